@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// What counts as a number: blanks around it are ignored; an optional sign; decimal digits with at
+// most one decimal separator (the locale's) and at least one digit; an optional exponent. Nothing
+// else: no "inf", "nan", hexadecimal or digit-group separators, and no value beyond the range of
+// a double. An integer is an optional sign and decimal digits within 32 bits.
+
+// Throw a ConversionError naming the text.
+double parseFloat(const QString &text);
+int parseInt(const QString &text);
+
+// Quiet forms for the places where a text that does not convert has a meaning of its own.
+std::optional<double> tryParseFloat(const QString &text);
+std::optional<int> tryParseInt(const QString &text);

@@ -1,0 +1,3 @@
+#include "render/display/coordinate_squares.h"
+
+void drawCoordinateSquares(Controls &, const DisplayFrame &, DisplayList &) {}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "model/controls.h"
+#include "render/display_list.h"
+#include "render/program_state.h"
+
+#include <QSize>
+
+// The one mapping from display units (1.0 = 90 degrees) to pixels of the display bitmap, and
+// the epipolar alignment offsets, as set up afresh at every repaint.
+struct DisplayFrame {
+    int width = 0;
+    int height = 0;
+    double pixelsPerUnit = 0.0;
+    int centerX = 0;
+    int centerY = 0;
+    double alignOffsetX = 0.0; // radians
+    double alignOffsetY = 0.0; // radians
+
+    // Floor of dx·pixelsPerUnit + centerX and dy·pixelsPerUnit + centerY, saturated to 32 bits.
+    PixelPos mapToPixel(double dx, double dy) const;
+};
+
+// Sizes the bitmap to the client area, clears it black and works out scale, centre and the
+// alignment offsets (taken from the right eye).
+DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);

@@ -1,0 +1,3 @@
+#include "render/display/epipolar.h"
+
+void drawEpipolar(Controls &, const ProgramState &, const DisplayFrame &, DisplayList &, QStringList *) {}

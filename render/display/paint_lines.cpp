@@ -1,0 +1,83 @@
+#include "render/display/paint_lines.h"
+
+#include "format/file_error.h"
+#include "render/canvas.h"
+#include "render/display/coordinate_squares.h"
+#include "render/display/display_frame.h"
+#include "render/display/epipolar.h"
+#include "render/display/export_files.h"
+#include "render/display/plane_projection.h"
+#include "render/display/target_plane.h"
+
+#include <QScopeGuard>
+
+namespace {
+
+// The rows of one export, alive from the prompt to the saving within one repaint.
+struct ExportRun {
+    QString baseName;
+    QStringList plaLines;
+    QStringList epiLines;
+};
+
+std::optional<ExportRun> startExport(Controls &controls, const ExportPrompt &prompt)
+{
+    if (!controls.ticked(Ctl::WriteFile)) return std::nullopt;
+    std::optional<QString> name = prompt ? prompt() : std::nullopt;
+    if (!name) {
+        controls.setTicked(Ctl::WriteFile, false);
+        return std::nullopt;
+    }
+    return ExportRun{*name, {}, {}};
+}
+
+// Both files are attempted even when the first fails, and the request ends either way, so one
+// bad name never leaves the export pending for the next repaint.
+void exportFiles(Controls &controls, const ExportRun &run)
+{
+    QStringList failures;
+    for (const auto &[suffix, rows] : {std::pair{".pla", &run.plaLines}, std::pair{".epi", &run.epiLines}}) {
+        try {
+            saveRows(run.baseName + QLatin1String(suffix), *rows);
+        } catch (const FileError &e) {
+            failures << QString::fromStdString(e.what());
+        }
+    }
+    controls.setTicked(Ctl::WriteFile, false);
+    if (!failures.isEmpty()) throw FileError(failures.join('\n'));
+}
+
+} // namespace
+
+void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
+                DisplayList &list, const ExportPrompt &prompt)
+{
+    if (state.paintingLines) return;
+    BusyMark busy(state.paintingLines);
+    list.clear();
+    auto flush = qScopeGuard([&] { rasterize(list, displayBitmap); });
+
+    std::optional<ExportRun> run = startExport(controls, prompt);
+    // A repaint that fails part-way ends the export request too; otherwise the next repaint of
+    // any kind would ask for a file name again.
+    auto endRequest = qScopeGuard([&] {
+        if (!run) return;
+        try {
+            controls.setTicked(Ctl::WriteFile, false);
+        } catch (...) {
+        }
+    });
+    PlaneFrame planeFrame{};
+    const bool planeBuilt = buildTargetPlane(controls, state, planeFrame);
+    const DisplayFrame frame = setUpFrame(controls, state, clientSize, list);
+    drawEpipolar(controls, state, frame, list, run ? &run->epiLines : nullptr);
+    drawCoordinateSquares(controls, frame, list);
+    if (planeBuilt)
+        projectTargetPlane(controls, state, planeFrame, frame, list, run ? &run->plaLines : nullptr);
+    if (run) {
+        flush.dismiss();
+        rasterize(list, displayBitmap);
+        endRequest.dismiss();
+        exportFiles(controls, *run);
+    }
+}

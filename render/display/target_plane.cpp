@@ -1,0 +1,6 @@
+#include "render/display/target_plane.h"
+
+bool buildTargetPlane(Controls &, ProgramState &, PlaneFrame &)
+{
+    return false;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "model/controls.h"
+#include "render/display_list.h"
+#include "render/program_state.h"
+
+#include <QImage>
+#include <QSize>
+
+// The drawing of the two eyes from above and from the side, with the fan of epipolar planes and
+// the plane's dots as they stand in planeDots, recorded for a bitmap of the given client size.
+void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
+
+// One repaint of the eye view into its bitmap; a call while it is being painted returns at once.
+void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
+               DisplayList &list);

@@ -1,0 +1,133 @@
+#include "format/conversion_error.h"
+#include "format/number_format.h"
+#include "format/number_parse.h"
+
+#include <QLocale>
+#include <QtTest>
+
+class TestFormat : public QObject {
+    Q_OBJECT
+  private slots:
+    void init() { QLocale::setDefault(QLocale::c()); }
+    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void patterns_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("posture negative half") << "00.0" << -3.5 << "-03.5";
+        QTest::newRow("posture") << "00.0" << 12.5 << "12.5";
+        QTest::newRow("posture zero") << "00.0" << 0.0 << "00.0";
+        QTest::newRow("posture -40") << "00.0" << -40.0 << "-40.0";
+        QTest::newRow("quarter up") << "00.0" << 11.25 << "11.3";
+        QTest::newRow("three quarters up") << "00.0" << 11.75 << "11.8";
+        QTest::newRow("negative quarter away from zero") << "00.0" << -0.25 << "-00.3";
+        QTest::newRow("negative three quarters") << "00.0" << -0.75 << "-00.8";
+        QTest::newRow("donders amount") << "0.00" << 0.37 << "0.37";
+        QTest::newRow("donders one") << "0.00" << 1.0 << "1.00";
+        QTest::newRow("written back big") << "0.00" << 3500000.0 << "3500000.00";
+        QTest::newRow("scale") << "#0.00" << 5.0 << "5.00";
+        QTest::newRow("scale 301") << "#0.00" << 301 / 60.0 << "5.02";
+        QTest::newRow("scale 600") << "#0.00" << 10.0 << "10.00";
+        QTest::newRow("half extent") << "00.000" << 2.4387 << "02.439";
+        QTest::newRow("export below one") << "##.000" << 0.5 << ".500";
+        QTest::newRow("export negative below one") << "##.000" << -0.25 << "-.250";
+        QTest::newRow("export rounds") << "##.000" << 12.3456 << "12.346";
+        QTest::newRow("export ninety") << "##.000" << 90.0 << "90.000";
+        QTest::newRow("export zero") << "##.000" << 0.0 << ".000";
+        QTest::newRow("export hundreds") << "##.000" << 123.0 << "123.000";
+        QTest::newRow("negative that rounds to zero") << "##.000" << -0.0004 << ".000";
+        QTest::newRow("carry into new digit") << "0.00" << 9.999 << "10.00";
+    }
+    void patterns()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(double, value);
+        QFETCH(QString, expected);
+        QCOMPARE(formatFloat(pattern.toLatin1().constData(), value), expected);
+    }
+
+    void commaLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QCOMPARE(formatFloat("00.0", 7.5), QString("07,5"));
+        QCOMPARE(parseFloat("07,5"), 7.5);
+        QVERIFY(!tryParseFloat("07.5"));
+    }
+
+    void numbers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<double>("value");
+        QTest::newRow("plain") << "12" << true << 12.0;
+        QTest::newRow("blanks around") << "  -3.5 " << true << -3.5;
+        QTest::newRow("plus sign") << "+2" << true << 2.0;
+        QTest::newRow("leading point") << ".5" << true << 0.5;
+        QTest::newRow("trailing point") << "5." << true << 5.0;
+        QTest::newRow("exponent") << "1.5e2" << true << 150.0;
+        QTest::newRow("negative exponent") << "25E-1" << true << 2.5;
+        QTest::newRow("empty") << "" << false << 0.0;
+        QTest::newRow("blank") << "  " << false << 0.0;
+        QTest::newRow("lone sign") << "-" << false << 0.0;
+        QTest::newRow("lone point") << "." << false << 0.0;
+        QTest::newRow("trailing garbage") << "12abc" << false << 0.0;
+        QTest::newRow("two points") << "1.2.3" << false << 0.0;
+        QTest::newRow("inner blank") << "1 2" << false << 0.0;
+        QTest::newRow("inf") << "inf" << false << 0.0;
+        QTest::newRow("nan") << "nan" << false << 0.0;
+        QTest::newRow("hex") << "0x10" << false << 0.0;
+        QTest::newRow("group separator") << "1,000" << false << 0.0;
+        QTest::newRow("bare exponent") << "1e" << false << 0.0;
+        QTest::newRow("beyond double") << "1e400" << false << 0.0;
+    }
+    void numbers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(double, value);
+        const auto parsed = tryParseFloat(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) QCOMPARE(*parsed, value);
+    }
+
+    void integers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("value");
+        QTest::newRow("plain") << "11" << true << 11;
+        QTest::newRow("negative") << " -18 " << true << -18;
+        QTest::newRow("largest") << "2147483647" << true << 2147483647;
+        QTest::newRow("smallest") << "-2147483648" << true << int(-2147483647 - 1);
+        QTest::newRow("too large") << "2147483648" << false << 0;
+        QTest::newRow("huge") << "99999999999999999999999" << false << 0;
+        QTest::newRow("decimal") << "12.5" << false << 0;
+        QTest::newRow("exponent") << "1e3" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+    }
+    void integers()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, valid);
+        QFETCH(int, value);
+        const auto parsed = tryParseInt(text);
+        QCOMPARE(parsed.has_value(), valid);
+        if (valid) QCOMPARE(*parsed, value);
+    }
+
+    void errorNamesTheText()
+    {
+        try {
+            parseFloat("abc");
+            QFAIL("no error");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), QString("'abc' is not a valid number"));
+        }
+        QVERIFY_THROWS_EXCEPTION(ConversionError, parseInt("12.5"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFormat)
+#include "test_format.moc"
