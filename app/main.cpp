@@ -1,1 +1,12 @@
-int main() { return 0; }
+#include "app/start_up.h"
+
+#include <QApplication>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quelm"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto windows = startUp(true);
+    return QApplication::exec();
+}

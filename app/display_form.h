@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QWidget>
+
+class TFormMain;
+
+// "The Geometry is Out There": shows displayBitmap; a resize redraws it at the new size at once;
+// the key "s" requests the data export.
+class TFormDisplay : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TFormDisplay(TFormMain &main);
+
+  protected:
+    void paintEvent(QPaintEvent *) override;
+    void resizeEvent(QResizeEvent *) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+  private:
+    void FormCreate();
+    void FormResize();
+    void FormKeyPress(const QString &typed);
+    TFormMain &main_;
+};

@@ -1,0 +1,44 @@
+#include "app/eyes_form.h"
+
+#include "app/main_form.h"
+#include "panel/guard.h"
+
+#include <QPainter>
+
+TFormEyes::TFormEyes(TFormMain &main) : main_(main)
+{
+    setWindowTitle(QStringLiteral("Eye Spy"));
+    // A sizeable tool window without border icons.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(300, 150);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, Qt::white);
+    setPalette(p);
+    resize(300, 160);
+    main_.attach(this, main_.FormDisplay);
+    guard::run([this] { FormCreate(); });
+}
+
+void TFormEyes::FormCreate()
+{
+    main_.paintEyes();
+}
+
+void TFormEyes::FormResize()
+{
+    main_.paintEyes();
+    repaint();
+}
+
+void TFormEyes::resizeEvent(QResizeEvent *)
+{
+    guard::run([this] { FormResize(); });
+}
+
+void TFormEyes::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    painter.drawImage(0, 0, main_.eyesBitmap);
+}

@@ -1,0 +1,143 @@
+#include "app/main_form.h"
+
+#include "app/display_form.h"
+#include "app/eyes_form.h"
+#include "model/compute_angles.h"
+#include "panel/eye_position_page.h"
+#include "panel/guard.h"
+#include "panel/options_page.h"
+#include "panel/reference_page.h"
+#include "panel/target_plane_page.h"
+#include "render/eyes/paint_eyes.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTabWidget>
+
+TFormMain::TFormMain()
+{
+    setWindowTitle(QStringLiteral("Quelm"));
+    // A fixed single border with a close box only.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setFixedSize(298, 410);
+    move(196, 106);
+    FormCreate();
+
+    pages = new QTabWidget(this);
+    pages->setGeometry(0, 0, 297, 409);
+    eyePosition = new EyePositionPage(*this, controls_);
+    reference = new ReferencePage(*this, controls_);
+    targetPlane = new TargetPlanePage(*this, controls_);
+    options = new OptionsPage(*this, controls_, *eyePosition);
+    pages->addTab(eyePosition, QStringLiteral("Eye Position"));
+    pages->addTab(reference, QStringLiteral("Reference"));
+    pages->addTab(targetPlane, QStringLiteral("Target Plane"));
+    pages->addTab(options, QStringLiteral("Options"));
+    pages->setCurrentWidget(targetPlane);
+
+    const QFileInfo exe(QCoreApplication::applicationFilePath());
+    settingsPath = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    exportPrompt = [this]() -> std::optional<QString> {
+        const QString name = askExportName();
+        if (name.isEmpty()) return std::nullopt;
+        return name;
+    };
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::FormCreate()
+{
+    eyesBitmap = QImage();
+    displayBitmap = QImage();
+    state_.displayScale = 5.0;
+    state_.copyingToReference = false;
+}
+
+void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
+{
+    FormEyes = eyes;
+    FormDisplay = display;
+}
+
+QString TFormMain::askExportName()
+{
+    const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (!name.isEmpty()) lastExportName_ = name;
+    return name;
+}
+
+void TFormMain::computeHHAngles()
+{
+    ::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
+}
+
+void TFormMain::computeCSHHAngles()
+{
+    ::computeCSHHAngles(controls_, state_.referenceAngles);
+}
+
+void TFormMain::paintLines()
+{
+    const QSize client = FormDisplay ? FormDisplay->size() : displayBitmap.size();
+    ::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
+}
+
+void TFormMain::paintEyes()
+{
+    const QSize client = FormEyes ? FormEyes->size() : eyesBitmap.size();
+    ::paintEyes(controls_, state_, client, eyesBitmap, eyesList);
+}
+
+void TFormMain::repaintDisplay()
+{
+    if (FormDisplay) FormDisplay->repaint();
+}
+
+void TFormMain::repaintEyes()
+{
+    if (FormEyes) FormEyes->repaint();
+}
+
+void TFormMain::FullRefresh()
+{
+    paintLines();
+    repaintDisplay();
+    paintEyes();
+    repaintEyes();
+}
+
+// Outer rectangles: the display 4 pixels right of this window, top-aligned; the eye view 4 pixels
+// below it and exactly as wide.
+void TFormMain::AlignForms()
+{
+    const QRect main = frameGeometry();
+    if (FormDisplay) FormDisplay->move(main.x() + main.width() + 4, main.y());
+    if (FormEyes) {
+        FormEyes->move(FormEyes->x(), main.y() + main.height() + 4);
+        FormEyes->move(main.x(), FormEyes->y());
+        const int frameWidth = FormEyes->frameGeometry().width() - FormEyes->width();
+        FormEyes->resize(main.width() - frameWidth, FormEyes->height());
+    }
+    guard::rethrowPending();
+}
+
+void TFormMain::closeEvent(QCloseEvent *event)
+{
+    FormDestroy();
+    event->accept();
+    QCoreApplication::quit();
+}
+
+// The settings are written while all windows still exist; the bitmaps go after them.
+void TFormMain::FormDestroy()
+{
+    if (destroyed_) return;
+    destroyed_ = true;
+    guard::run([this] { saveIniFile(); });
+    eyesBitmap = QImage();
+    displayBitmap = QImage();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "panel/shell.h"
+#include "panel/widget_controls.h"
+#include "render/display/paint_lines.h"
+#include "render/display_list.h"
+#include "render/program_state.h"
+
+#include <QImage>
+#include <QWidget>
+
+class EyePositionPage;
+class OptionsPage;
+class QTabWidget;
+class ReferencePage;
+class TargetPlanePage;
+class TFormDisplay;
+class TFormEyes;
+
+// The control window. It owns every setting (in its controls), the two off-screen bitmaps and
+// the state beside the controls, and its published methods do all the work; the two other
+// windows only show a bitmap and forward their events here.
+class TFormMain : public QWidget, public Shell {
+    Q_OBJECT
+  public:
+    TFormMain();
+    ~TFormMain() override;
+
+    // The two other windows, created after this one; they report themselves here.
+    void attach(TFormEyes *eyes, TFormDisplay *display);
+    TFormEyes *FormEyes = nullptr;
+    TFormDisplay *FormDisplay = nullptr;
+
+    Controls &controls() override { return controls_; }
+    WidgetControls &widgetControls() { return controls_; }
+    ProgramState &state() override { return state_; }
+
+    void computeHHAngles() override;
+    void computeCSHHAngles() override;
+    void paintLines() override;
+    void paintEyes() override;
+    void repaintDisplay() override;
+    void repaintEyes() override;
+    void FullRefresh() override;
+    void AlignForms();
+    void LoadIniFile();
+    // Writes the settings file; FormDestroy calls it when the program ends.
+    void saveIniFile();
+
+    QImage eyesBitmap;
+    QImage displayBitmap;
+    // The primitives of the last repaint of each picture (for picture export and the benchmark).
+    DisplayList displayList;
+    DisplayList eyesList;
+
+    // The settings file: beside the executable, named after it with ".ini".
+    QString settingsPath;
+    // The export's save dialog; tests and the headless renderer put their own in its place.
+    ExportPrompt exportPrompt;
+
+    QTabWidget *pages;
+    EyePositionPage *eyePosition;
+    ReferencePage *reference;
+    TargetPlanePage *targetPlane;
+    OptionsPage *options;
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+
+  private:
+    void FormCreate();
+    void FormDestroy();
+    QString askExportName();
+
+    WidgetControls controls_;
+    ProgramState state_;
+    QString lastExportName_;
+    bool destroyed_ = false;
+};

@@ -1,0 +1,69 @@
+#include "panel/guard.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+namespace guard {
+namespace {
+
+void showErrorBox(const QString &message)
+{
+    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Quelm"), message);
+}
+
+Reporter reporter = showErrorBox;
+int depth = 0;
+std::exception_ptr pending;
+
+} // namespace
+
+Reporter setReporter(Reporter r)
+{
+    Reporter previous = std::move(reporter);
+    reporter = r ? std::move(r) : Reporter(showErrorBox);
+    return previous;
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        return QStringLiteral("Out of memory");
+    } catch (const std::exception &e) {
+        return QString::fromStdString(e.what());
+    } catch (...) {
+        return QStringLiteral("Unknown error");
+    }
+}
+
+void rethrowPending()
+{
+    if (!pending) return;
+    std::exception_ptr error = std::move(pending);
+    pending = nullptr;
+    std::rethrow_exception(error);
+}
+
+void run(const std::function<void()> &body)
+{
+    if (pending) return;
+    ++depth;
+    std::exception_ptr error;
+    try {
+        body();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    --depth;
+    if (depth > 0) {
+        if (error) pending = error;
+        return;
+    }
+    // Outermost: also a failure that a nested run stored and nobody rethrew.
+    if (!error) std::swap(error, pending);
+    pending = nullptr;
+    if (error) reporter(describe(error));
+}
+
+} // namespace guard

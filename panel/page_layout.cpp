@@ -1,0 +1,57 @@
+#include "panel/page_layout.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+QVBoxLayout *makePageLayout(QWidget *page)
+{
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(3);
+    return layout;
+}
+
+QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout **grid)
+{
+    auto *group = new QGroupBox(title);
+    auto *g = new QGridLayout(group);
+    g->setContentsMargins(6, 2, 6, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    pageLayout->addWidget(group);
+    *grid = g;
+    return group;
+}
+
+QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, int pageStep,
+                          const QString &hint)
+{
+    auto *bar = new QScrollBar(Qt::Horizontal);
+    bar->setRange(minimum, maximum);
+    bar->setValue(value);
+    bar->setSingleStep(smallStep);
+    bar->setPageStep(pageStep);
+    bar->setToolTip(hint);
+    bar->setMinimumWidth(80);
+    return bar;
+}
+
+QLineEdit *makeValueEdit(const QString &text)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setReadOnly(true);
+    edit->setFixedWidth(52);
+    edit->setAlignment(Qt::AlignRight);
+    edit->setFocusPolicy(Qt::ClickFocus);
+    return edit;
+}
+
+QLineEdit *makeInputEdit(const QString &text, int width)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setFixedWidth(width);
+    return edit;
+}
