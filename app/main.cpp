@@ -7,6 +7,6 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quelm"));
     QApplication::setQuitOnLastWindowClosed(false);
-    auto windows = startUp(true);
+    auto windows = startUp(StartOptions{});
     return QApplication::exec();
 }

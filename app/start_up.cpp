@@ -35,12 +35,14 @@ void waitForFrames(const Windows &w)
 
 } // namespace
 
-std::unique_ptr<Windows> startUp(bool show)
+std::unique_ptr<Windows> startUp(const StartOptions &options)
 {
+    const bool show = options.show;
     auto w = std::make_unique<Windows>();
     w->main = std::make_unique<TFormMain>();
     w->eyes = std::make_unique<TFormEyes>(*w->main);
     w->display = std::make_unique<TFormDisplay>(*w->main);
+    if (!options.settingsPath.isEmpty()) w->main->settingsPath = options.settingsPath;
     if (show) {
         w->main->show();
         w->eyes->show();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <memory>
 
 class TFormDisplay;
@@ -16,6 +17,12 @@ struct Windows {
     ~Windows();
 };
 
+struct StartOptions {
+    // Headless (the renderer, the tests): nothing is shown or placed.
+    bool show = true;
+    // The settings file to load instead of the one beside the executable.
+    QString settingsPath;
+};
+
 // Creates the windows, shows them, applies the settings file and places the windows side by side.
-// With show == false (the headless renderer) nothing is shown or placed.
-std::unique_ptr<Windows> startUp(bool show);
+std::unique_ptr<Windows> startUp(const StartOptions &options);

@@ -26,6 +26,10 @@ struct ProgramState {
     Grid<PixelPos> planeDotPixels;
     // The last dFactor text that converted to a number.
     double lastValidDFactor = 0.0;
+
+    // How many repaints of each picture have run (not counting the ones a busy mark skipped).
+    unsigned long displayRepaints = 0;
+    unsigned long eyesRepaints = 0;
 };
 
 // Holds a busy mark for one scope and clears it on every way out, errors included.

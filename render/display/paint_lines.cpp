@@ -54,6 +54,7 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
 {
     if (state.paintingLines) return;
     BusyMark busy(state.paintingLines);
+    ++state.displayRepaints;
     list.clear();
     auto flush = qScopeGuard([&] { rasterize(list, displayBitmap); });
 

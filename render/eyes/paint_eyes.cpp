@@ -9,6 +9,7 @@ void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage
 {
     if (state.paintingEyes) return;
     BusyMark busy(state.paintingEyes);
+    ++state.eyesRepaints;
     list.clear();
     auto flush = qScopeGuard([&] { rasterize(list, eyesBitmap); });
     drawEyes(controls, state, clientSize, list);

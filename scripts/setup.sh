@@ -1,0 +1,32 @@
+# Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
+# builds the program into build/ (Release). Sourced, not run.
+QUELM_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsimpleini-dev libicu-dev
+    libbenchmark-dev fonts-dejavu-core xvfb xauth openbox xdotool x11-utils)
+
+quelm_install_packages() {
+    local missing=()
+    local p
+    for p in "${QUELM_PACKAGES[@]}" "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    echo "Installing: ${missing[*]}"
+    local apt=(apt-get)
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            apt=(sudo apt-get)
+        else
+            echo "Please run: apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    "${apt[@]}" update -qq
+    DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
+}
+
+quelm_build() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+    cmake --build "$dir" -j "$(nproc)"
+}

@@ -1,0 +1,60 @@
+# Shared by the real-window tests: a private X server with a window manager, and bounded waits.
+set -euo pipefail
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+start_desktop() {
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    local n
+    for n in $(seq 91 140); do
+        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
+    done
+    export DISPLAY=:$n
+    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    XVFB_PID=$!
+    local i
+    for i in $(seq 1 100); do
+        xdpyinfo >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
+    openbox >/dev/null 2>&1 &
+    WM_PID=$!
+    sleep 0.5
+    trap stop_desktop EXIT
+}
+
+stop_desktop() {
+    [ -n "${APP_PID:-}" ] && kill "$APP_PID" 2>/dev/null || true
+    [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
+    [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+}
+
+# Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
+wait_window() {
+    local title=$1 id="" i
+    for i in $(seq 1 200); do
+        id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
+        [ -n "$id" ] && break
+        sleep 0.1
+    done
+    [ -n "$id" ] || fail "no window titled '$title'"
+    echo "$id"
+}
+
+# Outer rectangle (frame included) of a window: "X Y W H".
+outer_rect() {
+    local id=$1 frame
+    # openbox frames a client in a parent window; the frame's geometry is the outer rectangle.
+    frame=$(xwininfo -id "$id" -children | awk '/Parent window id:/ {print $4}')
+    xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}
+
+# Client rectangle: "X Y W H".
+client_rect() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
+}

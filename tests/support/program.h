@@ -1,0 +1,42 @@
+#pragma once
+
+#include "app/display_form.h"
+#include "app/eyes_form.h"
+#include "app/main_form.h"
+#include "app/start_up.h"
+#include "panel/guard.h"
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The whole program, headless, started as at start-up with a settings file of the test's own
+// (none by default, so every key takes its default). Error boxes are recorded, not shown.
+struct Program {
+    QTemporaryDir dir;
+    QStringList reports;
+    guard::Reporter previous;
+    std::unique_ptr<Windows> windows;
+
+    explicit Program(const QByteArray &settings = {})
+    {
+        previous = guard::setReporter([this](const QString &m) { reports << m; });
+        const QString path = dir.filePath("quelm.ini");
+        if (!settings.isEmpty()) {
+            QFile f(path);
+            f.open(QIODevice::WriteOnly);
+            f.write(settings);
+        }
+        windows = startUp(StartOptions{false, path});
+    }
+    ~Program()
+    {
+        windows.reset();
+        guard::setReporter(previous);
+    }
+    TFormMain &main() { return *windows->main; }
+    Controls &c() { return windows->main->controls(); }
+    ProgramState &state() { return windows->main->state(); }
+    // Runs a user action inside the error boundary, as an event would.
+    template <class F> void act(F f) { guard::run(f); }
+};
