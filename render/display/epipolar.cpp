@@ -1,3 +1,107 @@
 #include "render/display/epipolar.h"
 
-void drawEpipolar(Controls &, const ProgramState &, const DisplayFrame &, DisplayList &, QStringList *) {}
+#include "format/conversion_error.h"
+#include "format/number_parse.h"
+#include "model/floor_int.h"
+#include "render/display/epipolar_dots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr double pi = std::numbers::pi;
+// The table of the right eye's samples holds 181 planes.
+constexpr int maxPlanesPerSide = 90;
+
+// The right eye's samples of the current repaint, one line per plane j = -90 … 90, so that the
+// left eye's nearest-sample scan walks one contiguous line. Kept between repaints only to spare
+// an allocation; every plane that is read has been written earlier in the same repaint.
+using EpipolarSamples = std::array<EpiLine, 2 * maxPlanesPerSide + 1>;
+EpipolarSamples &epipolarSamples()
+{
+    static EpipolarSamples table;
+    return table;
+}
+
+struct Spacing {
+    double degrees = 90.0;
+    int planesPerSide = 0; // negative: no planes at all
+};
+
+Spacing readSpacing(Controls &controls)
+{
+    Spacing s;
+    // A text that is not a number (an empty edit too) means a right angle between the planes.
+    s.degrees = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
+    if (s.degrees == 0.0)
+        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
+    s.planesPerSide = std::min(roundHalfEvenToInt(90.0 / s.degrees), maxPlanesPerSide);
+    return s;
+}
+
+// Clamps away the rounding errors near the poles before an arcsine.
+double clampUnit(double x)
+{
+    return std::max(std::min(x, 1.0), -1.0);
+}
+
+} // namespace
+
+void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
+                  QStringList *epiLines)
+{
+    const bool drawLines = controls.ticked(Ctl::DrEpiLin);
+    const EpiDotOptions dotOptions{controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
+    // Both eyes read the same text within one repaint, so one reading serves both.
+    const Spacing spacing = readSpacing(controls);
+    if (spacing.planesPerSide < 0) return;
+    const int n = spacing.planesPerSide;
+
+    // θ depends on the sample alone, the same for every plane of both eyes.
+    std::array<double, 2 * epiSamplesPerSide + 1> cosTheta{}, sinTheta{};
+    for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
+        const double theta = (3 * i / 180.0) * pi + frame.alignOffsetX;
+        cosTheta[i + epiSamplesPerSide] = std::cos(theta);
+        sinTheta[i + epiSamplesPerSide] = std::sin(theta);
+    }
+
+    EpipolarSamples &table = epipolarSamples();
+    EpiCanvas canvas(list);
+    for (const Eye eye : {RightEye, LeftEye}) {
+        const EyeAngles &angles = state.currentAngles[eye];
+        const double sinH = std::sin(angles.horizontal), cosH = std::cos(angles.horizontal);
+        const double sinT = std::sin(angles.torsion), cosT = std::cos(angles.torsion);
+        // The eye frame's lateral and vertical axes, as rows against the plane's direction.
+        const double a1 = cosT * sinH, a2 = cosT * cosH, a3 = -sinT;
+        const double b1 = -sinT * sinH, b2 = -sinT * cosH, b3 = -cosT;
+        const QRgb colour = eye == LeftEye ? EpiColours::leftEye : EpiColours::rightEye;
+
+        for (int j = -n; j <= n; ++j) {
+            const double phi = (j * spacing.degrees / 180.0) * pi + angles.vertical + frame.alignOffsetY;
+            const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+            EpiLine &rightLine = table[j + maxPlanesPerSide];
+            for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
+                const double cosTh = cosTheta[i + epiSamplesPerSide];
+                const double sinTh = sinTheta[i + epiSamplesPerSide];
+                const double x1 = a1 * cosPhi * cosTh + a2 * sinTh + a3 * sinPhi * cosTh;
+                const double h = std::asin(clampUnit(x1));
+                const double y1 = (b1 * cosPhi * cosTh + b2 * sinTh + b3 * sinPhi * cosTh) / std::cos(h);
+                const double v = std::asin(clampUnit(y1));
+                const EpiPoint sample{h / pi * 2, v / pi * 2};
+                if (eye == RightEye) rightLine[i + epiSamplesPerSide] = sample;
+
+                canvas.setPen(colour);
+                if (drawLines) {
+                    const PixelPos p = frame.mapToPixel(sample.dx, sample.dy);
+                    if (i == -epiSamplesPerSide)
+                        canvas.moveTo(p);
+                    else
+                        canvas.lineTo(p);
+                }
+                if (eye == LeftEye) drawEpipolarDot(sample, rightLine, dotOptions, frame, canvas, epiLines);
+            }
+        }
+    }
+}

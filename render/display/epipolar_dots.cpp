@@ -1,0 +1,62 @@
+#include "render/display/epipolar_dots.h"
+
+#include "render/display/export_row.h"
+
+EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
+{
+    // 30 exceeds any squared distance within the display range, so some sample always wins.
+    double bound = 30.0;
+    int nearest = epiSamplesPerSide; // sample 0, should nothing come nearer than the bound
+    for (int k = 0; k < static_cast<int>(rightLine.size()); ++k) {
+        const double ex = rightLine[k].dx - sample.dx;
+        const double ey = rightLine[k].dy - sample.dy;
+        const double e = ex * ex + ey * ey;
+        if (e < bound) {
+            bound = e;
+            nearest = k;
+        }
+    }
+
+    const EpiPoint a = rightLine[nearest];
+    const EpiPoint b = rightLine[nearest > 0 ? nearest - 1 : 1];
+    const double ux = b.dx - a.dx;
+    const double uy = b.dy - a.dy;
+    const double length2 = ux * ux + uy * uy;
+    // Coinciding samples give no direction to project on; the nearest sample is the match.
+    const double tau = length2 == 0.0 ? 0.0 : ((sample.dx - a.dx) * ux + (sample.dy - a.dy) * uy) / length2;
+    return {a.dx + ux * tau, a.dy + tau * uy};
+}
+
+void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
+                     const DisplayFrame &frame, EpiCanvas &canvas, QStringList *epiLines)
+{
+    if (!options.dots && !options.traces) return;
+    const double px = sample.dx * frame.pixelsPerUnit;
+    const double py = sample.dy * frame.pixelsPerUnit;
+    const double cx = frame.centerX;
+    const double cy = frame.centerY;
+    if (!(-cx < px && px < cx && -cy < py && py < cy)) return;
+
+    const EpiPoint match = matchOnRightLine(sample, rightLine);
+    if (epiLines) epiLines->append(exportRow(sample.dx * 90, -sample.dy * 90, match.dx * 90, -match.dy * 90));
+
+    const PixelPos at = frame.mapToPixel(sample.dx, sample.dy);
+    const PixelPos matched = frame.mapToPixel(match.dx, match.dy);
+    canvas.setPen(EpiColours::trace);
+    if (options.traces) {
+        canvas.moveTo(matched);
+        canvas.lineTo(at);
+        if (!options.dots) {
+            canvas.setPen(EpiColours::white);
+            canvas.setBrush(EpiColours::black);
+            canvas.square(at);
+        }
+    }
+    if (options.dots) {
+        canvas.setBrush(EpiColours::white);
+        canvas.setPen(EpiColours::leftEye);
+        canvas.square(at);
+        canvas.setPen(EpiColours::rightEye);
+        canvas.square(matched);
+    }
+}
