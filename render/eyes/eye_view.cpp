@@ -1,9 +1,96 @@
 #include "render/eyes/paint_eyes.h"
 
-void drawEyes(Controls &, const ProgramState &, QSize clientSize, DisplayList &list)
+#include "model/floor_int.h"
+#include "model/retina.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+constexpr QRgb black = qRgb(0, 0, 0);
+constexpr QRgb white = qRgb(255, 255, 255);
+constexpr QRgb silver = qRgb(192, 192, 192);
+constexpr QRgb green = qRgb(0, 128, 0);
+constexpr QRgb red = qRgb(255, 0, 0);
+
+// r times the line of sight with y and z negated, as the two views draw it; torsion is not shown.
+Vector3 gazeStub(const EyeAngles &a, double r)
+{
+    return {r * std::cos(a.horizontal) * std::cos(a.vertical), r * std::sin(a.horizontal),
+            -r * std::cos(a.horizontal) * std::sin(a.vertical)};
+}
+
+// Pixel sums go through 64 bits: a floor that saturated must not overflow when the centre is added.
+long long fl(double value)
+{
+    return floorToInt(value);
+}
+
+} // namespace
+
+void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     list.resize(clientSize.width(), clientSize.height());
-    list.setPen(qRgb(0, 0, 0));
-    list.setBrush(qRgb(255, 255, 255));
-    list.fillRect(0, 0, clientSize.width(), clientSize.height());
+    const int width = clientSize.width();
+    const int height = clientSize.height();
+
+    // The eye radius R is the size unit of the whole drawing; both views fit side by side.
+    double R = height / 1.1;
+    if (width / 2.2 < R) R = width / 2.2;
+    const double r = 0.07 * R;
+    const long long cx = floorToInt(width / 2.0);
+    const long long cy = floorToInt(height / 2.0);
+
+    const Vector3 gaze[2] = {gazeStub(state.currentAngles[LeftEye], r),
+                             gazeStub(state.currentAngles[RightEye], r)};
+
+    list.setPen(black);
+    list.setBrush(white);
+    list.fillRect(0, 0, width, height);
+
+    list.rectangle(fl(cx - 1.05 * R), fl(cy - 0.5 * R), fl(cx - 0.05 * R), fl(cy + 0.5 * R));
+    list.rectangle(fl(cx + 1.05 * R), fl(cy - 0.5 * R), fl(cx + 0.05 * R), fl(cy + 0.5 * R));
+
+    list.setPen(silver);
+    const double alpha = controls.ticked(Ctl::DrAlignX) ? state.currentAngles[LeftEye].vertical : 0.0;
+    for (int k = -18; k <= 18; ++k) {
+        const double a = (5.0 * k) / 180.0 * std::numbers::pi + alpha;
+        // One-sided: at and beyond a right angle the tangent is useless, so draw the plane edge-on.
+        if (std::cos(a) < 1e-7) {
+            list.moveTo(fl(cx + 0.15 * R), fl(cy - 0.5 * R));
+            list.lineTo(fl(cx + 0.15 * R), fl(cy + 0.5 * R));
+        } else {
+            list.moveTo(fl(cx + 1.05 * R), fl(std::tan(a) * 0.9 * R + cy));
+            list.lineTo(fl(cx + 0.05 * R), fl(std::tan(a) * (-0.1) * R + cy));
+        }
+    }
+
+    for (int k = 1; k <= 2; ++k) {
+        const Vector3 &g = gaze[k - 1];
+        list.setPen(k == 1 ? green : red);
+        const double ex = (0.4 * k - 1.15) * R;
+        list.ellipse(cx + fl(ex - r), cy + fl(0.4 * R - r), cx + fl(ex + r), cy + fl(0.4 * R + r));
+        list.moveTo(cx + fl(ex + g.y), cy + fl(0.4 * R + g.x));
+        list.lineTo(cx + fl(ex - 15 * g.y), cy + fl(0.4 * R - 15 * g.x));
+        list.ellipse(cx + fl(0.15 * R - r), cy - fl(r), cx + fl(0.15 * R + r), cy + fl(r));
+        list.moveTo(cx + fl(0.15 * R - g.x), cy + fl(g.z));
+        list.lineTo(cx + fl(0.15 * R + 15 * g.x), cy + fl(-15 * g.z));
+    }
+
+    if (!controls.ticked(Ctl::ShowPlane) && !controls.ticked(Ctl::ShowPlaneDisp)) return;
+    const double eyeViewScale = 0.4 * R / interocularDistance;
+    const Grid<Vector3> &dots = state.planeDots;
+    for (int i = 0; i < dots.columns(); ++i) {
+        for (int j = 0; j < dots.rows(); ++j) {
+            const Vector3 &p = dots.at(i, j);
+            list.setBrush(black);
+            const long long tx = cx + fl(eyeViewScale * p.y - 0.55 * R);
+            const long long ty = cy + fl(0.4 * R - eyeViewScale * p.x);
+            list.fillRect(tx - 1, ty - 1, tx + 1, ty + 1);
+            const long long sx = cx + fl(eyeViewScale * p.x + 0.15 * R);
+            const long long sy = cy + fl(eyeViewScale * p.z);
+            list.fillRect(sx - 1, sy - 1, sx + 1, sy + 1);
+        }
+    }
 }
