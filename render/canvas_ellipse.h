@@ -1,0 +1,12 @@
+#pragma once
+
+#include "render/canvas_surface.h"
+
+// The ellipse fitted to columns left … right − 1 and rows top … bottom − 1 (corners already in
+// order). A pixel belongs to it when its centre lies inside the ellipse through the box's edges;
+// every row keeps at least its middle pixel(s) and the middle row(s) span the whole width, so the
+// shape touches all four sides. The outline is every pixel of the shape with a left, right, upper
+// or lower neighbour outside it; the rest is the inside. The shape is mirror-symmetric by
+// construction, and only the rows inside the bitmap are computed.
+void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
+                       long long bottom, QRgb pen, QRgb brush);
