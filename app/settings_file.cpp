@@ -1,14 +1,192 @@
+#include "app/display_form.h"
 #include "app/main_form.h"
-
+#include "app/settings_keys.h"
+#include "format/file_error.h"
+#include "format/number_parse.h"
 #include "render/program_state.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <SimpleIni.h>
+#include <cerrno>
+#include <exception>
+#include <string>
+
+namespace {
+
+const QByteArray utf8Signature("\xEF\xBB\xBF");
+
+// UTF-8 (a signature is skipped), one value per key, lines written as key=value.
+void configure(CSimpleIniA &ini)
+{
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    ini.SetSpaces(false);
+}
+
+QString value(const CSimpleIniA &ini, const SettingKey &k)
+{
+    const char *found = ini.GetValue(k.section, k.key, nullptr);
+    return found ? QString::fromUtf8(found) : QString();
+}
+
+// A missing key, or one whose value is not an integer, takes the default.
+int number(const CSimpleIniA &ini, const SettingKey &k)
+{
+    if (!ini.GetValue(k.section, k.key, nullptr)) return k.defaultNumber;
+    return tryParseInt(value(ini, k)).value_or(k.defaultNumber);
+}
+
+QString text(const CSimpleIniA &ini, const SettingKey &k)
+{
+    if (!ini.GetValue(k.section, k.key, nullptr)) return QString::fromUtf8(k.defaultText);
+    return value(ini, k);
+}
+
+// The whole text goes to a temporary file beside the settings file, which then replaces it, so
+// a failure leaves the earlier file as it was. Where the folder allows no temporary file the
+// file is written in place. A symbolic link is written through to the file it names.
+void replaceFile(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, file.errorString()));
+    // QSaveFile::commit() does not notice a write that fails only when its buffer goes to disk
+    // (a full disk), and would put the truncated text in place: flush first and check.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int error = errno;
+        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(error)));
+    }
+    if (!file.commit())
+        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, file.errorString()));
+}
+
+} // namespace
 
 void TFormMain::LoadIniFile()
 {
+    CSimpleIniA ini;
+    configure(ini);
+    {
+        // A missing or unreadable file reads as empty: every key takes its default.
+        QFile file(settingsPath);
+        if (file.open(QIODevice::ReadOnly)) {
+            const QByteArray bytes = file.readAll();
+            if (ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0) ini.Reset();
+        }
+    }
+
+    // One bad value must not throw away the rest of the user's settings: every key is applied,
+    // and the first failure is reported once, after the picture has been drawn.
+    std::exception_ptr failure;
+    auto attempt = [&](auto &&step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
     {
         BusyMark lines(state().paintingLines);
         BusyMark eyes(state().paintingEyes);
+        for (const SettingKey *k : settingsLoadOrder()) {
+            attempt([&] {
+                switch (k->target) {
+                case SettingTarget::MainTop:
+                    move(x(), number(ini, *k));
+                    break;
+                case SettingTarget::MainLeft:
+                    move(number(ini, *k), y());
+                    break;
+                // Stored sizes are outer sizes; resize() sets the client size.
+                case SettingTarget::DisplayWidth:
+                    if (FormDisplay) {
+                        const int frame = FormDisplay->frameGeometry().width() - FormDisplay->width();
+                        FormDisplay->resize(number(ini, *k) - frame, FormDisplay->height());
+                    }
+                    break;
+                case SettingTarget::DisplayHeight:
+                    if (FormDisplay) {
+                        const int frame = FormDisplay->frameGeometry().height() - FormDisplay->height();
+                        FormDisplay->resize(FormDisplay->width(), number(ini, *k) - frame);
+                    }
+                    break;
+                case SettingTarget::Control:
+                    switch (k->type) {
+                    case SettingType::Integer:
+                        controls().setPosition(k->control, number(ini, *k));
+                        break;
+                    case SettingType::Boolean:
+                        controls().setTicked(k->control, number(ini, *k) != 0);
+                        break;
+                    case SettingType::Text:
+                        controls().setText(k->control, text(ini, *k));
+                        break;
+                    }
+                    break;
+                }
+            });
+        }
     }
-    FullRefresh();
+    attempt([&] { FullRefresh(); });
+    if (failure) std::rethrow_exception(failure);
 }
 
-void TFormMain::saveIniFile() {}
+void TFormMain::saveIniFile()
+{
+    // Sections, keys and comments the program does not know are kept: the existing file is
+    // updated, not replaced by the program's keys alone.
+    CSimpleIniA ini;
+    configure(ini);
+    bool signature = false;
+    QFile existing(settingsPath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            throw FileError(
+                QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, existing.errorString()));
+        const QByteArray bytes = existing.readAll();
+        signature = bytes.startsWith(utf8Signature);
+        if (ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
+            throw FileError(QStringLiteral("Cannot read the file '%1'").arg(settingsPath));
+        existing.close();
+    }
+
+    for (const SettingKey &k : settingKeys()) {
+        QString v;
+        switch (k.target) {
+        case SettingTarget::MainTop:
+            v = QString::number(pos().y());
+            break;
+        case SettingTarget::MainLeft:
+            v = QString::number(pos().x());
+            break;
+        case SettingTarget::DisplayWidth:
+            v = QString::number(FormDisplay ? FormDisplay->frameGeometry().width() : k.defaultNumber);
+            break;
+        case SettingTarget::DisplayHeight:
+            v = QString::number(FormDisplay ? FormDisplay->frameGeometry().height() : k.defaultNumber);
+            break;
+        case SettingTarget::Control:
+            switch (k.type) {
+            case SettingType::Integer:
+                v = QString::number(controls().position(k.control));
+                break;
+            case SettingType::Boolean:
+                v = controls().ticked(k.control) ? QStringLiteral("1") : QStringLiteral("0");
+                break;
+            case SettingType::Text:
+                v = controls().text(k.control);
+                break;
+            }
+            break;
+        }
+        if (ini.SetValue(k.section, k.key, v.toUtf8().constData()) < 0)
+            throw FileError(QStringLiteral("Cannot write the file '%1': out of memory").arg(settingsPath));
+    }
+
+    std::string out;
+    if (ini.Save(out, signature) < 0)
+        throw FileError(QStringLiteral("Cannot write the file '%1'").arg(settingsPath));
+    replaceFile(settingsPath, QByteArray::fromStdString(out));
+}
