@@ -43,6 +43,35 @@ QString text(const CSimpleIniA &ini, const SettingKey &k)
     return value(ini, k);
 }
 
+// SimpleIni keeps a comment only as the note of the section or key after it, so the comments
+// after the last key would be lost on writing; they are carried over by hand.
+QByteArray trailingComments(const QByteArray &bytes)
+{
+    const QList<QByteArray> lines = bytes.split('\n');
+    bool content = false;
+    qsizetype first = -1, last = -1;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.isEmpty()) continue;
+        if (line.startsWith(';') || line.startsWith('#')) {
+            if (first < 0) first = i;
+            last = i;
+        } else {
+            content = true;
+            first = last = -1;
+        }
+    }
+    // A file of comments alone is the file's own note, which SimpleIni keeps.
+    if (!content || first < 0) return {};
+    QByteArray out;
+    for (qsizetype i = first; i <= last; ++i) {
+        QByteArray line = lines[i];
+        if (line.endsWith('\r')) line.chop(1);
+        out += line + '\n';
+    }
+    return out;
+}
+
 // The whole text goes to a temporary file beside the settings file, which then replaces it, so
 // a failure leaves the earlier file as it was. Where the folder allows no temporary file the
 // file is written in place. A symbolic link is written through to the file it names.
@@ -140,6 +169,7 @@ void TFormMain::saveIniFile()
     CSimpleIniA ini;
     configure(ini);
     bool signature = false;
+    QByteArray tail;
     QFile existing(settingsPath);
     if (existing.exists()) {
         if (!existing.open(QIODevice::ReadOnly))
@@ -147,6 +177,7 @@ void TFormMain::saveIniFile()
                 QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, existing.errorString()));
         const QByteArray bytes = existing.readAll();
         signature = bytes.startsWith(utf8Signature);
+        tail = trailingComments(bytes.mid(signature ? utf8Signature.size() : 0));
         if (ini.LoadData(bytes.constData(), static_cast<size_t>(bytes.size())) < 0)
             throw FileError(QStringLiteral("Cannot read the file '%1'").arg(settingsPath));
         existing.close();
@@ -188,5 +219,7 @@ void TFormMain::saveIniFile()
     std::string out;
     if (ini.Save(out, signature) < 0)
         throw FileError(QStringLiteral("Cannot write the file '%1'").arg(settingsPath));
-    replaceFile(settingsPath, QByteArray::fromStdString(out));
+    QByteArray bytes = QByteArray::fromStdString(out);
+    if (!tail.isEmpty()) bytes += '\n' + tail;
+    replaceFile(settingsPath, bytes);
 }
