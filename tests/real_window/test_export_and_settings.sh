@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The export and the settings file as a user meets them: "s" typed in the display opens the save
+# dialog, the two data files appear, and closing the control window writes the settings file
+# beside the program and ends it.
+source "$(dirname "$0")/lib.sh"
+exe=$1
+work=$(mktemp -d)
+cp "$exe" "$work/quelm"
+mkdir "$work/out"
+start_desktop
+trap 'stop_desktop; rm -rf "$work"' EXIT
+
+# The export's decimal separator follows the locale; the checks below expect a point.
+LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
+APP_PID=$!
+
+main=$(wait_window "Quelm")
+display=$(wait_window "The Geometry is Out There")
+wait_window "Eye Spy" >/dev/null
+sleep 1
+passed=0
+
+# Wait up to $1 tenths of a second for a condition.
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# The export: "s" in the display window, a full path in the dialog's name field, Return.
+xdotool windowactivate --sync "$display" 2>/dev/null || true
+xdotool mousemove --window "$display" 100 100 click 1
+xdotool key s
+dialog=$(wait_window "Save As")
+xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+xdotool type --delay 20 "$work/out/run"
+xdotool key Return
+wait_until 100 both_files || fail "run.pla and run.epi did not appear in $work/out (log: $(tail -n 3 "$work/log"))"
+
+pla=$work/out/run.pla
+epi=$work/out/run.epi
+number='-?[0-9]*\.[0-9]{3}'
+row="^$number  $number   $number   $number\$"
+[ "$(wc -l <"$pla")" -eq 121 ] || fail "run.pla has $(wc -l <"$pla") rows, not 121 (11 x 11 dots)"
+for f in "$pla" "$epi"; do
+    [ "$(tr -cd '\r' <"$f" | wc -c)" -eq "$(wc -l <"$f")" ] || fail "$(basename "$f"): rows not ended by CR LF"
+    bad=$(tr -d '\r' <"$f" | grep -cvE "$row" || true)
+    [ "$bad" -eq 0 ] || fail "$(basename "$f"): $bad rows not four numbers apart by two and three blanks"
+done
+[ "$(wc -l <"$epi")" -gt 0 ] || fail "run.epi is empty although epipolar dots are shown"
+passed=$((passed + 1))
+
+# The end: closing the control window writes the settings file and ends the program.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+wait_until 100 ended || fail "the program did not end after its control window was closed"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+[ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+passed=$((passed + 1))
+
+ini=$work/quelm.ini
+[ -f "$ini" ] || fail "no settings file beside the program"
+sections=$(grep -E '^\[' "$ini" | tr '\n' ' ')
+[ "$sections" = "[screen layout] [eye_position] [CSeye_position] [target_plane] [options] " ] ||
+    fail "settings sections are: $sections"
+keys=$(grep -cE '^[A-Za-z_]+=' "$ini")
+[ "$keys" -eq 54 ] || fail "settings file holds $keys keys, not 54"
+for line in main_top=100 main_left=200 display_width=600 display_height=600 fixtion_lock=0 use_hh=1; do
+    grep -qx "$line" "$ini" || fail "settings file lacks '$line'"
+done
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"

@@ -1,0 +1,443 @@
+// The settings file: read at start through the controls' own setters, written when the program
+// ends, keeping what the program does not know, and never left half-written.
+#include "support/program.h"
+
+#include <QLocale>
+#include <QtTest>
+#include <cmath>
+#include <numbers>
+#include <sys/resource.h>
+
+#include <csignal>
+
+namespace {
+
+double degrees(double radians)
+{
+    return radians * 180 / std::numbers::pi;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// The file's lines without the blank ones between sections.
+QStringList lines(const QByteArray &bytes)
+{
+    QStringList out;
+    for (const QString &line : QString::fromUtf8(bytes).split('\n'))
+        if (!line.trimmed().isEmpty()) out << line;
+    return out;
+}
+
+QString settingsFile(Program &p)
+{
+    return p.main().settingsPath;
+}
+
+// Ends the program as a user does: the control window closes and writes the settings.
+void endProgram(Program &p)
+{
+    p.main().close();
+}
+
+QString observe(Program &p, const QString &what, Ctl control)
+{
+    if (what == "text") return p.c().text(control);
+    if (what == "ticked") return p.c().ticked(control) ? "1" : "0";
+    if (what == "position") return QString::number(p.c().position(control));
+    if (what == "enabled") return p.main().widgetControls().widget(control)->isEnabled() ? "1" : "0";
+    if (what == "scale") return QString::number(p.state().displayScale);
+    if (what == "left") return QString::number(p.main().pos().x());
+    if (what == "top") return QString::number(p.main().pos().y());
+    if (what == "outer") {
+        const QSize s = p.windows->display->frameGeometry().size();
+        return QString("%1x%2").arg(s.width()).arg(s.height());
+    }
+    return "unknown observation " + what;
+}
+
+// Everything the program writes after a start without a settings file.
+const QStringList defaultLines{
+    "[screen layout]",
+    "main_top=100",
+    "main_left=200",
+    "display_width=600",
+    "display_height=600",
+    "[eye_position]",
+    "HV=0",
+    "HG=0",
+    "VV=0",
+    "VG=0",
+    "TV=0",
+    "TG=0",
+    "use_donders=1",
+    "pick_donders=0",
+    "custom=0",
+    "[CSeye_position]",
+    "CSHV=0",
+    "CSHG=0",
+    "CSVV=0",
+    "CSVG=0",
+    "CSTV=0",
+    "CSTG=0",
+    "CSuse_donders=1",
+    "CSpick_donders=0",
+    "CScustom=0",
+    "CSUseIt=0",
+    "[target_plane]",
+    "plane_x=44",
+    "plane_y=0",
+    "plane_z=0",
+    "plane_ah=0",
+    "plane_av=0",
+    "plane_at=0",
+    "plane_width=5",
+    "plane_height=5",
+    "plane_num_x=11",
+    "plane_num_y=11",
+    "fixtion_lock=0",
+    "slant_adjust=0",
+    "width_adjust=0",
+    "dFactor=1",
+    "cycl_slant_h=0",
+    "cycl_slant_v=0",
+    "plane_dh=25",
+    "plane_dv=25",
+    "[options]",
+    "dr_epi_lin=1",
+    "dr_epi_disp=1",
+    "dr_epi_dots=1",
+    "show_plane=1",
+    "show_plane_disp=0",
+    "dr_align_x=1",
+    "dr_align_y=1",
+    "use_fick=0",
+    "use_hh=1",
+    "d_epipolar=5",
+    "setscale=300",
+    "dr_squares=0",
+    "d_square_dist=18",
+};
+
+// Writes beyond a few bytes fail, as on a full disk; root is not exempt.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        previous_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_);
+    }
+
+  private:
+    rlimit saved_{};
+    void (*previous_)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSettingsFile : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void noFileGivesTheDefaults()
+    {
+        Program p;
+        QCOMPARE(p.main().pos(), QPoint(200, 100));
+        // Headless there is no frame: the outer size is the client size.
+        QCOMPARE(p.windows->display->frameGeometry().size(), QSize(600, 600));
+        QCOMPARE(p.windows->display->size(), QSize(600, 600));
+        for (Ctl shown : {Ctl::DrEpiLin, Ctl::DrDots, Ctl::DrDisp, Ctl::ShowPlane, Ctl::UseHH})
+            QVERIFY(p.c().ticked(shown));
+        QVERIFY(!p.c().ticked(Ctl::UseFick));
+        QCOMPARE(p.c().text(Ctl::targetPlaneNumX), QString("11"));
+        QCOMPARE(p.c().text(Ctl::targetPlaneNumY), QString("11"));
+        QCOMPARE(p.c().text(Ctl::Magni), QString("5"));
+        QCOMPARE(p.state().displayScale, 5.0);
+        // One picture each from the windows' creation, then a single one after loading.
+        QCOMPARE(p.state().displayRepaints, 2ul);
+        QCOMPARE(p.state().eyesRepaints, 2ul);
+        QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
+        QCOMPARE(p.reports, QStringList());
+    }
+
+    void valueIsApplied_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("expected");
+        const int none = int(Ctl::Count);
+        const QByteArray scale = "[options]\nsetscale=360\n";
+        const QByteArray lock = "[target_plane]\nfixtion_lock=1\n";
+        QTest::newRow("setscale 360: Magni") << scale << "text" << int(Ctl::Magni) << "6.00";
+        QTest::newRow("setscale 360: scale") << scale << "scale" << none << "6";
+        QTest::newRow("setscale beyond the range")
+            << QByteArray("[options]\nsetscale=1000\n") << "text" << int(Ctl::Magni) << "10.00";
+        QTest::newRow("lock: X disabled") << lock << "enabled" << int(Ctl::PlaneXScroll) << "0";
+        QTest::newRow("lock: Y disabled") << lock << "enabled" << int(Ctl::PlaneYScroll) << "0";
+        QTest::newRow("lock: Z disabled") << lock << "enabled" << int(Ctl::PlaneZScroll) << "0";
+        QTest::newRow("lock: dFactor enabled") << lock << "enabled" << int(Ctl::dFactor) << "1";
+        const QByteArray neither = "[eye_position]\nuse_donders=0\ncustom=0\n";
+        QTest::newRow("no law: Donders") << neither << "ticked" << int(Ctl::UseDonders) << "0";
+        QTest::newRow("no law: free") << neither << "ticked" << int(Ctl::Custom) << "0";
+        const QByteArray both = "[options]\nuse_fick=1\nuse_hh=1\n";
+        QTest::newRow("both systems: HH") << both << "ticked" << int(Ctl::UseHH) << "1";
+        QTest::newRow("both systems: Fick") << both << "ticked" << int(Ctl::UseFick) << "0";
+        QTest::newRow("HV negative") << QByteArray("[eye_position]\nHV=-14\n") << "text" << int(Ctl::HorVer)
+                                     << "-07.0";
+        QTest::newRow("HV letters") << QByteArray("[eye_position]\nHV=abc\n") << "position"
+                                    << int(Ctl::HVScroll) << "0";
+        QTest::newRow("HV with decimals")
+            << QByteArray("[eye_position]\nHV=12.5\n") << "position" << int(Ctl::HVScroll) << "0";
+        QTest::newRow("HV beyond 32 bits")
+            << QByteArray("[eye_position]\nHV=99999999999\n") << "position" << int(Ctl::HVScroll) << "0";
+        QTest::newRow("HV clamped") << QByteArray("[eye_position]\nHV=500\n") << "position"
+                                    << int(Ctl::HVScroll) << "80";
+        QTest::newRow("left") << QByteArray("[screen layout]\nmain_left=300\n") << "left" << none << "300";
+        QTest::newRow("left letters")
+            << QByteArray("[screen layout]\nmain_left=abc\n") << "left" << none << "200";
+        QTest::newRow("top with decimals")
+            << QByteArray("[screen layout]\nmain_top=12.5\n") << "top" << none << "100";
+        QTest::newRow("display size")
+            << QByteArray("[screen layout]\ndisplay_width=700\ndisplay_height=450\n") << "outer" << none
+            << "700x450";
+        QTest::newRow("boolean 2 is true")
+            << QByteArray("[options]\ndr_squares=2\n") << "ticked" << int(Ctl::DrSquares) << "1";
+        QTest::newRow("boolean 2 runs the handler")
+            << QByteArray("[options]\ndr_squares=2\n") << "enabled" << int(Ctl::SquareDist) << "1";
+        QTest::newRow("boolean letters take the default")
+            << QByteArray("[options]\nshow_plane=yes\n") << "ticked" << int(Ctl::ShowPlane) << "1";
+        QTest::newRow("boolean 0") << QByteArray("[options]\ndr_epi_lin=0\n") << "ticked"
+                                   << int(Ctl::DrEpiLin) << "0";
+        QTest::newRow("text") << QByteArray("[target_plane]\nplane_num_x=7\n") << "text"
+                              << int(Ctl::targetPlaneNumX) << "7";
+        QTest::newRow("names ignore case")
+            << QByteArray("[OPTIONS]\nSetScale=360\n") << "text" << int(Ctl::Magni) << "6.00";
+        QTest::newRow("CR LF lines") << QByteArray("[options]\r\nsetscale=360\r\n") << "text"
+                                     << int(Ctl::Magni) << "6.00";
+    }
+    void valueIsApplied()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QString, what);
+        QFETCH(int, control);
+        QFETCH(QString, expected);
+        Program p(settings);
+        QCOMPARE(observe(p, what, Ctl(control)), expected);
+        QCOMPARE(p.reports, QStringList());
+    }
+
+    // The torsion law is applied before the positions, so a stored free torsion is not replaced
+    // by the law's torsion of the form's Donders' law on the way in.
+    void freeTorsionSurvivesARestart_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<bool>("reference");
+        QTest::newRow("Eye Position")
+            << QByteArray("[eye_position]\nTV=7\nTG=-3\nuse_donders=0\ncustom=1\n") << false;
+        QTest::newRow("Reference") << QByteArray(
+                                          "[CSeye_position]\nCSTV=7\nCSTG=-3\nCSuse_donders=0\nCScustom=1\n")
+                                   << true;
+    }
+    void freeTorsionSurvivesARestart()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(bool, reference);
+        const Ctl torVer = reference ? Ctl::CSTorVer : Ctl::TorVer;
+        const Ctl torVrg = reference ? Ctl::CSTorVrg : Ctl::TorVrg;
+        const Ctl custom = reference ? Ctl::CSCustom : Ctl::Custom;
+        QByteArray file = settings;
+        for (int run = 0; run < 2; ++run) {
+            Program p(file);
+            QVERIFY(p.c().ticked(custom));
+            QCOMPARE(p.c().text(torVer), QString("03.5"));
+            QCOMPARE(p.c().text(torVrg), QString("-01.5"));
+            // Left eye T + U/2 = 3.5 − 0.75, right eye T − U/2 = 3.5 + 0.75.
+            const EyePair &angles = reference ? p.state().referenceAngles : p.state().currentAngles;
+            QVERIFY(std::abs(degrees(angles[LeftEye].torsion) - 2.75) < 1e-12);
+            QVERIFY(std::abs(degrees(angles[RightEye].torsion) - 4.25) < 1e-12);
+            QCOMPARE(p.reports, QStringList());
+            endProgram(p);
+            file = readAll(settingsFile(p));
+            QVERIFY(!file.isEmpty());
+        }
+        const QStringList written = lines(file);
+        const QString prefix = reference ? "CS" : "";
+        QVERIFY(written.contains(prefix + "TV=7"));
+        QVERIFY(written.contains(prefix + "TG=-3"));
+    }
+
+    void writtenFileHoldsEveryKey()
+    {
+        Program p;
+        endProgram(p);
+        QCOMPARE(p.reports, QStringList());
+        const QStringList written = lines(readAll(settingsFile(p)));
+        QCOMPARE(written, defaultLines);
+        QCOMPARE(written.size(), 54 + 5);
+    }
+
+    // With Donders' law on both pages nothing changes on the way through the program.
+    void loadingAndEndingRewritesTheSameBytes_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("every key changed") << QByteArray("[screen layout]\n"
+                                                         "main_top=150\nmain_left=250\n"
+                                                         "display_width=700\ndisplay_height=500\n"
+                                                         "[eye_position]\n"
+                                                         "HV=20\nHG=10\nVV=20\nVG=-4\nTV=33\nTG=5\n"
+                                                         "use_donders=1\npick_donders=37\ncustom=0\n"
+                                                         "[CSeye_position]\n"
+                                                         "CSHV=-10\nCSHG=6\nCSVV=8\nCSVG=2\nCSTV=0\nCSTG=0\n"
+                                                         "CSuse_donders=1\nCSpick_donders=100\nCScustom=0\n"
+                                                         "CSUseIt=1\n"
+                                                         "[target_plane]\n"
+                                                         "plane_x=60\nplane_y=-3\nplane_z=5\n"
+                                                         "plane_ah=10\nplane_av=-5\nplane_at=3\n"
+                                                         "plane_width=6\nplane_height=4\n"
+                                                         "plane_num_x=7\nplane_num_y=9\n"
+                                                         "fixtion_lock=1\nslant_adjust=1\nwidth_adjust=1\n"
+                                                         "dFactor=2\ncycl_slant_h=3\ncycl_slant_v=4\n"
+                                                         "plane_dh=20\nplane_dv=30\n"
+                                                         "[options]\n"
+                                                         "dr_epi_lin=0\ndr_epi_disp=0\ndr_epi_dots=0\n"
+                                                         "show_plane=0\nshow_plane_disp=1\n"
+                                                         "dr_align_x=0\ndr_align_y=0\n"
+                                                         "use_fick=1\nuse_hh=0\nd_epipolar=7\n"
+                                                         "setscale=360\ndr_squares=1\nd_square_dist=12\n");
+    }
+    void loadingAndEndingRewritesTheSameBytes()
+    {
+        QFETCH(QByteArray, settings);
+        QByteArray first;
+        {
+            Program p(settings);
+            endProgram(p);
+            QCOMPARE(p.reports, QStringList());
+            first = readAll(settingsFile(p));
+        }
+        QCOMPARE(lines(first).size(), 54 + 5);
+        Program again(first);
+        endProgram(again);
+        QCOMPARE(again.reports, QStringList());
+        QCOMPARE(readAll(settingsFile(again)), first);
+    }
+
+    void unknownContentSurvives()
+    {
+        const QByteArray settings = "\xEF\xBB\xBF; my notes\n"
+                                    "\n"
+                                    "[screen layout]\n"
+                                    "main_top=120\n"
+                                    "; why this is here\n"
+                                    "extra_key=keep me\n"
+                                    "\n"
+                                    "[my own]\n"
+                                    "a=1\n"
+                                    "; closing note\n";
+        Program p(settings);
+        QCOMPARE(p.main().pos().y(), 120);
+        endProgram(p);
+        const QByteArray bytes = readAll(settingsFile(p));
+        QVERIFY2(bytes.startsWith("\xEF\xBB\xBF; my notes\n"), bytes.left(40).constData());
+        const QStringList written = lines(bytes);
+        const auto at = [&](const QString &line) { return written.indexOf(line); };
+        QVERIFY(at("main_top=120") > at("[screen layout]"));
+        QCOMPARE(at("extra_key=keep me"), at("; why this is here") + 1);
+        QVERIFY(at("; why this is here") > at("[screen layout]"));
+        QVERIFY(at("extra_key=keep me") < at("[eye_position]"));
+        QCOMPARE(at("a=1"), at("[my own]") + 1);
+        QVERIFY(written.contains("d_square_dist=18"));
+        QCOMPARE(written.last(), QString("; closing note"));
+        QCOMPARE(written.size(), 54 + 5 + 6);
+
+        // Ending once more changes nothing.
+        Program again(bytes);
+        endProgram(again);
+        QCOMPARE(readAll(settingsFile(again)), bytes);
+    }
+
+    // A text that is not a number is reported once, and the keys after it are applied all the
+    // same.
+    void badTextDoesNotStopTheRest()
+    {
+        Program p("[target_plane]\nplane_num_x=abc\nplane_num_y=7\n[options]\ndr_squares=1\nsetscale=360\n");
+        QCOMPARE(p.reports.size(), 1);
+        QVERIFY2(p.reports.first().contains("'abc'"), qPrintable(p.reports.first()));
+        QCOMPARE(p.c().text(Ctl::targetPlaneNumX), QString("abc"));
+        QCOMPARE(p.c().text(Ctl::targetPlaneNumY), QString("7"));
+        QVERIFY(p.c().ticked(Ctl::DrSquares));
+        QCOMPARE(p.c().text(Ctl::Magni), QString("6.00"));
+        QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
+    }
+
+    void unwritableFileIsReported_data()
+    {
+        QTest::addColumn<bool>("folderIsAFile");
+        QTest::newRow("folder is a file") << true;
+        QTest::newRow("disk full") << false;
+    }
+    void unwritableFileIsReported()
+    {
+        QFETCH(bool, folderIsAFile);
+        const QByteArray earlier = "[screen layout]\nmain_top=120\n[my own]\na=1\n";
+        Program p(earlier);
+        QString path = settingsFile(p);
+        if (folderIsAFile) {
+            p.main().settingsPath = path + "/quelm.ini";
+            endProgram(p);
+        } else {
+            const FileSizeLimit limit(8);
+            endProgram(p);
+        }
+        QCOMPARE(p.reports.size(), 1);
+        QVERIFY2(p.reports.first().contains(p.main().settingsPath), qPrintable(p.reports.first()));
+        QCOMPARE(readAll(path), earlier);
+        QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList{"quelm.ini"});
+        // The program still ends: the bitmaps are freed after the failed write.
+        QVERIFY(p.main().displayBitmap.isNull() && p.main().eyesBitmap.isNull());
+    }
+
+    void linkIsWrittenThrough()
+    {
+        QTemporaryDir elsewhere;
+        const QString target = elsewhere.filePath("real.ini");
+        writeAll(target, "[screen layout]\nmain_top=120\n");
+        Program p;
+        const QString link = settingsFile(p);
+        QVERIFY(QFile::link(target, link));
+        p.windows.reset();
+        p.windows = startUp(StartOptions{false, link});
+        QCOMPARE(p.windows->main->pos().y(), 120);
+        p.windows->main->move(210, 130);
+        p.windows->main->close();
+        QCOMPARE(p.reports, QStringList());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(lines(readAll(target)).contains("main_top=130"));
+        QVERIFY(lines(readAll(target)).contains("main_left=210"));
+    }
+};
+
+QTEST_MAIN(TestSettingsFile)
+#include "test_settings_file.moc"
