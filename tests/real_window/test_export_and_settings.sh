@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The export and the settings file as a user meets them: "s" typed in the display opens the save
-# dialog, the two data files appear, and closing the control window writes the settings file
-# beside the program and ends it.
+# dialog, the two data files appear, the next request proposes the same name, a cancel writes
+# nothing, and closing the control window writes the settings file beside the program and ends it.
 source "$(dirname "$0")/lib.sh"
 exe=$1
 work=$(mktemp -d)
@@ -33,12 +33,21 @@ wait_until() {
 both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
-# The export: "s" in the display window, a full path in the dialog's name field, Return.
-xdotool windowactivate --sync "$display" 2>/dev/null || true
-xdotool mousemove --window "$display" 100 100 click 1
-xdotool key s
-dialog=$(wait_window "Save As")
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+no_dialog() { [ -z "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null)" ]; }
+
+# Types "s" into the display window and waits for the save dialog; prints its id.
+request_export() {
+    xdotool windowactivate --sync "$display" 2>/dev/null || true
+    xdotool mousemove --window "$display" 100 100 click 1
+    xdotool key s
+    local dialog
+    dialog=$(wait_window "Save As")
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    echo "$dialog"
+}
+
+# The export: a full path in the dialog's name field, Return.
+request_export >/dev/null
 xdotool type --delay 20 "$work/out/run"
 xdotool key Return
 wait_until 100 both_files || fail "run.pla and run.epi did not appear in $work/out (log: $(tail -n 3 "$work/log"))"
@@ -54,6 +63,20 @@ for f in "$pla" "$epi"; do
     [ "$bad" -eq 0 ] || fail "$(basename "$f"): $bad rows not four numbers apart by two and three blanks"
 done
 [ "$(wc -l <"$epi")" -gt 0 ] || fail "run.epi is empty although epipolar dots are shown"
+passed=$((passed + 1))
+
+# The dialog proposes the last confirmed name; a cancel writes nothing.
+rm -f "$pla" "$epi"
+request_export >/dev/null
+xdotool key Return
+wait_until 100 both_files || fail "the dialog did not propose the last name run again"
+rm -f "$pla" "$epi"
+request_export >/dev/null
+xdotool key Escape
+wait_until 100 no_dialog || fail "the save dialog did not close on Escape"
+sleep 0.5
+[ ! -e "$pla" ] && [ ! -e "$epi" ] || fail "a cancelled export wrote files"
+kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a cancelled export"
 passed=$((passed + 1))
 
 # The end: closing the control window writes the settings file and ends the program.
