@@ -101,4 +101,26 @@ for line in main_top=100 main_left=200 display_width=600 display_height=600 fixt
 done
 passed=$((passed + 1))
 
+# Started again with another placement, and ended without changes, the program writes the same
+# file: the stored sizes are outer sizes, frame included.
+sed -i 's/^main_top=.*/main_top=150/; s/^main_left=.*/main_left=250/; s/^display_width=.*/display_width=700/; s/^display_height=.*/display_height=500/' "$ini"
+cp "$ini" "$work/before.ini"
+LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
+APP_PID=$!
+main=$(wait_window "Quelm")
+display=$(wait_window "The Geometry is Out There")
+wait_window "Eye Spy" >/dev/null
+sleep 1
+read -r mx my _ _ <<<"$(outer_rect "$main")"
+read -r _ _ dw dh <<<"$(outer_rect "$display")"
+[ "$mx $my" = "250 150" ] || fail "control window at $mx,$my, not 250,150 as stored"
+[ "$dw $dh" = "700 500" ] || fail "display outer size $dw x $dh, not 700 x 500 as stored"
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+wait_until 100 ended || fail "the program did not end the second time"
+wait "$APP_PID" || true
+APP_PID=
+cmp -s "$work/before.ini" "$ini" || fail "the settings file changed: $(diff "$work/before.ini" "$ini" | tr '\n' ' ')"
+passed=$((passed + 1))
+
 echo "$passed passed, 0 failed"
