@@ -1,13 +1,12 @@
 // The data export as the user asks for it: the key in the display window, the save dialog (put
 // in place by the test), and the two files that one repaint writes.
+#include "support/file_size_limit.h"
 #include "support/program.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QtTest>
-#include <csignal>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -52,28 +51,6 @@ QStringList rows(const QByteArray &bytes)
     if (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
     return out;
 }
-
-// Writes beyond a few bytes fail, as on a full disk; root is not exempt.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
-};
 
 } // namespace
 

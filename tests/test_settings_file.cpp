@@ -1,14 +1,12 @@
 // The settings file: read at start through the controls' own setters, written when the program
 // ends, keeping what the program does not know, and never left half-written.
+#include "support/file_size_limit.h"
 #include "support/program.h"
 
 #include <QLocale>
 #include <QtTest>
 #include <cmath>
 #include <numbers>
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace {
 
@@ -128,28 +126,6 @@ const QStringList defaultLines{
     "setscale=300",
     "dr_squares=0",
     "d_square_dist=18",
-};
-
-// Writes beyond a few bytes fail, as on a full disk; root is not exempt.
-class FileSizeLimit {
-  public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        previous_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = saved_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        std::signal(SIGXFSZ, previous_);
-    }
-
-  private:
-    rlimit saved_{};
-    void (*previous_)(int) = nullptr;
 };
 
 } // namespace
