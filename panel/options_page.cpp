@@ -1,6 +1,155 @@
 #include "panel/options_page.h"
 
-OptionsPage::OptionsPage(Shell &shell, WidgetControls &, EyePositionPage &, QWidget *parent)
+#include "panel/eye_position_page.h"
+#include "panel/guard.h"
+#include "panel/key_filter.h"
+#include "panel/options_picture.h"
+#include "panel/page_layout.h"
+#include "panel/set_value.h"
+#include "panel/shell.h"
+#include "panel/widget_controls.h"
+#include "panel/widgets.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
+                         QWidget *parent)
     : QWidget(parent), shell_(shell)
 {
+    QVBoxLayout *page = makePageLayout(this);
+    QGridLayout *g = nullptr;
+
+    itemsGroup = makeGroup(QStringLiteral("Items to Show"), page, &g);
+    DrEpiLin = new QCheckBox(QStringLiteral("Epipolar Lines"));
+    DrDisp = new QCheckBox(QStringLiteral("Disparity traces"));
+    DrDots = new QCheckBox(QStringLiteral("Epipolar Dots"));
+    ShowPlane = new QCheckBox(QStringLiteral("Target Plane"));
+    ShowPlaneDisp = new QCheckBox(QStringLiteral("Disparity traces"));
+    WriteFile = new QCheckBox(QStringLiteral("Write File"), itemsGroup);
+    WriteFile->setVisible(false);
+    DrEpiLin->setChecked(true);
+    ShowPlane->setChecked(true);
+    g->addWidget(DrEpiLin, 0, 0);
+    g->addWidget(DrDisp, 0, 1);
+    g->addWidget(DrDots, 1, 0);
+    g->addWidget(ShowPlane, 2, 0);
+    g->addWidget(ShowPlaneDisp, 2, 1);
+    g->setColumnStretch(2, 1);
+
+    epipolarGroup = makeGroup(QStringLiteral("Epipolar Options"), page, &g);
+    DrAlignX = new QCheckBox(QStringLiteral("Align with left eye's horizontal"));
+    DrAlignY = new QCheckBox(QStringLiteral("Align with left eye's vertical"));
+    DrAlignX->setChecked(true);
+    DrAlignY->setChecked(true);
+    dEpipolarCaption = new QLabel(QStringLiteral("Vertical angle between lines"));
+    dEpipolar = makeInputEdit(QStringLiteral("5"));
+    g->addWidget(DrAlignX, 0, 0, 1, 3);
+    g->addWidget(DrAlignY, 1, 0, 1, 3);
+    g->addWidget(dEpipolarCaption, 2, 0);
+    g->addWidget(dEpipolar, 2, 1);
+    g->setColumnStretch(2, 1);
+
+    displayGroup = makeGroup(QStringLiteral("Display"), page, &g);
+    UseFick = new RadioButton(QStringLiteral("Fick"));
+    UseHH = new RadioButton(QStringLiteral("HH"));
+    UseFick->setPartner(UseHH);
+    UseHH->setPartner(UseFick);
+    DrSquares = new QCheckBox(QStringLiteral("Show coordinate squares"));
+    SquareDist = makeInputEdit(QStringLiteral("18"));
+    g->addWidget(UseFick, 0, 0);
+    g->addWidget(UseHH, 0, 1);
+    g->addWidget(eyePosition.scaleCaption, 1, 0);
+    g->addWidget(eyePosition.SetScale, 1, 1);
+    g->addWidget(eyePosition.Magni, 1, 2);
+    g->addWidget(DrSquares, 2, 0, 1, 2);
+    g->addWidget(SquareDist, 2, 2);
+    g->setColumnStretch(1, 1);
+
+    picture = new QLabel;
+    picture->setPixmap(optionsPicture());
+    picture->setFixedSize(153, 105);
+    page->addWidget(picture, 0, Qt::AlignHCenter);
+    page->addStretch(1);
+
+    auto *digits = new DigitKeyFilter(this);
+    dEpipolar->installEventFilter(digits);
+    SquareDist->installEventFilter(digits);
+
+    const std::pair<Ctl, QWidget *> bindings[] = {
+        {Ctl::DrEpiLin, DrEpiLin},
+        {Ctl::DrDots, DrDots},
+        {Ctl::DrDisp, DrDisp},
+        {Ctl::ShowPlane, ShowPlane},
+        {Ctl::ShowPlaneDisp, ShowPlaneDisp},
+        {Ctl::WriteFile, WriteFile},
+        {Ctl::DrAlignX, DrAlignX},
+        {Ctl::DrAlignY, DrAlignY},
+        {Ctl::dEpipolar, dEpipolar},
+        {Ctl::UseFick, UseFick},
+        {Ctl::UseHH, UseHH},
+        {Ctl::DrSquares, DrSquares},
+        {Ctl::SquareDist, SquareDist},
+    };
+    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+
+    for (QCheckBox *box : {DrEpiLin, DrDots, DrDisp, DrSquares})
+        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::DrEpiLinClick));
+    for (QCheckBox *box : {ShowPlane, ShowPlaneDisp})
+        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::ShowPlaneClick));
+    for (QCheckBox *box : {DrAlignX, DrAlignY})
+        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::DrAlignYClick));
+    connect(dEpipolar, &QLineEdit::textChanged, this, guarded(this, &OptionsPage::dEpipolarChange));
+    connect(SquareDist, &QLineEdit::textChanged, this, guarded(this, &OptionsPage::SquareDistChange));
+    connect(UseHH, &RadioButton::selected, this, guarded(this, &OptionsPage::UseHHClick));
+    connect(UseFick, &RadioButton::selected, this, guarded(this, &OptionsPage::UseFickClick));
+}
+
+void OptionsPage::DrEpiLinClick()
+{
+    shell_.paintLines();
+    shell_.repaintDisplay();
+    SquareDist->setEnabled(DrSquares->isChecked());
+}
+
+void OptionsPage::ShowPlaneClick()
+{
+    shell_.FullRefresh();
+}
+
+void OptionsPage::DrAlignYClick()
+{
+    shell_.FullRefresh();
+}
+
+void OptionsPage::dEpipolarChange()
+{
+    shell_.paintLines();
+    shell_.repaintDisplay();
+}
+
+// Tied to the epipolar lines, not to the squares' own box: squares edited while the lines are off
+// show at the next repaint from elsewhere.
+void OptionsPage::SquareDistChange()
+{
+    if (!SquareDist->text().isEmpty() && DrEpiLin->isChecked()) shell_.FullRefresh();
+}
+
+void OptionsPage::UseHHClick()
+{
+    setSelected(UseFick, !UseHH->isChecked());
+    shell_.paintLines();
+    shell_.repaintDisplay();
+}
+
+void OptionsPage::UseFickClick()
+{
+    setSelected(UseHH, !UseFick->isChecked());
+    shell_.paintLines();
+    shell_.repaintDisplay();
 }

@@ -3,14 +3,41 @@
 #include <QWidget>
 
 class EyePositionPage;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class RadioButton;
 class Shell;
 class WidgetControls;
 
+// "Options": what the geometry display shows and how — the items drawn, the spacing and alignment
+// of the epipolar lines, the coordinate system, the scale and the coordinate squares.
 class OptionsPage : public QWidget {
     Q_OBJECT
   public:
     OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
                 QWidget *parent = nullptr);
+
+    QGroupBox *itemsGroup, *epipolarGroup, *displayGroup;
+    QCheckBox *DrEpiLin, *DrDots, *DrDisp, *ShowPlane, *ShowPlaneDisp;
+    // Ticked by the display window's export request, never shown.
+    QCheckBox *WriteFile;
+    QCheckBox *DrAlignX, *DrAlignY;
+    QLabel *dEpipolarCaption;
+    QLineEdit *dEpipolar;
+    RadioButton *UseFick, *UseHH;
+    QCheckBox *DrSquares;
+    QLineEdit *SquareDist;
+    QLabel *picture;
+
+    void DrEpiLinClick();
+    void ShowPlaneClick();
+    void DrAlignYClick();
+    void dEpipolarChange();
+    void SquareDistChange();
+    void UseHHClick();
+    void UseFickClick();
 
   private:
     Shell &shell_;

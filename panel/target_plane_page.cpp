@@ -1,6 +1,314 @@
 #include "panel/target_plane_page.h"
 
-TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &, QWidget *parent)
+#include "format/number_format.h"
+#include "format/number_parse.h"
+#include "panel/guard.h"
+#include "panel/key_filter.h"
+#include "panel/page_layout.h"
+#include "panel/set_value.h"
+#include "panel/shell.h"
+#include "panel/widget_controls.h"
+#include "panel/widgets.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Keeps the hints of the edits it is installed on from being shown; they stay readable as tool
+// tips of the widgets.
+class HiddenHints : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ToolTip) return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
+                  const char *text, QScrollBar *&bar, int minimum, int maximum, int value)
+{
+    label = new ClickLabel(QString::fromLatin1(caption));
+    edit = makeValueEdit(QString::fromLatin1(text));
+    bar = makeScrollBar(minimum, maximum, value, 1, 8);
+    grid->addWidget(label, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(bar, row, 2);
+}
+
+QString centimetresText(int quarters)
+{
+    return formatFloat("00.0", quarters / 4.0);
+}
+
+QString degreesText(int degrees)
+{
+    return formatFloat("00.0", degrees);
+}
+
+// The orientation the display last wrote, as a whole-degree scroll position (halves to even).
+int wholeDegrees(const QLineEdit *edit, const QScrollBar *bar)
+{
+    const double value =
+        std::clamp(std::nearbyint(parseFloat(edit->text())), double(bar->minimum()), double(bar->maximum()));
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget *parent)
     : QWidget(parent), shell_(shell)
 {
+    QVBoxLayout *page = makePageLayout(this);
+    QGridLayout *g = nullptr;
+
+    positionGroup = makeGroup(QStringLiteral("Target Plane Position"), page, &g);
+    addScrollRow(g, 0, Label8, "X", PlaneX, "11", PlaneXScroll, 0, 800, 44);
+    addScrollRow(g, 1, Label9, "Y", PlaneY, "0", PlaneYScroll, -800, 800, 0);
+    addScrollRow(g, 2, Label11, "Z", PlaneZ, "0", PlaneZScroll, -800, 800, 0);
+    g->setColumnStretch(2, 1);
+
+    orientationGroup = makeGroup(QStringLiteral("Target Plane Orientation"), page, &g);
+    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, "0", PlaneAHScroll, -90, 90, 0);
+    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, "0", PlaneAVScroll, -90, 90, 0);
+    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, "0", PlaneATScroll, -90, 90, 0);
+    g->setColumnStretch(2, 1);
+
+    compositionGroup = makeGroup(QStringLiteral("Target Plane Composition"), page, &g);
+    targetPlaneWidth = makeInputEdit(QStringLiteral("5"), 52);
+    targetPlaneHeight = makeInputEdit(QStringLiteral("5"), 52);
+    targetPlaneNumX = makeInputEdit(QStringLiteral("10"), 52);
+    targetPlaneNumY = makeInputEdit(QStringLiteral("10"), 52);
+    targetPlaneWidth->setToolTip(QStringLiteral("Horizontal size of plane in cm"));
+    targetPlaneHeight->setToolTip(QStringLiteral("Vertical size of plane in cm"));
+    targetPlaneNumX->setToolTip(QStringLiteral("Number of dots in horizontal direction"));
+    targetPlaneNumY->setToolTip(QStringLiteral("Number of dots in vertical direction"));
+    auto *hidden = new HiddenHints(this);
+    for (QLineEdit *e : {targetPlaneWidth, targetPlaneHeight, targetPlaneNumX, targetPlaneNumY})
+        e->installEventFilter(hidden);
+    g->addWidget(new QLabel(QStringLiteral("Width")), 0, 0);
+    g->addWidget(targetPlaneWidth, 0, 1);
+    g->addWidget(new QLabel(QStringLiteral("Height")), 0, 3);
+    g->addWidget(targetPlaneHeight, 0, 4);
+    g->addWidget(new QLabel(QStringLiteral("# Dots Hor")), 1, 0);
+    g->addWidget(targetPlaneNumX, 1, 1);
+    g->addWidget(new QLabel(QStringLiteral("# Dots Ver")), 1, 3);
+    g->addWidget(targetPlaneNumY, 1, 4);
+    g->setColumnStretch(2, 1);
+    g->setColumnStretch(5, 1);
+
+    alignmentGroup = makeGroup(QStringLiteral("Target Plane Alignment"), page, &g);
+    const QString groupTip = QStringLiteral(
+        "Set automatic alignment and position change for the target plane here. If  the eyes have vertical "
+        "vergence, the average vertical position (version value) is used for these computations.");
+    alignmentGroup->setToolTip(groupTip);
+    FixationLock = new QCheckBox(QStringLiteral("Lock position to fixation"));
+    FixationLock->setToolTip(QStringLiteral("Keep the center of the target plane at the fixation targett"));
+    SlantAdjust = new QCheckBox(QStringLiteral("Cyclopean gaze slant"));
+    SlantAdjust->setToolTip(
+        QStringLiteral("Set the oriantation of the target plane to be orthogonal to cyclopean gaze"));
+    WidthAdjust = new QCheckBox(QStringLiteral("Adjust width to"));
+    WidthAdjust->setToolTip(
+        QStringLiteral("Keep angular width of target plane constant over different distances"));
+    dFactor = makeInputEdit(QStringLiteral("1"), 30);
+    CyclSlantH = makeInputEdit(QStringLiteral("0"), 30);
+    CyclSlantV = makeInputEdit(QStringLiteral("0"), 30);
+    PlaneDH = makeInputEdit(QStringLiteral("25"), 30);
+    PlaneDV = makeInputEdit(QStringLiteral("25"), 30);
+    for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) {
+        e->setToolTip(groupTip);
+        e->setEnabled(false);
+    }
+    // The long first caption shares its row with dFactor, so the three rows fit the page's width.
+    g->setHorizontalSpacing(4);
+    g->addWidget(FixationLock, 0, 0, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("dFactor")), 0, 2, 1, 2, Qt::AlignRight);
+    g->addWidget(dFactor, 0, 4);
+    g->addWidget(SlantAdjust, 1, 0);
+    g->addWidget(new QLabel(QStringLiteral("h")), 1, 1, Qt::AlignRight);
+    g->addWidget(CyclSlantH, 1, 2);
+    g->addWidget(new QLabel(QStringLiteral("v")), 1, 3, Qt::AlignRight);
+    g->addWidget(CyclSlantV, 1, 4);
+    g->addWidget(WidthAdjust, 2, 0);
+    g->addWidget(new QLabel(QStringLiteral("dh")), 2, 1, Qt::AlignRight);
+    g->addWidget(PlaneDH, 2, 2);
+    g->addWidget(new QLabel(QStringLiteral("dv")), 2, 3, Qt::AlignRight);
+    g->addWidget(PlaneDV, 2, 4);
+    g->setColumnStretch(0, 1);
+    page->addStretch(1);
+
+    MakeCircles = new QCheckBox(QStringLiteral("Circles"), this);
+    MakeCircles->setVisible(false);
+
+    auto *digits = new DigitKeyFilter(this);
+    for (QLineEdit *e : {targetPlaneWidth, targetPlaneHeight, targetPlaneNumX, targetPlaneNumY, CyclSlantH,
+                         CyclSlantV, PlaneDH, PlaneDV})
+        e->installEventFilter(digits);
+
+    const std::pair<Ctl, QWidget *> bindings[] = {
+        {Ctl::PlaneX, PlaneX},
+        {Ctl::PlaneXScroll, PlaneXScroll},
+        {Ctl::PlaneY, PlaneY},
+        {Ctl::PlaneYScroll, PlaneYScroll},
+        {Ctl::PlaneZ, PlaneZ},
+        {Ctl::PlaneZScroll, PlaneZScroll},
+        {Ctl::PlaneAH, PlaneAH},
+        {Ctl::PlaneAHScroll, PlaneAHScroll},
+        {Ctl::PlaneAV, PlaneAV},
+        {Ctl::PlaneAVScroll, PlaneAVScroll},
+        {Ctl::PlaneAT, PlaneAT},
+        {Ctl::PlaneATScroll, PlaneATScroll},
+        {Ctl::targetPlaneWidth, targetPlaneWidth},
+        {Ctl::targetPlaneHeight, targetPlaneHeight},
+        {Ctl::targetPlaneNumX, targetPlaneNumX},
+        {Ctl::targetPlaneNumY, targetPlaneNumY},
+        {Ctl::FixationLock, FixationLock},
+        {Ctl::dFactor, dFactor},
+        {Ctl::SlantAdjust, SlantAdjust},
+        {Ctl::CyclSlantH, CyclSlantH},
+        {Ctl::CyclSlantV, CyclSlantV},
+        {Ctl::WidthAdjust, WidthAdjust},
+        {Ctl::PlaneDH, PlaneDH},
+        {Ctl::PlaneDV, PlaneDV},
+        {Ctl::MakeCircles, MakeCircles},
+    };
+    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+
+    using P = TargetPlanePage;
+    connect(PlaneXScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneXScrollChange));
+    connect(PlaneYScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneYScrollChange));
+    connect(PlaneZScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneZScrollChange));
+    connect(PlaneAHScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneAHScrollChange));
+    connect(PlaneAVScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneAVScrollChange));
+    connect(PlaneATScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneATScrollChange));
+    connect(Label8, &ClickLabel::clicked, this, guarded(this, &P::Label8Click));
+    connect(Label9, &ClickLabel::clicked, this, guarded(this, &P::Label9Click));
+    connect(Label11, &ClickLabel::clicked, this, guarded(this, &P::Label11Click));
+    connect(Label12, &ClickLabel::clicked, this, guarded(this, &P::Label12Click));
+    connect(Label14, &ClickLabel::clicked, this, guarded(this, &P::Label14Click));
+    connect(Label13, &ClickLabel::clicked, this, guarded(this, &P::Label13Click));
+    for (QLineEdit *e : {PlaneX, PlaneY, PlaneZ, PlaneAH, PlaneAV, PlaneAT, targetPlaneWidth,
+                         targetPlaneHeight, targetPlaneNumX, targetPlaneNumY})
+        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::PlaneXChange));
+    for (QLineEdit *e : {CyclSlantH, CyclSlantV, PlaneDH, PlaneDV})
+        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::CyclSlantVChange));
+    connect(dFactor, &QLineEdit::textChanged, this, guarded(this, &P::dFactorChange));
+    connect(FixationLock, &QCheckBox::toggled, this, guarded(this, &P::FixationLockClick));
+    connect(SlantAdjust, &QCheckBox::toggled, this, guarded(this, &P::SlantAdjustClick));
+    connect(WidthAdjust, &QCheckBox::toggled, this, guarded(this, &P::WidthAdjustClick));
+    connect(MakeCircles, &QCheckBox::toggled, this, guarded(this, &P::MakeCirclesClick));
+}
+
+void TargetPlanePage::PlaneXScrollChange(int position)
+{
+    setText(PlaneX, centimetresText(position));
+}
+void TargetPlanePage::PlaneYScrollChange(int position)
+{
+    setText(PlaneY, centimetresText(position));
+}
+void TargetPlanePage::PlaneZScrollChange(int position)
+{
+    setText(PlaneZ, centimetresText(position));
+}
+void TargetPlanePage::PlaneAHScrollChange(int position)
+{
+    setText(PlaneAH, degreesText(position));
+}
+void TargetPlanePage::PlaneAVScrollChange(int position)
+{
+    setText(PlaneAV, degreesText(position));
+}
+void TargetPlanePage::PlaneATScrollChange(int position)
+{
+    setText(PlaneAT, degreesText(position));
+}
+
+// X goes back to the default distance of 11 cm, not to the eyes.
+void TargetPlanePage::Label8Click()
+{
+    setPosition(PlaneXScroll, 44);
+}
+void TargetPlanePage::Label9Click()
+{
+    setPosition(PlaneYScroll, 0);
+}
+void TargetPlanePage::Label11Click()
+{
+    setPosition(PlaneZScroll, 0);
+}
+void TargetPlanePage::Label12Click()
+{
+    setPosition(PlaneAHScroll, 0);
+}
+void TargetPlanePage::Label14Click()
+{
+    setPosition(PlaneAVScroll, 0);
+}
+void TargetPlanePage::Label13Click()
+{
+    setPosition(PlaneATScroll, 0);
+}
+
+void TargetPlanePage::PlaneXChange()
+{
+    const Controls &c = shell_.controls();
+    if (c.ticked(Ctl::ShowPlane) || c.ticked(Ctl::ShowPlaneDisp)) shell_.FullRefresh();
+}
+void TargetPlanePage::CyclSlantVChange()
+{
+    PlaneXChange();
+}
+void TargetPlanePage::dFactorChange()
+{
+    PlaneXChange();
+}
+
+void TargetPlanePage::FixationLockClick()
+{
+    const bool locked = FixationLock->isChecked();
+    for (QScrollBar *bar : {PlaneXScroll, PlaneYScroll, PlaneZScroll}) bar->setEnabled(!locked);
+    dFactor->setEnabled(locked);
+    PlaneXChange();
+}
+
+// While ticked the display wrote the cyclopean orientation into PlaneAH and PlaneAV; unticking hands
+// the last one back to the scroll bars.
+void TargetPlanePage::SlantAdjustClick()
+{
+    const bool slanted = SlantAdjust->isChecked();
+    CyclSlantH->setEnabled(slanted);
+    CyclSlantV->setEnabled(slanted);
+    if (!slanted) {
+        setPosition(PlaneAHScroll, wholeDegrees(PlaneAH, PlaneAHScroll));
+        setPosition(PlaneAVScroll, wholeDegrees(PlaneAV, PlaneAVScroll));
+    }
+    PlaneAHScroll->setEnabled(!slanted);
+    PlaneAVScroll->setEnabled(!slanted);
+    PlaneXChange();
+}
+
+void TargetPlanePage::WidthAdjustClick()
+{
+    const bool adjusted = WidthAdjust->isChecked();
+    PlaneDH->setEnabled(adjusted);
+    PlaneDV->setEnabled(adjusted);
+    targetPlaneWidth->setEnabled(!adjusted);
+    targetPlaneHeight->setEnabled(!adjusted);
+    PlaneXChange();
+}
+
+void TargetPlanePage::MakeCirclesClick()
+{
+    shell_.FullRefresh();
 }

@@ -1,0 +1,23 @@
+#include "panel/key_filter.h"
+
+#include <QKeyEvent>
+
+bool targetPlaneHeightKeyPress(const QKeyEvent &event)
+{
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+    // X11 gives the Delete key the text DEL (127); it edits, it does not type.
+    if (event.key() == Qt::Key_Delete) return true;
+    const QString text = event.text();
+    for (const QChar ch : text) {
+        const bool digit = ch >= u'0' && ch <= u'9';
+        if (ch.unicode() >= 21 && !digit) return false;
+    }
+    return true;
+}
+
+bool DigitKeyFilter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && !targetPlaneHeightKeyPress(*static_cast<QKeyEvent *>(event)))
+        return true;
+    return QObject::eventFilter(watched, event);
+}
