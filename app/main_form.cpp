@@ -27,6 +27,9 @@ TFormMain::TFormMain()
 
     pages = new QTabWidget(this);
     pages->setGeometry(0, 0, 297, 409);
+    // The four captions must fit the fixed window side by side, without scroll arrows.
+    pages->setUsesScrollButtons(false);
+    pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
     eyePosition = new EyePositionPage(*this, controls_);
     reference = new ReferencePage(*this, controls_);
     targetPlane = new TargetPlanePage(*this, controls_);
