@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <SimpleIni.h>
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <string>
@@ -41,6 +42,13 @@ QString text(const CSimpleIniA &ini, const SettingKey &k)
 {
     if (!ini.GetValue(k.section, k.key, nullptr)) return QString::fromUtf8(k.defaultText);
     return value(ini, k);
+}
+
+// A stored outer size far out of range must not overflow on its way to the client size; Qt bounds
+// the result by the window's minimum and maximum.
+int clientSize(int outer, int frame)
+{
+    return static_cast<int>(std::clamp<qint64>(qint64{outer} - frame, 0, QWIDGETSIZE_MAX));
 }
 
 // SimpleIni keeps a comment only as the note of the section or key after it, so the comments
@@ -132,13 +140,13 @@ void TFormMain::LoadIniFile()
                 case SettingTarget::DisplayWidth:
                     if (FormDisplay) {
                         const int frame = FormDisplay->frameGeometry().width() - FormDisplay->width();
-                        FormDisplay->resize(number(ini, *k) - frame, FormDisplay->height());
+                        FormDisplay->resize(clientSize(number(ini, *k), frame), FormDisplay->height());
                     }
                     break;
                 case SettingTarget::DisplayHeight:
                     if (FormDisplay) {
                         const int frame = FormDisplay->frameGeometry().height() - FormDisplay->height();
-                        FormDisplay->resize(FormDisplay->width(), number(ini, *k) - frame);
+                        FormDisplay->resize(FormDisplay->width(), clientSize(number(ini, *k), frame));
                     }
                     break;
                 case SettingTarget::Control:
