@@ -16,6 +16,7 @@ TFormDisplay::TFormDisplay(TFormMain &main) : main_(main)
     p.setColor(QPalette::Window, Qt::black);
     setPalette(p);
     setFocusPolicy(Qt::StrongFocus);
+    picturePrompt = pictureDialog(this);
     resize(635, 594);
     main_.attach(main_.FormEyes, this);
     guard::run([this] { FormCreate(); });
@@ -58,4 +59,9 @@ void TFormDisplay::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::black);
     painter.drawImage(0, 0, main_.displayBitmap);
+}
+
+void TFormDisplay::contextMenuEvent(QContextMenuEvent *event)
+{
+    pictureMenu(this, event, picturePrompt, main_.displayList, main_.displayBitmap);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/picture_menu.h"
+
 #include <QWidget>
 
 class TFormMain;
@@ -11,9 +13,13 @@ class TFormDisplay : public QWidget {
   public:
     explicit TFormDisplay(TFormMain &main);
 
+    // Where "Save Picture…" writes; the save dialog unless a test puts its own in its place.
+    PicturePrompt picturePrompt;
+
   protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:

@@ -15,6 +15,7 @@ TFormEyes::TFormEyes(TFormMain &main) : main_(main)
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);
     setPalette(p);
+    picturePrompt = pictureDialog(this);
     resize(300, 160);
     main_.attach(this, main_.FormDisplay);
     guard::run([this] { FormCreate(); });
@@ -41,4 +42,9 @@ void TFormEyes::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     painter.drawImage(0, 0, main_.eyesBitmap);
+}
+
+void TFormEyes::contextMenuEvent(QContextMenuEvent *event)
+{
+    pictureMenu(this, event, picturePrompt, main_.eyesList, main_.eyesBitmap);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/picture_menu.h"
+
 #include <QWidget>
 
 class TFormMain;
@@ -10,9 +12,13 @@ class TFormEyes : public QWidget {
   public:
     explicit TFormEyes(TFormMain &main);
 
+    // Where "Save Picture…" writes; the save dialog unless a test puts its own in its place.
+    PicturePrompt picturePrompt;
+
   protected:
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
     void FormCreate();

@@ -1,0 +1,42 @@
+#include "app/picture_menu.h"
+
+#include "app/picture_file.h"
+#include "panel/guard.h"
+
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QMenu>
+#include <memory>
+
+PicturePrompt pictureDialog(QWidget *parent)
+{
+    auto last = std::make_shared<QString>();
+    return [parent, last]() -> QString {
+        const QString png = QStringLiteral("PNG image (*.png)");
+        const QString svg = QStringLiteral("SVG image (*.svg)");
+        QString filter = pictureFormatOf(*last) == PictureFormat::Svg ? svg : png;
+        QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Picture"), *last,
+                                                    png + QStringLiteral(";;") + svg, &filter);
+        if (name.isEmpty()) return name;
+        if (!pictureFormatOf(name)) name += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        *last = name;
+        return name;
+    };
+}
+
+void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
+                 const DisplayList &list, const QImage &bitmap)
+{
+    if (event->reason() != QContextMenuEvent::Mouse) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QMenu menu(window);
+    QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
+    if (menu.exec(event->globalPos()) != save) return;
+    guard::run([&] {
+        const QString path = prompt ? prompt() : QString();
+        if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());
+    });
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "render/display_list.h"
+
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class QContextMenuEvent;
+class QWidget;
+
+// Asks where to save a picture; an empty name means the user cancelled.
+using PicturePrompt = std::function<QString()>;
+
+// The save dialog of a picture window: PNG or SVG, the type chosen in the dialog added to a name
+// typed without one. It proposes the last name it returned.
+PicturePrompt pictureDialog(QWidget *parent);
+
+// The right-button menu of a picture window, with "Save Picture…", which writes what the window
+// shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption.
+// The menu opens for the mouse only, so no key gains a meaning.
+void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
+                 const DisplayList &list, const QImage &bitmap);

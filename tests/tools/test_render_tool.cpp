@@ -1,0 +1,390 @@
+// quelm-render as a user runs it: its arguments and messages, and its pictures and export files
+// against the program's own, started in this process from the same settings file.
+#include "support/program.h"
+
+#include <QLocale>
+#include <QProcess>
+#include <QTest>
+#include <QXmlStreamReader>
+#include <cmath>
+#include <numbers>
+
+Q_DECLARE_METATYPE(QList<QByteArray>)
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out, err;
+};
+
+Run render(const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(environment);
+    p.start(QStringLiteral(QUELM_RENDER), arguments);
+    Run r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
+    r.exitCode = p.exitCode();
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+QStringList rows(const QByteArray &bytes)
+{
+    QStringList out = QString::fromUtf8(bytes).split(QStringLiteral("\r\n"));
+    if (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+    return out;
+}
+
+// A failure is one line on standard error, and nothing on standard output.
+void checkFailure(const Run &r, const QString &mentions)
+{
+    QVERIFY2(r.exitCode > 0, r.err.constData());
+    QVERIFY(r.out.isEmpty());
+    QVERIFY2(r.err.startsWith("quelm-render: ") && r.err.endsWith('\n') && r.err.count('\n') == 1,
+             r.err.constData());
+    QVERIFY2(QString::fromLocal8Bit(r.err).contains(mentions), r.err.constData());
+}
+
+QImage image(const QString &path)
+{
+    return QImage(path).convertToFormat(QImage::Format_RGB32);
+}
+
+// Settings files of the kinds a user leaves behind: a turned posture, Fick, squares, a scale
+// of its own, a locked plane, the reference page in use.
+QList<QByteArray> settingsFiles()
+{
+    return {
+        "[screen layout]\ndisplay_width=640\ndisplay_height=480\n"
+        "[eye_position]\nHV=20\nHG=6\nVV=-14\nVG=0\nTV=0\nTG=0\n"
+        "[options]\nuse_fick=1\nuse_hh=0\ndr_squares=1\nsetscale=360\n",
+        "[screen layout]\ndisplay_width=520\ndisplay_height=700\n"
+        "[eye_position]\nHV=-30\nVV=16\nuse_donders=1\npick_donders=40\n"
+        "[target_plane]\nplane_x=80\nplane_num_x=7\nplane_num_y=5\nfixtion_lock=1\nwidth_adjust=1\n"
+        "[options]\nshow_plane_disp=1\nd_epipolar=10\n",
+        "[eye_position]\nHV=10\nVG=4\n"
+        "[CSeye_position]\nCSHV=-12\nCSVV=8\nCSUseIt=1\n"
+        "[target_plane]\nplane_ah=20\nplane_av=-10\nplane_at=5\nplane_width=3.5\nplane_height=2\n"
+        "[options]\ndr_align_x=0\ndr_align_y=0\n",
+    };
+}
+
+// The export's number pattern "##.000": no zero before the separator, the locale's separator.
+QString exportNumber(double v)
+{
+    QString s = QString::number(std::abs(v), 'f', 3);
+    if (s.startsWith('0')) s.remove(0, 1);
+    if (v < 0 && s != QLatin1String(".000")) s.prepend('-');
+    return s.replace('.', QLocale().decimalPoint());
+}
+
+} // namespace
+
+class TestRenderTool : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path(const QString &name) { return dir.filePath(name); }
+    QString settingsFile(const QByteArray &bytes)
+    {
+        static int n = 0;
+        const QString p = path(QStringLiteral("settings%1.ini").arg(++n));
+        writeAll(p, bytes);
+        return p;
+    }
+
+  private slots:
+    void help()
+    {
+        const Run r = render({"--help"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.out.startsWith("Usage: quelm-render [--settings FILE] [--display-size WxH]"));
+        QVERIFY(r.err.isEmpty());
+    }
+
+    void badArguments_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("unknown option") << QStringList{"--size", "600x600"} << "'--size'";
+        QTest::newRow("positional") << QStringList{"picture.png"} << "'picture.png'";
+        QTest::newRow("Qt's own option") << QStringList{"-platform", "xcb"} << "'-platform'";
+        QTest::newRow("missing value") << QStringList{"--display"} << "--display needs a value";
+        QTest::newRow("empty value") << QStringList{"--settings="} << "--settings needs a value";
+        QTest::newRow("help with a value") << QStringList{"--help=1"} << "'--help=1'";
+        QTest::newRow("given twice") << QStringList{"--eyes-size", "300x160", "--eyes-size=300x200"}
+                                     << "twice";
+        QTest::newRow("one number") << QStringList{"--display-size", "600"} << "'600'";
+        QTest::newRow("zero") << QStringList{"--display-size", "0x600"} << "'0x600'";
+        QTest::newRow("negative") << QStringList{"--eyes-size", "300x-160"} << "'300x-160'";
+        QTest::newRow("blank") << QStringList{"--eyes-size", "300 x160"} << "'300 x160'";
+        QTest::newRow("trailing") << QStringList{"--display-size", "600x600x"} << "'600x600x'";
+        QTest::newRow("decimal") << QStringList{"--display-size", "600.5x600"} << "'600.5x600'";
+        QTest::newRow("beyond 32 bits")
+            << QStringList{"--display-size", "4294967297x600"} << "'4294967297x600'";
+        QTest::newRow("picture type") << QStringList{"--display", "picture.jpg"} << "'picture.jpg'";
+    }
+    void badArguments()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, mentions);
+        const QStringList before = QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries);
+        checkFailure(render(arguments), mentions);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), before);
+    }
+
+    void refusedSizes_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("display width") << QStringList{"--display-size", "399x600"} << "minimum size 400x250";
+        QTest::newRow("display height") << QStringList{"--display-size", "600x249"} << "minimum size 400x250";
+        QTest::newRow("eye view width") << QStringList{"--eyes-size", "299x160"} << "minimum size 300x150";
+        QTest::newRow("eye view height") << QStringList{"--eyes-size", "300x149"} << "minimum size 300x150";
+        QTest::newRow("above the maximum")
+            << QStringList{"--display-size", "16777216x600"} << "maximum size 16777215x16777215";
+        QTest::newRow("no memory for it") << QStringList{"--display-size", "16777215x16777215"}
+                                          << "cannot make a picture of 16777215x16777215";
+    }
+    void refusedSizes()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, mentions);
+        const QString out = path("refused.png");
+        checkFailure(render(arguments << "--display" << out), mentions);
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void atMinimum()
+    {
+        const Run r = render({"--display-size", "400x250", "--eyes-size", "300x150", "--display",
+                              path("min-display.png"), "--eyes", path("min-eyes.png")});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(image(path("min-display.png")).size(), QSize(400, 250));
+        QCOMPARE(image(path("min-eyes.png")).size(), QSize(300, 150));
+    }
+
+    void unreadableSettings_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("missing") << "missing.ini"
+                                 << "no such file";
+        QTest::newRow("a folder") << "folder.ini"
+                                  << "it is a folder";
+    }
+    void unreadableSettings()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mentions);
+        QVERIFY(QDir(dir.path()).mkpath("folder.ini"));
+        const QString out = path("unread.png");
+        checkFailure(render({"--settings", path(name), "--display", out}), path(name) + "': " + mentions);
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void conversionErrorInARepaint()
+    {
+        const QString settings = settingsFile("[options]\nd_square_dist=abc\ndr_squares=1\n");
+        const QString out = path("bad.png");
+        checkFailure(render({"--settings", settings, "--display", out}), "'abc'");
+        QVERIFY(!QFile::exists(out));
+    }
+
+    void fileCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("display picture") << "--display"
+                                         << "missing/display.png";
+        QTest::newRow("eye view picture") << "--eyes"
+                                          << "missing/eyes.svg";
+        QTest::newRow("export") << "--export"
+                                << "missing/data";
+    }
+    void fileCannotBeWritten()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, name);
+        checkFailure(render({option, path(name)}), path(name));
+    }
+
+    // Without a settings file every key takes its default: a 600 × 600 display, an 11 × 11 plane.
+    void defaults()
+    {
+        const Run r = render({"--display", path("d.png"), "--eyes", path("e.png"), "--export", path("data")});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(image(path("d.png")).size(), QSize(600, 600));
+        QCOMPARE(image(path("e.png")).size(), QSize(300, 160));
+        const QByteArray pla = readAll(path("data.pla")), epi = readAll(path("data.epi"));
+        QCOMPARE(rows(pla).size(), 121);
+        QVERIFY(!rows(epi).isEmpty());
+        for (const QByteArray &bytes : {pla, epi}) {
+            QVERIFY(bytes.endsWith("\r\n"));
+            QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+            QCOMPARE(bytes.count("\r\n"), bytes.count('\r'));
+        }
+    }
+
+    // The tool picks the offscreen platform itself.
+    void needsNoDisplay()
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) environment.remove(name);
+        const Run r = render({"--display", path("nodisplay.png")}, environment);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(image(path("nodisplay.png")).size(), QSize(600, 600));
+    }
+
+    void sameInputsSameBytes()
+    {
+        const QString settings = settingsFile(settingsFiles().first());
+        QList<QByteArray> first;
+        for (const QString &run : {QStringLiteral("a"), QStringLiteral("b")}) {
+            const Run r = render({"--settings", settings, "--display", path(run + ".png"), "--eyes",
+                                  path(run + ".svg"), "--export", path(run)});
+            QCOMPARE(r.exitCode, 0);
+            QList<QByteArray> files;
+            for (const char *ext : {".png", ".svg", ".pla", ".epi"}) files << readAll(path(run + ext));
+            if (first.isEmpty())
+                first = files;
+            else
+                QCOMPARE(files, first);
+        }
+        for (const QByteArray &f : first) QVERIFY(!f.isEmpty());
+    }
+
+    // The pictures are the program's bitmaps pixel for pixel, and the export is what the key "s"
+    // writes in the program, byte for byte.
+    void matchesTheProgram_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("eyesSize");
+        const QList<QByteArray> files = settingsFiles();
+        QTest::newRow("turned, Fick, squares") << files[0] << QSize() << QSize();
+        QTest::newRow("locked plane, own sizes") << files[1] << QSize(900, 333) << QSize(450, 200);
+        QTest::newRow("reference in use") << files[2] << QSize(401, 251) << QSize(301, 151);
+    }
+    void matchesTheProgram()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, eyesSize);
+        const QString file = settingsFile(settings);
+        QStringList arguments{
+            "--settings",          file,       "--display", path("tool-display.png"), "--eyes",
+            path("tool-eyes.png"), "--export", path("tool")};
+        auto sizeText = [](QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+        if (displaySize.isValid()) arguments << "--display-size" << sizeText(displaySize);
+        if (eyesSize.isValid()) arguments << "--eyes-size" << sizeText(eyesSize);
+        const Run r = render(arguments);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+
+        Program p(settings);
+        QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
+        // The windows as the user sizes them; each redraws its picture.
+        if (displaySize.isValid()) p.windows->display->resize(displaySize);
+        if (eyesSize.isValid()) p.windows->eyes->resize(eyesSize);
+        p.act([&] { p.main().FullRefresh(); });
+        QCOMPARE(image(path("tool-display.png")), p.main().displayBitmap);
+        QCOMPARE(image(path("tool-eyes.png")), p.main().eyesBitmap);
+
+        p.main().exportPrompt = [&]() -> std::optional<QString> { return path("program"); };
+        QTest::keyClick(p.windows->display.get(), 's');
+        QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
+        QCOMPARE(readAll(path("tool.pla")), readAll(path("program.pla")));
+        QCOMPARE(readAll(path("tool.epi")), readAll(path("program.epi")));
+        QVERIFY(!readAll(path("tool.pla")).isEmpty());
+    }
+
+    // Every row worked out from the geometry: the plane 11 cm ahead, 10 × 10 dots over ±5 cm, the
+    // eyes straight ahead at y = ∓3.5, Fick, a 600 × 500 display at scale 5, so K = 1250, L = 300,
+    // M = 250. The left eye's numbers come from its whole pixel, the right eye's are exact.
+    void exportMatchesTheGeometry()
+    {
+        const QString settings = settingsFile("[screen layout]\ndisplay_width=600\ndisplay_height=500\n"
+                                              "[target_plane]\nplane_num_x=10\nplane_num_y=10\n"
+                                              "[options]\nuse_fick=1\nuse_hh=0\n");
+        const Run r = render({"--settings", settings, "--export", path("geometry")});
+        QCOMPARE(r.exitCode, 0);
+        const QStringList got = rows(readAll(path("geometry.pla")));
+        QCOMPARE(got.value(0),
+                 QStringLiteral("-7.776  24.264   -37.694   19.782").replace('.', QLocale().decimalPoint()));
+
+        const double pi = std::numbers::pi, K = 1250, L = 300, M = 250;
+        QStringList expected;
+        for (int i = 0; i < 10; ++i)
+            for (int j = 0; j < 10; ++j) {
+                const double x = 11, y = (2.0 * i / 9 - 1) * 5, z = (2.0 * j / 9 - 1) * 5;
+                auto fick = [&](double eyeY) {
+                    const double h = std::atan((y - eyeY) / x);
+                    return std::pair{h * 2 / pi, std::atan(std::cos(h) * (z / x)) * 2 / pi};
+                };
+                const auto [lh, lv] = fick(-3.5);
+                const auto [rh, rv] = fick(3.5);
+                const double XL = std::floor(lh * K + L), YL = std::floor(lv * K + M);
+                expected << exportNumber((XL - L) / K * 90) + "  " + exportNumber((M - YL) / K * 90) + "   " +
+                                exportNumber(rh * 90) + "   " + exportNumber(-rv * 90);
+            }
+        QCOMPARE(got, expected);
+    }
+
+    void svgHoldsTheSamePicture_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("display") << "--display" << QSize(600, 600);
+        QTest::newRow("eye view") << "--eyes" << QSize(300, 160);
+    }
+    void svgHoldsTheSamePicture()
+    {
+        QFETCH(QString, option);
+        QFETCH(QSize, size);
+        const QString out = path("picture" + option + ".svg");
+        const Run r = render({option, out});
+        QCOMPARE(r.exitCode, 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QXmlStreamReader xml(&f);
+        QSize declared;
+        int shapes = 0, images = 0;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+            if (xml.name() == QLatin1String("svg"))
+                declared =
+                    QSize(xml.attributes().value("width").toInt(), xml.attributes().value("height").toInt());
+            if (xml.name() == QLatin1String("rect") || xml.name() == QLatin1String("polyline") ||
+                xml.name() == QLatin1String("ellipse"))
+                ++shapes;
+            if (xml.name() == QLatin1String("image")) ++images;
+        }
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QCOMPARE(declared, size);
+        QVERIFY(shapes > 10);
+        QCOMPARE(images, 0);
+    }
+};
+
+QTEST_MAIN(TestRenderTool)
+#include "test_render_tool.moc"
