@@ -71,6 +71,13 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     g->addWidget(SquareDist, 2, 2);
     g->setColumnStretch(1, 1);
 
+    // Three groups and the picture only fit the page with the rows set closer than elsewhere.
+    for (QGroupBox *group : {itemsGroup, epipolarGroup, displayGroup}) {
+        auto *grid = static_cast<QGridLayout *>(group->layout());
+        grid->setContentsMargins(6, 0, 6, 2);
+        grid->setVerticalSpacing(0);
+    }
+
     picture = new QLabel;
     picture->setPixmap(optionsPicture());
     picture->setFixedSize(153, 105);

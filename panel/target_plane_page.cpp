@@ -84,11 +84,20 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     addScrollRow(g, 2, Label13, "Torsional", PlaneAT, "0", PlaneATScroll, -90, 90, 0);
     g->setColumnStretch(2, 1);
 
+    // The fixation lock writes positions of up to ten characters (parallel lines of sight put the
+    // plane 35 km away); captions and edits of both groups line up.
+    int captionWidth = 0;
+    for (QLabel *label : {Label8, Label9, Label11, Label12, Label14, Label13})
+        captionWidth = std::max(captionWidth, label->sizeHint().width());
+    for (QLabel *label : {Label8, Label9, Label11, Label12, Label14, Label13})
+        label->setMinimumWidth(captionWidth);
+    for (QLineEdit *e : {PlaneX, PlaneY, PlaneZ, PlaneAH, PlaneAV, PlaneAT}) e->setFixedWidth(80);
+
     compositionGroup = makeGroup(QStringLiteral("Target Plane Composition"), page, &g);
-    targetPlaneWidth = makeInputEdit(QStringLiteral("5"), 52);
-    targetPlaneHeight = makeInputEdit(QStringLiteral("5"), 52);
-    targetPlaneNumX = makeInputEdit(QStringLiteral("10"), 52);
-    targetPlaneNumY = makeInputEdit(QStringLiteral("10"), 52);
+    targetPlaneWidth = makeInputEdit(QStringLiteral("5"), 56);
+    targetPlaneHeight = makeInputEdit(QStringLiteral("5"), 56);
+    targetPlaneNumX = makeInputEdit(QStringLiteral("10"), 56);
+    targetPlaneNumY = makeInputEdit(QStringLiteral("10"), 56);
     targetPlaneWidth->setToolTip(QStringLiteral("Horizontal size of plane in cm"));
     targetPlaneHeight->setToolTip(QStringLiteral("Vertical size of plane in cm"));
     targetPlaneNumX->setToolTip(QStringLiteral("Number of dots in horizontal direction"));

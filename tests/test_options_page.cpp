@@ -4,6 +4,7 @@
 #include "panel/set_value.h"
 #include "panel/target_plane_page.h"
 #include "panel/widgets.h"
+#include "support/page_fit.h"
 #include "support/program.h"
 
 #include <QCheckBox>
@@ -300,6 +301,14 @@ class TestOptionsPage : public QObject {
                 black |= c.red() < 20 && c.green() < 20 && c.blue() < 20 && y > image.height() / 2;
             }
         QVERIFY(white && blue && red && black);
+    }
+
+    // Tidy in the control window's fixed client area: nothing leaves the page, nothing overlaps.
+    void fitsThePage()
+    {
+        Program p;
+        const QStringList faults = pageFaults(p.main().pages, p.main().options);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "panel/eye_position_page.h"
 #include "panel/set_value.h"
 #include "panel/widgets.h"
+#include "support/page_fit.h"
 #include "support/program.h"
 
 #include <QCheckBox>
@@ -323,6 +324,14 @@ class TestReferencePage : public QObject {
         p.act([&] { setPosition(page.CSPickDonders, 37); });
         QCOMPARE(page.CSDondersAmount->text(), QString("0.37"));
         QVERIFY(!page.CSTVScroll->isEnabled() && !page.CSTGScroll->isEnabled());
+    }
+
+    // Tidy in the control window's fixed client area: nothing leaves the page, nothing overlaps.
+    void fitsThePage()
+    {
+        Program p;
+        const QStringList faults = pageFaults(p.main().pages, p.main().reference);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
 

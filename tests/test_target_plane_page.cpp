@@ -4,6 +4,7 @@
 #include "panel/options_page.h"
 #include "panel/set_value.h"
 #include "panel/widgets.h"
+#include "support/page_fit.h"
 #include "support/program.h"
 
 #include <QCheckBox>
@@ -383,6 +384,14 @@ class TestTargetPlanePage : public QObject {
         for (QLabel *caption : page.alignmentGroup->findChildren<QLabel *>())
             QCOMPARE(tipShownFor(caption), groupTip);
         QToolTip::hideText();
+    }
+
+    // Tidy in the control window's fixed client area: nothing leaves the page, nothing overlaps.
+    void fitsThePage()
+    {
+        Program p;
+        const QStringList faults = pageFaults(p.main().pages, p.main().targetPlane);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join('\n')));
     }
 };
 
