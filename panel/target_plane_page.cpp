@@ -56,7 +56,8 @@ QString degreesText(int degrees)
     return formatFloat("00.0", degrees);
 }
 
-// The orientation the display last wrote, as a whole-degree scroll position (halves to even).
+// The orientation the display last wrote, as a whole-degree scroll position (halves to even). It
+// is clamped to the bar's range here, as the bar would clamp it, so a far value never overflows.
 int wholeDegrees(const QLineEdit *edit, const QScrollBar *bar)
 {
     const double value =
