@@ -10,7 +10,7 @@ TFormDisplay::TFormDisplay(TFormMain &main) : main_(main)
 {
     setWindowTitle(QStringLiteral("The Geometry is Out There"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setMinimumSize(400, 250);
+    setMinimumSize(minimumOuterSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::black);

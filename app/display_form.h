@@ -11,6 +11,7 @@ class TFormMain;
 class TFormDisplay : public QWidget {
     Q_OBJECT
   public:
+    static constexpr QSize minimumOuterSize{400, 250};
     explicit TFormDisplay(TFormMain &main);
 
     // Where "Save Picture…" writes; the save dialog unless a test puts its own in its place.

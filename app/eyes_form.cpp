@@ -10,7 +10,7 @@ TFormEyes::TFormEyes(TFormMain &main) : main_(main)
     setWindowTitle(QStringLiteral("Eye Spy"));
     // A sizeable tool window without border icons.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setMinimumSize(300, 150);
+    setMinimumSize(minimumOuterSize);
     setAttribute(Qt::WA_OpaquePaintEvent);
     QPalette p = palette();
     p.setColor(QPalette::Window, Qt::white);

@@ -10,6 +10,7 @@ class TFormMain;
 class TFormEyes : public QWidget {
     Q_OBJECT
   public:
+    static constexpr QSize minimumOuterSize{300, 150};
     explicit TFormEyes(TFormMain &main);
 
     // Where "Save Picture…" writes; the save dialog unless a test puts its own in its place.

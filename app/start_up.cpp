@@ -33,6 +33,14 @@ void waitForFrames(const Windows &w)
     }
 }
 
+// The windows' minimum sizes are outer sizes, as all sizes the program speaks of are; Qt holds a
+// minimum for the client area, so the frame comes off once it is known.
+void applyOuterMinimum(QWidget *window, QSize outer)
+{
+    const QSize frame = window->frameGeometry().size() - window->size();
+    window->setMinimumSize(outer - frame);
+}
+
 } // namespace
 
 std::unique_ptr<Windows> startUp(const StartOptions &options)
@@ -48,6 +56,8 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         w->eyes->show();
         w->display->show();
         waitForFrames(*w);
+        applyOuterMinimum(w->eyes.get(), TFormEyes::minimumOuterSize);
+        applyOuterMinimum(w->display.get(), TFormDisplay::minimumOuterSize);
     }
     guard::run([&] { w->main->LoadIniFile(); });
     if (show) {
