@@ -2,12 +2,6 @@
 
 #include "model/floor_int.h"
 
-PixelPos DisplayFrame::mapToPixel(double dx, double dy) const
-{
-    return {floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
-            floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
-}
-
 DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     DisplayFrame f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/controls.h"
+#include "model/floor_int.h"
 #include "render/display_list.h"
 #include "render/program_state.h"
 
@@ -18,7 +19,12 @@ struct DisplayFrame {
     double alignOffsetY = 0.0; // radians
 
     // Floor of dx·pixelsPerUnit + centerX and dy·pixelsPerUnit + centerY, saturated to 32 bits.
-    PixelPos mapToPixel(double dx, double dy) const;
+    // In the header: every sample and dot of a repaint goes through it.
+    PixelPos mapToPixel(double dx, double dy) const
+    {
+        return {floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
+                floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
+    }
 };
 
 // Sizes the bitmap to the client area, clears it black and works out scale, centre and the

@@ -82,19 +82,38 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
             const double phi = (j * spacing.degrees / 180.0) * pi + angles.vertical + frame.alignOffsetY;
             const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
             EpiLine &rightLine = table[j + maxPlanesPerSide];
+            // The samples of one plane do not depend on each other: each pass runs one step for all of
+            // them, so the processor overlaps their arcsines and cosines instead of waiting out one
+            // sample's chain of them before it starts the next. The list is written in sample order.
+            constexpr std::size_t count = std::tuple_size_v<EpiLine>;
+            std::array<double, count> hs, cosH, vs;
             for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
                 const double cosTh = cosTheta[i + epiSamplesPerSide];
                 const double sinTh = sinTheta[i + epiSamplesPerSide];
                 const double x1 = a1 * cosPhi * cosTh + a2 * sinTh + a3 * sinPhi * cosTh;
-                const double h = std::asin(clampUnit(x1));
-                const double y1 = (b1 * cosPhi * cosTh + b2 * sinTh + b3 * sinPhi * cosTh) / std::cos(h);
-                const double v = std::asin(clampUnit(y1));
-                const EpiPoint sample{h / pi * 2, v / pi * 2};
-                if (eye == RightEye) rightLine[i + epiSamplesPerSide] = sample;
+                hs[i + epiSamplesPerSide] = std::asin(clampUnit(x1));
+            }
+            for (std::size_t k = 0; k < count; ++k) cosH[k] = std::cos(hs[k]);
+            for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
+                const double cosTh = cosTheta[i + epiSamplesPerSide];
+                const double sinTh = sinTheta[i + epiSamplesPerSide];
+                const double y1 =
+                    (b1 * cosPhi * cosTh + b2 * sinTh + b3 * sinPhi * cosTh) / cosH[i + epiSamplesPerSide];
+                vs[i + epiSamplesPerSide] = std::asin(clampUnit(y1));
+            }
+            EpiLine samples;
+            for (std::size_t k = 0; k < count; ++k) samples[k] = EpiPoint{hs[k] / pi * 2, vs[k] / pi * 2};
+            if (eye == RightEye) rightLine = samples;
+            std::array<PixelPos, count> pixels;
+            if (drawLines)
+                for (std::size_t k = 0; k < count; ++k)
+                    pixels[k] = frame.mapToPixel(samples[k].dx, samples[k].dy);
 
+            for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
+                const EpiPoint sample = samples[i + epiSamplesPerSide];
                 canvas.setPen(colour);
                 if (drawLines) {
-                    const PixelPos p = frame.mapToPixel(sample.dx, sample.dy);
+                    const PixelPos p = pixels[i + epiSamplesPerSide];
                     if (i == -epiSamplesPerSide)
                         canvas.moveTo(p);
                     else

@@ -2,8 +2,11 @@
 
 #include "format/number_parse.h"
 #include "model/retina.h"
+#include "model/retina_batch.h"
 #include "render/display/export_row.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -81,23 +84,40 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
             magY = parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY));
         }
 
-        for (int i = 0; i < nx; ++i) {
-            for (int j = 0; j < ny; ++j) {
+        // The dots do not depend on each other: they go through the steps a batch at a time, so the
+        // processor overlaps their arctangents instead of waiting out one dot's chain of them before
+        // it starts the next. The list is written in dot order.
+        constexpr int batch = static_cast<int>(maxBatchPoints);
+        std::array<Vector3, batch> dots;
+        std::array<Angular, batch> angles;
+        std::array<PixelPos, batch> pixels;
+        const long long count = static_cast<long long>(nx) * ny;
+        for (long long first = 0; first < count; first += batch) {
+            const int size = static_cast<int>(std::min<long long>(batch, count - first));
+            for (int k = 0; k < size; ++k) {
+                const int i = static_cast<int>((first + k) / ny), j = static_cast<int>((first + k) % ny);
+                double g = 0.0, hd = 0.0;
+                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+                dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
+                                  p.c.z + g * p.u.z + hd * p.w.z};
+            }
+            const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
+            if (magnifying) magnifyAll(these, p.ex, p.ey, p.ez, magX, magY);
+            angularCoordinatesAll(these, system, std::span(angles.data(), these.size()));
+            for (int k = 0; k < size; ++k) {
+                if (useReference) angles[k] = referenceShift(angles[k], state.referenceAngles[eye]);
+                angles[k] = toDisplayUnits(angles[k]);
+                pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
+            }
+
+            for (int k = 0; k < size; ++k) {
+                const int i = static_cast<int>((first + k) / ny), j = static_cast<int>((first + k) % ny);
                 // The trace below changes the pen, so every dot sets its own colours.
                 list.setPen(eye == LeftEye ? green : red);
                 list.setBrush(white);
 
-                double g = 0.0, hd = 0.0;
-                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-                Vector3 dot{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
-                            p.c.z + g * p.u.z + hd * p.w.z};
-                if (magnifying) dot = magnify(dot, p.ex, p.ey, p.ez, magX, magY);
-
-                Angular a = angularCoordinates(dot, system);
-                if (useReference) a = referenceShift(a, state.referenceAngles[eye]);
-                a = toDisplayUnits(a);
-
-                const PixelPos px = frame.mapToPixel(a.h, a.v);
+                const Angular a = angles[k];
+                const PixelPos px = pixels[k];
                 const long long x = px.x, y = px.y;
                 if (showPlane) list.rectangle(x - 2, y - 2, x + 2, y + 2);
 
@@ -116,10 +136,10 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
                     if (!showPlane) list.rectangle(xl - 2, yl - 2, xl + 2, yl + 2);
                 }
                 if (plaLines) {
-                    const double k = frame.pixelsPerUnit;
-                    plaLines->append(exportRow(static_cast<double>(xl - frame.centerX) / k * 90.0,
-                                               static_cast<double>(frame.centerY - yl) / k * 90.0, a.h * 90.0,
-                                               -a.v * 90.0));
+                    const double perUnit = frame.pixelsPerUnit;
+                    plaLines->append(exportRow(static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                                               static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
+                                               a.h * 90.0, -a.v * 90.0));
                 }
             }
         }
