@@ -49,3 +49,10 @@ void angularCoordinatesAll(std::span<const Vector3> points, CoordSystem system, 
         out[k] = hh ? Angular{second, first[k]} : Angular{first[k], second};
     }
 }
+
+void toDisplayUnitsAll(std::span<Angular> a, const EyeAngles *reference)
+{
+    if (reference)
+        for (Angular &x : a) x = {x.h + reference->horizontal, x.v - reference->vertical};
+    for (Angular &x : a) x = {2.0 * x.h / std::numbers::pi, 2.0 * x.v / std::numbers::pi};
+}

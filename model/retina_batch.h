@@ -14,3 +14,6 @@ void magnifyAll(std::span<Vector3> points, Vector3 ex, Vector3 ey, Vector3 ez, d
 
 // out[k] = angularCoordinates(points[k], system); out has the size of points.
 void angularCoordinatesAll(std::span<const Vector3> points, CoordSystem system, std::span<Angular> out);
+
+// a[k] = toDisplayUnits(referenceShift(a[k], *reference)), or without the shift when reference is null.
+void toDisplayUnitsAll(std::span<Angular> a, const EyeAngles *reference);

@@ -82,6 +82,27 @@ class TestRetinaBatch : public QObject {
             }
         }
     }
+
+    void toDisplayUnitsAllIsTheShiftAndTheUnits_data()
+    {
+        QTest::addColumn<bool>("withReference");
+        QTest::newRow("no reference") << false;
+        QTest::newRow("reference") << true;
+    }
+    void toDisplayUnitsAllIsTheShiftAndTheUnits()
+    {
+        QFETCH(bool, withReference);
+        const EyeAngles reference{0.2617993877991494, -0.1396263401595464, 0.05};
+        std::vector<Angular> all;
+        for (const Vector3 &p : points()) all.push_back(angularCoordinates(p, CoordSystem::HH));
+        std::vector<Angular> batch = all;
+        toDisplayUnitsAll(batch, withReference ? &reference : nullptr);
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const Angular one = toDisplayUnits(withReference ? referenceShift(all[k], reference) : all[k]);
+            QVERIFY2(same(batch[k].h, one.h) && same(batch[k].v, one.v),
+                     qPrintable(QString("point %1").arg(k)));
+        }
+    }
 };
 
 QTEST_MAIN(TestRetinaBatch)

@@ -69,6 +69,9 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
 
     EpipolarSamples &table = epipolarSamples();
     EpiCanvas canvas(list);
+    constexpr std::size_t count = std::tuple_size_v<EpiLine>;
+    EpiLine leftLine;
+    std::array<PixelPos, count> pixels;
     for (const Eye eye : {RightEye, LeftEye}) {
         const EyeAngles &angles = state.currentAngles[eye];
         const double sinH = std::sin(angles.horizontal), cosH = std::cos(angles.horizontal);
@@ -85,26 +88,24 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
             // The samples of one plane do not depend on each other: each pass runs one step for all of
             // them, so the processor overlaps their arcsines and cosines instead of waiting out one
             // sample's chain of them before it starts the next. The list is written in sample order.
-            constexpr std::size_t count = std::tuple_size_v<EpiLine>;
-            std::array<double, count> hs, cosH, vs;
+            std::array<double, count> hs, cosHs, vs;
             for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
                 const double cosTh = cosTheta[i + epiSamplesPerSide];
                 const double sinTh = sinTheta[i + epiSamplesPerSide];
                 const double x1 = a1 * cosPhi * cosTh + a2 * sinTh + a3 * sinPhi * cosTh;
                 hs[i + epiSamplesPerSide] = std::asin(clampUnit(x1));
             }
-            for (std::size_t k = 0; k < count; ++k) cosH[k] = std::cos(hs[k]);
+            for (std::size_t k = 0; k < count; ++k) cosHs[k] = std::cos(hs[k]);
             for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
                 const double cosTh = cosTheta[i + epiSamplesPerSide];
                 const double sinTh = sinTheta[i + epiSamplesPerSide];
                 const double y1 =
-                    (b1 * cosPhi * cosTh + b2 * sinTh + b3 * sinPhi * cosTh) / cosH[i + epiSamplesPerSide];
+                    (b1 * cosPhi * cosTh + b2 * sinTh + b3 * sinPhi * cosTh) / cosHs[i + epiSamplesPerSide];
                 vs[i + epiSamplesPerSide] = std::asin(clampUnit(y1));
             }
-            EpiLine samples;
+            // The right eye's line stays in the table for the left eye's pass.
+            EpiLine &samples = eye == RightEye ? rightLine : leftLine;
             for (std::size_t k = 0; k < count; ++k) samples[k] = EpiPoint{hs[k] / pi * 2, vs[k] / pi * 2};
-            if (eye == RightEye) rightLine = samples;
-            std::array<PixelPos, count> pixels;
             if (drawLines)
                 for (std::size_t k = 0; k < count; ++k)
                     pixels[k] = frame.mapToPixel(samples[k].dx, samples[k].dy);

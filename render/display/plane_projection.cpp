@@ -92,26 +92,31 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
         std::array<Angular, batch> angles;
         std::array<PixelPos, batch> pixels;
         const long long count = static_cast<long long>(nx) * ny;
+        // Column i, row j of the batch's first dot; the passes step through the dots from there.
+        int firstI = 0, firstJ = 0;
+        auto step = [ny](int &i, int &j) {
+            if (++j == ny) {
+                j = 0;
+                ++i;
+            }
+        };
         for (long long first = 0; first < count; first += batch) {
             const int size = static_cast<int>(std::min<long long>(batch, count - first));
-            for (int k = 0; k < size; ++k) {
-                const int i = static_cast<int>((first + k) / ny), j = static_cast<int>((first + k) % ny);
+            for (int k = 0, i = firstI, j = firstJ; k < size; ++k, step(i, j)) {
                 double g = 0.0, hd = 0.0;
                 gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
                 dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
                                   p.c.z + g * p.u.z + hd * p.w.z};
             }
             const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
+            const std::span<Angular> units(angles.data(), these.size());
             if (magnifying) magnifyAll(these, p.ex, p.ey, p.ez, magX, magY);
-            angularCoordinatesAll(these, system, std::span(angles.data(), these.size()));
-            for (int k = 0; k < size; ++k) {
-                if (useReference) angles[k] = referenceShift(angles[k], state.referenceAngles[eye]);
-                angles[k] = toDisplayUnits(angles[k]);
-                pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
-            }
+            angularCoordinatesAll(these, system, units);
+            toDisplayUnitsAll(units, useReference ? &state.referenceAngles[eye] : nullptr);
+            for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
 
-            for (int k = 0; k < size; ++k) {
-                const int i = static_cast<int>((first + k) / ny), j = static_cast<int>((first + k) % ny);
+            for (int k = 0; k < size; ++k, step(firstI, firstJ)) {
+                const int i = firstI, j = firstJ;
                 // The trace below changes the pen, so every dot sets its own colours.
                 list.setPen(eye == LeftEye ? green : red);
                 list.setBrush(white);
