@@ -166,6 +166,11 @@ class TestRenderTool : public QObject {
     {
         QFETCH(QStringList, arguments);
         QFETCH(QString, mentions);
+#ifdef __SANITIZE_ADDRESS__
+        // AddressSanitizer ends the process on an allocation this size instead of failing it.
+        if (mentions.startsWith("cannot make"))
+            QSKIP("an impossible allocation is fatal under AddressSanitizer");
+#endif
         const QString out = path("refused.png");
         checkFailure(render(arguments << "--display" << out), mentions);
         QVERIFY(!QFile::exists(out));
