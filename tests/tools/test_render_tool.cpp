@@ -263,6 +263,7 @@ class TestRenderTool : public QObject {
     void sameInputsSameBytes()
     {
         const QString settings = settingsFile(settingsFiles().first());
+        const QByteArray settingsBytes = readAll(settings);
         QList<QByteArray> first;
         for (const QString &run : {QStringLiteral("a"), QStringLiteral("b")}) {
             const Run r = render({"--settings", settings, "--display", path(run + ".png"), "--eyes",
@@ -276,6 +277,8 @@ class TestRenderTool : public QObject {
                 QCOMPARE(files, first);
         }
         for (const QByteArray &f : first) QVERIFY(!f.isEmpty());
+        // The settings file is read, never written back.
+        QCOMPARE(readAll(settings), settingsBytes);
     }
 
     // The pictures are the program's bitmaps pixel for pixel, and the export is what the key "s"
