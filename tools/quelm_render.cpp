@@ -37,6 +37,28 @@ void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &m
     if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
 }
 
+// The program keeps a stored display size within the desktop. Offscreen, the desktop is one screen
+// of 800 × 800 unless configured, which would cut the display of most settings files down; the
+// tool's screen is as large as a window may be, so the size in the file stands.
+void selectOffscreen(const QTemporaryDir &dir)
+{
+    QByteArray platform = "offscreen";
+    const QString config = dir.filePath(QStringLiteral("offscreen.json"));
+    QFile file(config);
+    // The platform's options are separated by colons, so a path with one cannot be passed.
+    if (dir.isValid() && !config.contains(':') && file.open(QIODevice::WriteOnly)) {
+        const QByteArray size = QByteArray::number(QWIDGETSIZE_MAX);
+        const QByteArray json = R"({"screens": [{"name": "quelm-render", "x": 0, "y": 0, "width": )" + size +
+                                R"(, "height": )" + size +
+                                R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
+        // The platform ends the process on a file it cannot read; without one it takes its own screen.
+        const bool written = file.write(json) == json.size() && file.flush();
+        file.close();
+        if (written) platform += ":configfile=" + QFile::encodeName(config);
+    }
+    qputenv("QT_QPA_PLATFORM", platform);
+}
+
 void checkReadable(const QString &path)
 {
     const QFileInfo info(path);
@@ -142,7 +164,8 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir platformDir;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) selectOffscreen(platformDir);
     qtHandler = qInstallMessageHandler(quietQt);
     // Qt's own options are not ours to take from the command line.
     int qtArgc = 1;

@@ -260,6 +260,35 @@ class TestRenderTool : public QObject {
         QCOMPARE(image(path("nodisplay.png")).size(), QSize(600, 600));
     }
 
+    // With no platform named, the tool's own: the display's size in the file stands, also where
+    // it is larger than a screen of the offscreen platform's own (800 × 800).
+    void displaySizeFromTheSettingsFile_data()
+    {
+        QTest::addColumn<QByteArray>("layout");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("no keys") << QByteArray() << QSize(600, 600);
+        QTest::newRow("small") << QByteArray("display_width=500\ndisplay_height=300\n") << QSize(500, 300);
+        QTest::newRow("full HD") << QByteArray("display_width=1920\ndisplay_height=1080\n")
+                                 << QSize(1920, 1080);
+        QTest::newRow("below the minimum")
+            << QByteArray("display_width=100\ndisplay_height=900\n") << QSize(400, 900);
+    }
+    void displaySizeFromTheSettingsFile()
+    {
+        QFETCH(QByteArray, layout);
+        QFETCH(QSize, size);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove("QT_QPA_PLATFORM");
+        const QString settings = settingsFile("[screen layout]\n" + layout);
+        const Run r =
+            render({"--settings", settings, "--display", path("sized.png"), "--eyes", path("sized-eyes.png")},
+                   environment);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(image(path("sized.png")).size(), size);
+        QCOMPARE(image(path("sized-eyes.png")).size(), QSize(300, 160));
+    }
+
     void sameInputsSameBytes()
     {
         const QString settings = settingsFile(settingsFiles().first());
