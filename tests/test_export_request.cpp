@@ -219,7 +219,6 @@ class TestExportRequest : public QObject {
         }
         QVERIFY(!p.c().ticked(Ctl::WriteFile));
         QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
-        QEXPECT_FAIL("disk full", "saveRows does not see a write error that shows only at flush", Abort);
         QCOMPARE(p.reports.size(), 1);
         QVERIFY2(p.reports.first().contains(base + ".pla"), qPrintable(p.reports.first()));
         QVERIFY2(p.reports.first().contains(base + ".epi"), qPrintable(p.reports.first()));

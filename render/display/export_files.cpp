@@ -15,6 +15,8 @@ void saveRows(const QString &path, const QStringList &rows)
         bytes += row.toUtf8();
         bytes += "\r\n";
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    // commit() does not notice a write that fails only when the buffer goes to disk (a full
+    // disk), and would put the truncated file in place of the earlier one: flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
         throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, file.errorString()));
 }
