@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <QScreen>
 #include <SimpleIni.h>
 #include <algorithm>
 #include <cerrno>
@@ -44,11 +45,27 @@ QString text(const CSimpleIniA &ini, const SettingKey &k)
     return value(ini, k);
 }
 
-// A stored outer size far out of range must not overflow on its way to the client size; Qt bounds
-// the result by the window's minimum and maximum.
-int clientSize(int outer, int frame)
+// Stored placements and sizes are kept on the desktop (all screens together). A file edited by
+// hand could otherwise put the control window off every screen and beyond the range of window
+// coordinates, or make the display wider than any screen and its bitmap gigabytes, which Linux
+// may promise and then kill the program for touching.
+QRect desktop(const QWidget &window)
 {
-    return static_cast<int>(std::clamp<qint64>(qint64{outer} - frame, 0, QWIDGETSIZE_MAX));
+    const QScreen *screen = window.screen();
+    return screen ? screen->virtualGeometry() : QRect(0, 0, 4096, 4096);
+}
+
+int withinDesktop(int position, int first, int last)
+{
+    return std::max(first, std::min(position, last));
+}
+
+// A stored outer size must not overflow on its way to the client size; Qt bounds the result by
+// the window's minimum size.
+int clientSize(int outer, int frame, int desktopExtent)
+{
+    return static_cast<int>(
+        std::clamp<qint64>(qint64{std::min(outer, desktopExtent)} - frame, 0, QWIDGETSIZE_MAX));
 }
 
 // SimpleIni keeps a comment only as the note of the section or key after it, so the comments
@@ -131,22 +148,24 @@ void TFormMain::LoadIniFile()
             attempt([&] {
                 switch (k->target) {
                 case SettingTarget::MainTop:
-                    move(x(), number(ini, *k));
+                    move(x(), withinDesktop(number(ini, *k), desktop(*this).top(), desktop(*this).bottom()));
                     break;
                 case SettingTarget::MainLeft:
-                    move(number(ini, *k), y());
+                    move(withinDesktop(number(ini, *k), desktop(*this).left(), desktop(*this).right()), y());
                     break;
                 // Stored sizes are outer sizes; resize() sets the client size.
                 case SettingTarget::DisplayWidth:
                     if (FormDisplay) {
                         const int frame = FormDisplay->frameGeometry().width() - FormDisplay->width();
-                        FormDisplay->resize(clientSize(number(ini, *k), frame), FormDisplay->height());
+                        FormDisplay->resize(clientSize(number(ini, *k), frame, desktop(*FormDisplay).width()),
+                                            FormDisplay->height());
                     }
                     break;
                 case SettingTarget::DisplayHeight:
                     if (FormDisplay) {
                         const int frame = FormDisplay->frameGeometry().height() - FormDisplay->height();
-                        FormDisplay->resize(FormDisplay->width(), clientSize(number(ini, *k), frame));
+                        FormDisplay->resize(FormDisplay->width(), clientSize(number(ini, *k), frame,
+                                                                             desktop(*FormDisplay).height()));
                     }
                     break;
                 case SettingTarget::Control:
@@ -215,7 +234,10 @@ void TFormMain::saveIniFile()
                 v = controls().ticked(k.control) ? QStringLiteral("1") : QStringLiteral("0");
                 break;
             case SettingType::Text:
+                // A pasted text may hold line breaks, which would start lines of their own (a
+                // section, a key) in the file: they are written as blanks.
                 v = controls().text(k.control);
+                v.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
                 break;
             }
             break;
