@@ -29,12 +29,30 @@ struct Prim {
 
 class DisplayList {
   public:
-    void clear() { prims_.clear(); }
+    void clear()
+    {
+        prims_.clear();
+        penKnown_ = brushKnown_ = false;
+    }
     void reserve(std::size_t n) { prims_.reserve(n); }
 
     void resize(int width, int height) { add(PrimKind::Resize, 0, width, height, 0, 0); }
-    void setPen(QRgb c) { add(PrimKind::SetPen, c, 0, 0, 0, 0); }
-    void setBrush(QRgb c) { add(PrimKind::SetBrush, c, 0, 0, 0, 0); }
+    // A colour that is already in force is not recorded again: the drawing code sets its colours
+    // for every dot, and a plane of millions of dots would otherwise carry them all.
+    void setPen(QRgb c)
+    {
+        if (penKnown_ && pen_ == c) return;
+        penKnown_ = true;
+        pen_ = c;
+        add(PrimKind::SetPen, c, 0, 0, 0, 0);
+    }
+    void setBrush(QRgb c)
+    {
+        if (brushKnown_ && brush_ == c) return;
+        brushKnown_ = true;
+        brush_ = c;
+        add(PrimKind::SetBrush, c, 0, 0, 0, 0);
+    }
     // Corners may come in either order; they are normalised when drawn. Coordinates beyond the
     // 32-bit range saturate.
     void fillRect(long long x1, long long y1, long long x2, long long y2)
@@ -69,4 +87,8 @@ class DisplayList {
         prims_.push_back(Prim{k, c, sat(x1), sat(y1), sat(x2), sat(y2)});
     }
     std::vector<Prim> prims_;
+    QRgb pen_ = 0;
+    QRgb brush_ = 0;
+    bool penKnown_ = false;
+    bool brushKnown_ = false;
 };

@@ -2,6 +2,7 @@
 #include "support/fake_controls.h"
 
 #include <QtTest>
+#include <algorithm>
 #include <numbers>
 
 namespace {
@@ -133,8 +134,11 @@ class TestEyeView : public QObject {
         QCOMPARE(box(fills[3]), QRect(QPoint(55, 34), QPoint(57, 36)));
         QCOMPARE(box(fills[4]), QRect(QPoint(236, 28), QPoint(238, 30)));
         QCOMPARE(prims.back().kind, PrimKind::FillRect);
-        QCOMPARE(prims[prims.size() - 3].kind, PrimKind::SetBrush);
-        QCOMPARE(prims[prims.size() - 3].color, black);
+        // The brush in force for the dots is black (a colour already in force is not recorded twice).
+        const auto lastBrush = std::find_if(prims.rbegin(), prims.rend(),
+                                            [](const Prim &p) { return p.kind == PrimKind::SetBrush; });
+        QVERIFY(lastBrush != prims.rend());
+        QCOMPARE(lastBrush->color, black);
     }
 
     void sizeUnit_data()
