@@ -6,24 +6,6 @@
 #include <QLocale>
 #include <QtTest>
 
-namespace {
-
-QList<Ctl> writtenControls(const FakeControls &controls)
-{
-    QList<Ctl> out;
-    for (const auto &w : controls.writes) out << w.control;
-    return out;
-}
-
-// Horizontal vergence 10 degrees as the page shows it: the scroll bar counts half degrees.
-void setVergence10(FakeControls &controls)
-{
-    controls.set(Ctl::HorVrg, "10.0");
-    controls.pos(Ctl::HGScroll, 20);
-}
-
-} // namespace
-
 class TestPlaneAlignment : public QObject {
     Q_OBJECT
   private slots:
@@ -99,7 +81,7 @@ class TestPlaneAlignment : public QObject {
         QTEST(controls.text(Ctl::PlaneY), "y");
         QTEST(controls.text(Ctl::PlaneZ), "z");
         QTEST(state.lastValidDFactor, "lastValid");
-        QCOMPARE(writtenControls(controls), (QList<Ctl>{Ctl::PlaneX, Ctl::PlaneY, Ctl::PlaneZ}));
+        QCOMPARE(controls.writtenControls(), (QList<Ctl>{Ctl::PlaneX, Ctl::PlaneY, Ctl::PlaneZ}));
     }
 
     // The angles come from the page's texts; currentAngles may lag behind or differ.
@@ -108,7 +90,7 @@ class TestPlaneAlignment : public QObject {
         FakeControls controls;
         ProgramState state;
         controls.tick(Ctl::FixationLock, true);
-        setVergence10(controls);
+        controls.setHorizontalVergence(20);
         state.currentAngles[LeftEye] = {0.3, 0.2, 0.1};
         state.currentAngles[RightEye] = {-0.3, -0.2, -0.1};
         lockToFixation(controls, state);
@@ -132,7 +114,7 @@ class TestPlaneAlignment : public QObject {
         ProgramState state;
         state.lastValidDFactor = lastValid;
         controls.tick(Ctl::FixationLock, true);
-        setVergence10(controls);
+        controls.setHorizontalVergence(20);
         controls.set(Ctl::dFactor, dFactor);
 
         lockToFixation(controls, state);
@@ -147,7 +129,7 @@ class TestPlaneAlignment : public QObject {
     {
         FakeControls controls;
         ProgramState state;
-        setVergence10(controls);
+        controls.setHorizontalVergence(20);
         controls.set(Ctl::dFactor, "2");
         lockToFixation(controls, state);
         QVERIFY(controls.writes.empty());
@@ -167,7 +149,7 @@ class TestPlaneAlignment : public QObject {
         FakeControls controls;
         ProgramState state;
         controls.tick(Ctl::FixationLock, true);
-        setVergence10(controls);
+        controls.setHorizontalVergence(20);
         controls.set(control, "x");
         QVERIFY_THROWS_EXCEPTION(ConversionError, lockToFixation(controls, state));
         QVERIFY(controls.writes.empty());
@@ -221,7 +203,7 @@ class TestPlaneAlignment : public QObject {
 
         QTEST(controls.text(Ctl::targetPlaneWidth), "width");
         QTEST(controls.text(Ctl::targetPlaneHeight), "height");
-        QCOMPARE(writtenControls(controls), (QList<Ctl>{Ctl::targetPlaneWidth, Ctl::targetPlaneHeight}));
+        QCOMPARE(controls.writtenControls(), (QList<Ctl>{Ctl::targetPlaneWidth, Ctl::targetPlaneHeight}));
     }
 
     // A right angle of half width is a plane of no end; its text must still be a plain number.
@@ -355,7 +337,7 @@ class TestPlaneAlignment : public QObject {
         QTEST(controls.text(Ctl::PlaneAH), "ah");
         QTEST(controls.text(Ctl::PlaneAV), "av");
         QCOMPARE(controls.text(Ctl::PlaneAT), QString("7"));
-        QCOMPARE(writtenControls(controls), (QList<Ctl>{Ctl::PlaneAH, Ctl::PlaneAV}));
+        QCOMPARE(controls.writtenControls(), (QList<Ctl>{Ctl::PlaneAH, Ctl::PlaneAV}));
     }
 
     void slantUnticked()

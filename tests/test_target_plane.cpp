@@ -45,19 +45,6 @@ struct Plane {
     bool build() { return buildTargetPlane(controls, state, frame); }
 };
 
-QList<Ctl> writtenControls(const FakeControls &controls)
-{
-    QList<Ctl> out;
-    for (const auto &w : controls.writes) out << w.control;
-    return out;
-}
-
-void setVergence10(FakeControls &controls)
-{
-    controls.set(Ctl::HorVrg, "10.0");
-    controls.pos(Ctl::HGScroll, 20);
-}
-
 } // namespace
 
 class TestTargetPlane : public QObject {
@@ -360,7 +347,7 @@ class TestTargetPlane : public QObject {
         p.controls.tick(Ctl::FixationLock, true);
         p.controls.tick(Ctl::WidthAdjust, true);
         p.controls.tick(Ctl::SlantAdjust, true);
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         p.controls.set(Ctl::HorVer, "10.0");
         p.controls.set(Ctl::dFactor, "2");
         p.state.planeDots.resize(3, 4);
@@ -388,11 +375,11 @@ class TestTargetPlane : public QObject {
         p.controls.tick(Ctl::WidthAdjust, true);
         p.controls.tick(Ctl::SlantAdjust, true);
         p.controls.set(Ctl::HorVer, "10.0");
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
 
         QVERIFY(p.build());
 
-        QCOMPARE(writtenControls(p.controls),
+        QCOMPARE(p.controls.writtenControls(),
                  (QList<Ctl>{Ctl::PlaneX, Ctl::PlaneY, Ctl::PlaneZ, Ctl::targetPlaneWidth,
                              Ctl::targetPlaneHeight, Ctl::PlaneAH, Ctl::PlaneAV}));
         QCOMPARE(p.controls.text(Ctl::PlaneX), QString("38.79"));
@@ -418,7 +405,7 @@ class TestTargetPlane : public QObject {
         Plane p;
         p.controls.tick(Ctl::FixationLock, true);
         p.controls.tick(Ctl::WidthAdjust, true);
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         QVERIFY(p.build());
         QCOMPARE(p.controls.text(Ctl::PlaneX), QString("40.01"));
         // 40.01 · tan 12.5°; the unrounded 40.0052 would give 08.869.
@@ -433,7 +420,7 @@ class TestTargetPlane : public QObject {
         Plane p;
         p.controls.tick(Ctl::FixationLock, true);
         p.controls.tick(Ctl::WidthAdjust, true);
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         p.controls.set(Ctl::HorVrg, "10,0");
         QVERIFY(p.build());
         QCOMPARE(p.controls.text(Ctl::PlaneX), QString("40,01"));
@@ -469,10 +456,10 @@ class TestTargetPlane : public QObject {
         p.controls.tick(Ctl::WidthAdjust, true);
         p.controls.tick(Ctl::SlantAdjust, true);
         p.controls.set(Ctl::HorVer, "10.0");
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         p.controls.set(badControl, badText);
         QVERIFY_THROWS_EXCEPTION(ConversionError, p.build());
-        QCOMPARE(writtenControls(p.controls), written);
+        QCOMPARE(p.controls.writtenControls(), written);
         QCOMPARE(p.controls.text(Ctl::PlaneX), QString("38.79"));
     }
 
@@ -481,11 +468,11 @@ class TestTargetPlane : public QObject {
     {
         Plane p;
         p.controls.tick(Ctl::FixationLock, true);
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         p.controls.set(Ctl::PlaneAH, "x");
         QVERIFY_THROWS_EXCEPTION(ConversionError, p.build());
         QCOMPARE(p.controls.text(Ctl::PlaneX), QString("40.01"));
-        QCOMPARE(writtenControls(p.controls), (QList<Ctl>{Ctl::PlaneX, Ctl::PlaneY, Ctl::PlaneZ}));
+        QCOMPARE(p.controls.writtenControls(), (QList<Ctl>{Ctl::PlaneX, Ctl::PlaneY, Ctl::PlaneZ}));
     }
 
     // The counts are read before the lock: a bad count stops the stage before anything is written.
@@ -493,7 +480,7 @@ class TestTargetPlane : public QObject {
     {
         Plane p;
         p.controls.tick(Ctl::FixationLock, true);
-        setVergence10(p.controls);
+        p.controls.setHorizontalVergence(20);
         p.controls.set(Ctl::targetPlaneNumX, "abc");
         QVERIFY_THROWS_EXCEPTION(ConversionError, p.build());
         QVERIFY(p.controls.writes.empty());

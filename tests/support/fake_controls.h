@@ -1,6 +1,9 @@
 #pragma once
 
+#include "format/number_format.h"
 #include "model/controls.h"
+
+#include <QList>
 
 #include <array>
 #include <functional>
@@ -40,12 +43,25 @@ class FakeControls : public Controls {
     void tick(Ctl c, bool t) { ticks_[index(c)] = t; }
     void pos(Ctl c, int p) { positions_[index(c)] = p; }
 
+    // A horizontal vergence as the page shows it: the text in degrees, the scroll bar in half degrees.
+    void setHorizontalVergence(int halfDegrees)
+    {
+        set(Ctl::HorVrg, formatFloat("00.0", halfDegrees / 2.0));
+        pos(Ctl::HGScroll, halfDegrees);
+    }
+
     // Every write through the interface, in order, for tests that check what a step wrote.
     struct Write {
         Ctl control;
         QString text;
     };
     std::vector<Write> writes;
+    QList<Ctl> writtenControls() const
+    {
+        QList<Ctl> out;
+        for (const Write &w : writes) out << w.control;
+        return out;
+    }
     // Called after every write through the interface (a stand-in for a change handler).
     std::function<void(Ctl)> onChange;
 
