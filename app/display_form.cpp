@@ -4,19 +4,13 @@
 #include "panel/guard.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 
-TFormDisplay::TFormDisplay(TFormMain &main) : main_(main)
+TFormDisplay::TFormDisplay(TFormMain &main)
+    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize, Qt::black,
+                    main.displayBitmap, main.displayList),
+      main_(main)
 {
-    setWindowTitle(QStringLiteral("The Geometry is Out There"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setMinimumSize(minimumOuterSize);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
     setFocusPolicy(Qt::StrongFocus);
-    picturePrompt = pictureDialog(this);
     resize(635, 594);
     main_.attach(main_.FormEyes, this);
     guard::run([this] { FormCreate(); });
@@ -42,26 +36,9 @@ void TFormDisplay::FormKeyPress(const QString &typed)
     main_.paintLines();
 }
 
-void TFormDisplay::resizeEvent(QResizeEvent *)
-{
-    guard::run([this] { FormResize(); });
-}
-
 void TFormDisplay::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     if (typed.isEmpty()) return QWidget::keyPressEvent(event);
     guard::run([&] { FormKeyPress(typed); });
-}
-
-void TFormDisplay::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    painter.drawImage(0, 0, main_.displayBitmap);
-}
-
-void TFormDisplay::contextMenuEvent(QContextMenuEvent *event)
-{
-    pictureMenu(this, event, picturePrompt, main_.displayList, main_.displayBitmap);
 }

@@ -1,0 +1,36 @@
+#include "app/picture_window.h"
+
+#include "panel/guard.h"
+
+#include <QPainter>
+
+PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QColor background,
+                             const QImage &bitmap, const DisplayList &list)
+    : background_(background), bitmap_(bitmap), list_(list)
+{
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setMinimumSize(minimumOuterSize);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, background);
+    setPalette(p);
+    picturePrompt = pictureDialog(this);
+}
+
+void PictureWindow::resizeEvent(QResizeEvent *)
+{
+    guard::run([this] { FormResize(); });
+}
+
+void PictureWindow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), background_);
+    painter.drawImage(0, 0, bitmap_);
+}
+
+void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
+{
+    pictureMenu(this, event, picturePrompt, list_, bitmap_);
+}
