@@ -4,7 +4,6 @@
 
 #include <QStringList>
 #include <array>
-#include <optional>
 
 // A point of an epipolar line in display units.
 struct EpiPoint {
@@ -24,24 +23,13 @@ struct EpiColours {
     static constexpr QRgb black = qRgb(0, 0, 0);
 };
 
-// The display list as the epipolar pass draws on it. The pass names the line colour at every
-// sample; a colour set to the one already in force is left out, so the list stays short and the
-// picture is the same.
+// The display list as the epipolar pass draws on it, in pixels. The pass names the line colour at
+// every sample; the list itself leaves out a colour already in force.
 class EpiCanvas {
   public:
     explicit EpiCanvas(DisplayList &list) : list_(list) {}
-    void setPen(QRgb c)
-    {
-        if (pen_ == c) return;
-        pen_ = c;
-        list_.setPen(c);
-    }
-    void setBrush(QRgb c)
-    {
-        if (brush_ == c) return;
-        brush_ = c;
-        list_.setBrush(c);
-    }
+    void setPen(QRgb c) { list_.setPen(c); }
+    void setBrush(QRgb c) { list_.setBrush(c); }
     void moveTo(PixelPos p) { list_.moveTo(p.x, p.y); }
     void lineTo(PixelPos p) { list_.lineTo(p.x, p.y); }
     // The 4 × 4 dot centred on a pixel, in 64 bits so that a saturated pixel stays far off-canvas.
@@ -53,8 +41,6 @@ class EpiCanvas {
 
   private:
     DisplayList &list_;
-    std::optional<QRgb> pen_;
-    std::optional<QRgb> brush_;
 };
 
 struct EpiDotOptions {
