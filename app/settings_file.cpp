@@ -3,14 +3,13 @@
 #include "app/settings_keys.h"
 #include "format/file_error.h"
 #include "format/number_parse.h"
+#include "format/replace_file.h"
 #include "render/program_state.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QScreen>
 #include <SimpleIni.h>
 #include <algorithm>
-#include <cerrno>
 #include <exception>
 #include <string>
 
@@ -95,25 +94,6 @@ QByteArray trailingComments(const QByteArray &bytes)
         out += line + '\n';
     }
     return out;
-}
-
-// The whole text goes to a temporary file beside the settings file, which then replaces it, so
-// a failure leaves the earlier file as it was. Where the folder allows no temporary file the
-// file is written in place. A symbolic link is written through to the file it names.
-void replaceFile(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, file.errorString()));
-    // QSaveFile::commit() does not notice a write that fails only when its buffer goes to disk
-    // (a full disk), and would put the truncated text in place: flush first and check.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int error = errno;
-        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(error)));
-    }
-    if (!file.commit())
-        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, file.errorString()));
 }
 
 } // namespace
