@@ -16,12 +16,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 namespace {
 
@@ -172,15 +168,6 @@ void clear(benchmark::State &state)
         bitmap.fill(0xff000000u);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
-}
-
-int usableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return CPU_COUNT(&set);
-#endif
-    return static_cast<int>(std::thread::hardware_concurrency());
 }
 
 // The console table as usual, and the medians kept for the summary.
