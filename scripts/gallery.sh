@@ -49,7 +49,7 @@ check() {
         name=$(basename "$ini" .ini)
         # Both pictures and the export, so that no part of a repaint fails on this file.
         "$render" --settings "$ini" --display "$work/$name.png" --eyes "$work/$name-eyes.svg" \
-            --export "$work/$name" || fail "quelm-render failed on $(basename "$ini")"
+            --export "$work/$name" --csv "$work/$name" || fail "quelm-render failed on $(basename "$ini")"
         used=no
         [ "$(basename "$ini")" = "$screenshot_settings" ] && used=yes
         for entry in "${pictures[@]}"; do
