@@ -18,7 +18,10 @@ PicturePrompt pictureDialog(QWidget *parent)
         QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Picture"), *last,
                                                     png + QStringLiteral(";;") + svg, &filter);
         if (name.isEmpty()) return name;
-        if (!pictureFormatOf(name)) name += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        // A name typed with another picture type is left as it stands, so that saving it can say
+        // why it is not written, rather than writing "eyes.jpg.png".
+        if (!pictureFormatOf(name) && !namesOtherPictureFormat(name))
+            name += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
         *last = name;
         return name;
     };

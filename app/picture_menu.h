@@ -13,7 +13,7 @@ class QWidget;
 using PicturePrompt = std::function<QString()>;
 
 // The save dialog of a picture window: PNG or SVG, the type chosen in the dialog added to a name
-// typed without one. It proposes the last name it returned.
+// typed without a picture type. It proposes the last name it returned.
 PicturePrompt pictureDialog(QWidget *parent);
 
 // The right-button menu of a picture window, with "Save Picture…", which writes what the window
