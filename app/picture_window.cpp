@@ -2,6 +2,7 @@
 
 #include "panel/guard.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QColor background,
@@ -21,6 +22,17 @@ PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QCo
 void PictureWindow::resizeEvent(QResizeEvent *)
 {
     guard::run([this] { FormResize(); });
+}
+
+// Window managers offer a close button even to a window that asks for none, and a picture window
+// once closed could not be brought back. Only the window manager's request (a spontaneous event) is
+// refused: the program's own closing at its end must go through.
+void PictureWindow::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void PictureWindow::paintEvent(QPaintEvent *)
