@@ -2,6 +2,7 @@
 
 #include "app/display_form.h"
 #include "app/eyes_form.h"
+#include "app/focus_return.h"
 #include "model/compute_angles.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
@@ -67,6 +68,7 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 
 QString TFormMain::askExportName()
 {
+    const FocusReturn back;
     const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty()) lastExportName_ = name;

@@ -1,5 +1,6 @@
 #include "app/picture_menu.h"
 
+#include "app/focus_return.h"
 #include "app/picture_file.h"
 #include "panel/guard.h"
 
@@ -35,6 +36,7 @@ void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt 
         return;
     }
     event->accept();
+    const FocusReturn back(window);
     QMenu menu(window);
     QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
     if (menu.exec(event->globalPos()) != save) return;

@@ -18,6 +18,7 @@ PicturePrompt pictureDialog(QWidget *parent);
 
 // The right-button menu of a picture window, with "Save Picture…", which writes what the window
 // shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption.
-// The menu opens for the mouse only, so no key gains a meaning.
+// The menu opens for the mouse only, so no key gains a meaning; afterwards the window has the
+// keyboard focus again.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
                  const DisplayList &list, const QImage &bitmap);
