@@ -39,6 +39,9 @@ void PictureWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
+    // On a scaled screen each pixel of the picture becomes a block of screen pixels; smoothing
+    // would blur the one-pixel lines the picture is made of.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(0, 0, bitmap_);
 }
 
