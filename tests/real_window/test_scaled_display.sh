@@ -4,6 +4,7 @@
 # the windows' logical size: the same bytes as the program draws without scaling at that size.
 source "$(dirname "$0")/lib.sh"
 exe=$1
+command -v import >/dev/null && command -v convert >/dev/null || fail "ImageMagick (import, convert) is not installed"
 work=$(mktemp -d)
 cp "$exe" "$work/quelm"
 start_desktop
