@@ -1,5 +1,7 @@
 #include "panel/page_layout.h"
 
+#include "panel/hint.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -34,7 +36,7 @@ QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, in
     bar->setValue(value);
     bar->setSingleStep(smallStep);
     bar->setPageStep(pageStep);
-    bar->setToolTip(hint);
+    if (!hint.isEmpty()) setHint(bar, hint);
     bar->setMinimumWidth(80);
     return bar;
 }
