@@ -73,6 +73,5 @@ void setHint(QWidget *widget, const QString &text, HintShown shown)
 {
     widget->setToolTip(text);
     widget->setProperty(hiddenHint, shown == HintShown::no);
-    widget->removeEventFilter(presenter());
     widget->installEventFilter(presenter());
 }
