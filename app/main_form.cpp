@@ -2,13 +2,13 @@
 
 #include "app/display_form.h"
 #include "app/eyes_form.h"
-#include "model/compute_angles.h"
+#include "chain/compute_angles.h"
+#include "chain/paint_eyes.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
 #include "panel/reference_page.h"
 #include "panel/target_plane_page.h"
-#include "render/eyes/paint_eyes.h"
 
 #include <QApplication>
 #include <QCloseEvent>

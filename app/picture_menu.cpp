@@ -1,7 +1,7 @@
 #include "app/picture_menu.h"
 
-#include "app/picture_file.h"
 #include "panel/guard.h"
+#include "render/picture_file.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>

@@ -1,10 +1,10 @@
 #include "app/display_form.h"
 #include "app/main_form.h"
 #include "app/settings_keys.h"
+#include "chain/program_state.h"
 #include "format/file_error.h"
 #include "format/number_parse.h"
 #include "format/replace_file.h"
-#include "render/program_state.h"
 
 #include <QFile>
 #include <QScreen>

@@ -4,9 +4,9 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
-#include "app/picture_file.h"
 #include "app/start_up.h"
 #include "panel/guard.h"
+#include "render/picture_file.h"
 #include "tools/render_options.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "tools/render_options.h"
 
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 
 #include <QRegularExpression>
 #include <QSet>

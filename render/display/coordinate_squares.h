@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
 #include "render/display/display_frame.h"
 
 // Concentric gray squares every SquareDist degrees about the display centre, when asked for.

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "model/floor_int.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QSize>
 

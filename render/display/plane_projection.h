@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/target_plane.h"
 #include "render/display/display_frame.h"
-#include "render/display/target_plane.h"
 
 #include <QStringList>
 

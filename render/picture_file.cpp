@@ -1,4 +1,4 @@
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 
 #include "format/file_error.h"
 #include "render/canvas.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "model/vector3.h"
-#include "render/program_state.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QImage>
 #include <QSize>
