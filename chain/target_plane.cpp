@@ -3,7 +3,6 @@
 #include "chain/plane_alignment.h"
 #include "format/conversion_error.h"
 #include "format/number_parse.h"
-#include "model/plane_axes.h"
 
 #include <cstdint>
 #include <numbers>
