@@ -51,13 +51,9 @@ TFormMain::TFormMain()
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::FormCreate()
-{
-    eyesBitmap = QImage();
-    displayBitmap = QImage();
-    state_.displayScale = 5.0;
-    state_.copyingToReference = false;
-}
+// The creation handler. The members' initialisers set everything it stands for: both bitmaps
+// empty until the first repaint sizes them, displayScale 5.0, copyingToReference clear.
+void TFormMain::FormCreate() {}
 
 void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 {
