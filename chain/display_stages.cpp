@@ -12,7 +12,7 @@ DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize cli
 }
 
 void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  QStringList *epiLines)
+                  ExportRows *epiLines)
 {
     EpipolarLayers layers;
     layers.lines = controls.ticked(Ctl::DrEpiLin);
@@ -29,7 +29,7 @@ void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, Displa
 }
 
 void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, QStringList *plaLines)
+                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines)
 {
     PlaneProjection p;
     p.showPlane = controls.ticked(Ctl::ShowPlane);
@@ -48,12 +48,13 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
     p.system = controls.ticked(Ctl::UseHH) ? CoordSystem::HH : CoordSystem::Fick;
     p.currentAngles = state.currentAngles;
 
+    Grid<Angular> leftAngles;
     for (Eye eye : {LeftEye, RightEye}) {
         std::optional<Magnification> magnification;
         if (magnifying)
             magnification =
                 Magnification{parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEX : Ctl::MagREX)),
                               parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY))};
-        projectPlaneInEye(eye, p, magnification, state.planeDotPixels, frame, list, plaLines);
+        projectPlaneInEye(eye, p, magnification, state.planeDotPixels, leftAngles, frame, list, plaLines);
     }
 }

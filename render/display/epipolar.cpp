@@ -33,7 +33,7 @@ double clampUnit(double x)
 } // namespace
 
 void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
-                  DisplayList &list, QStringList *epiLines)
+                  DisplayList &list, ExportRows *epiLines)
 {
     if (layers.spacing == 0.0)
         throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
@@ -102,7 +102,8 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
                     else
                         list.lineTo(p.x, p.y);
                 }
-                if (eye == LeftEye) drawEpipolarDot(sample, rightLine, layers.dots, frame, list, epiLines);
+                if (eye == LeftEye)
+                    drawEpipolarDot(sample, rightLine, layers.dots, frame, list, epiLines, i, j);
             }
         }
     }

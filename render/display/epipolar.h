@@ -2,8 +2,7 @@
 
 #include "render/display/display_frame.h"
 #include "render/display/epipolar_dots.h"
-
-#include <QStringList>
+#include "render/display/export_row.h"
 
 // What the epipolar pass draws, as read for one repaint.
 struct EpipolarLayers {
@@ -17,4 +16,4 @@ struct EpipolarLayers {
 // anything is drawn. While an export runs, epiLines collects one row per visible sample pair;
 // otherwise it is null.
 void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
-                  DisplayList &list, QStringList *epiLines);
+                  DisplayList &list, ExportRows *epiLines);

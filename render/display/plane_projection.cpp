@@ -1,7 +1,6 @@
 #include "render/display/plane_projection.h"
 
 #include "model/retina_batch.h"
-#include "render/display/export_row.h"
 #include "render/palette.h"
 
 #include <algorithm>
@@ -47,8 +46,8 @@ void gridOffsets(int i, int j, int nx, int ny, double width, double height, bool
 } // namespace
 
 void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
-                       Grid<PixelPos> &leftPixels, const DisplayFrame &frame, DisplayList &list,
-                       QStringList *plaLines)
+                       Grid<PixelPos> &leftPixels, Grid<Angular> &leftAngles, const DisplayFrame &frame,
+                       DisplayList &list, ExportRows *plaLines)
 {
     const int nx = projection.columns;
     const int ny = projection.rows;
@@ -61,6 +60,8 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
     // The traces need a left pixel for every dot; the chain sizes both grids alike, but a grid
     // that does not cover the dots is refitted rather than read past its end.
     if (keepLeftPixels && (leftPixels.columns() < nx || leftPixels.rows() < ny)) leftPixels.resize(nx, ny);
+    // An export also gives the left eye's exact angles, which the pixels have rounded.
+    if (plaLines && (leftAngles.columns() < nx || leftAngles.rows() < ny)) leftAngles.resize(nx, ny);
 
     const EyePlane p = planeInEye(projection, eye);
     const EyeAngles *reference = projection.reference ? &(*projection.reference)[eye] : nullptr;
@@ -108,6 +109,7 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
 
             if (eye == LeftEye) {
                 if (keepLeftPixels) leftPixels.at(i, j) = px;
+                if (plaLines) leftAngles.at(i, j) = a;
                 continue;
             }
             if (!keepLeftPixels) continue;
@@ -122,9 +124,16 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             if (plaLines) {
                 const double perUnit = frame.pixelsPerUnit;
                 const long long xl = left.x, yl = left.y;
-                plaLines->append(exportRow(static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                const Angular l = leftAngles.at(i, j);
+                double g = 0.0, hd = 0.0;
+                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+                const PlaneFrame &plane = projection.planeFrame;
+                const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
+                plaLines->append(planeRow(i, j, position,
+                                          {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
                                            static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
-                                           a.h * 90.0, -a.v * 90.0));
+                                           a.h * 90.0, -a.v * 90.0},
+                                          {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
             }
         }
     }

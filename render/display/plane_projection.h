@@ -3,9 +3,9 @@
 #include "model/plane_axes.h"
 #include "model/retina.h"
 #include "render/display/display_frame.h"
+#include "render/display/export_row.h"
 #include "render/grid.h"
 
-#include <QStringList>
 #include <optional>
 
 // What the projection of the target plane draws, as read for one repaint.
@@ -32,9 +32,10 @@ struct Magnification {
     double y = 1.0;
 };
 
-// The target plane as one eye sees it. The left eye goes first: it keeps its pixels in
-// leftPixels, from which the right eye draws the disparity traces and the export rows. While an
-// export runs, plaLines collects one row per dot; otherwise it is null.
+// The target plane as one eye sees it. The left eye goes first: it keeps each dot's pixel in
+// leftPixels and, while an export runs, its exact angles in leftAngles, from which the right eye
+// draws the disparity traces and writes the export rows. While an export runs, plaLines collects
+// one row per dot; otherwise it is null.
 void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
-                       Grid<PixelPos> &leftPixels, const DisplayFrame &frame, DisplayList &list,
-                       QStringList *plaLines);
+                       Grid<PixelPos> &leftPixels, Grid<Angular> &leftAngles, const DisplayFrame &frame,
+                       DisplayList &list, ExportRows *plaLines);
