@@ -3,39 +3,43 @@
 # the layers below it: app → panel → chain → render → model, with format at the bottom beside
 # model. Widgets belong to panel and app alone.
 set -uo pipefail
-root=${1:-"$(dirname "$0")/.."}
+cd "${1:-"$(dirname "$0")/.."}" || exit 2
 
-declare -A below=(
-    [format]=""
-    [model]=""
-    [render]="model format"
-    [chain]="render model format"
-    [panel]="chain render model format"
-    [app]="panel chain render model format"
-)
+layers=(format model render chain panel app)
+present=()
+for layer in "${layers[@]}"; do [ -d "$layer" ] && present+=("$layer"); done
 
-status=0
-for layer in format model render chain panel app; do
-    [ -d "$root/$layer" ] || continue
-    may=" $layer ${below[$layer]} "
-    while IFS= read -r hit; do
-        where=$(cut -d: -f1-2 <<<"$hit")
-        header=$(sed -E 's/.*include[[:space:]]*"([^"]*)".*/\1/' <<<"$hit")
-        case $header in
-        */*) folder=${header%%/*} ;;
-        *) folder=$layer ;; # beside the including file
-        esac
-        if [[ $header == *..* || $may != *" $folder "* ]]; then
-            echo "${where#"$root"/}: includes \"$header\", which ${layer} may not use" >&2
-            status=1
-        fi
-    done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' --include='*.h' --include='*.cpp' "$root/$layer")
-    if [[ $layer != panel && $layer != app ]]; then
-        while IFS= read -r hit; do
-            echo "${hit#"$root"/}: widgets are for panel and app only" >&2
-            status=1
-        done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<QtWidgets' --include='*.h' --include='*.cpp' "$root/$layer")
-    fi
-done
-[ $status -eq 0 ] && echo "No include points up a layer."
-exit $status
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' --include='*.h' --include='*.cpp' "${present[@]}" |
+    awk '
+    BEGIN {
+        below["format"] = ""
+        below["model"] = ""
+        below["render"] = "model format"
+        below["chain"] = "render model format"
+        below["panel"] = "chain render model format"
+        below["app"] = "panel chain render model format"
+        status = 0
+    }
+    {
+        split($0, part, ":")
+        where = part[1] ":" part[2]
+        layer = substr(part[1], 1, index(part[1], "/") - 1)
+        may = " " layer " " below[layer] " "
+        if (match($0, /include[[:space:]]*"[^"]*"/)) {
+            header = substr($0, RSTART, RLENGTH)
+            sub(/^include[[:space:]]*"/, "", header)
+            sub(/"$/, "", header)
+            folder = index(header, "/") ? substr(header, 1, index(header, "/") - 1) : layer
+            if (header ~ /\.\./ || index(may, " " folder " ") == 0) {
+                printf "%s: includes \"%s\", which %s may not use\n", where, header, layer > "/dev/stderr"
+                status = 1
+            }
+        } else if ($0 ~ /include[[:space:]]*<QtWidgets/ && layer != "panel" && layer != "app") {
+            printf "%s: includes a widget header; widgets are for panel and app only\n", where > "/dev/stderr"
+            status = 1
+        }
+    }
+    END {
+        if (status == 0) print "No include points up a layer."
+        exit status
+    }'
