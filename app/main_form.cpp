@@ -2,6 +2,7 @@
 
 #include "app/display_form.h"
 #include "app/eyes_form.h"
+#include "app/settings_location.h"
 #include "model/compute_angles.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -40,8 +40,8 @@ TFormMain::TFormMain()
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
 
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    settingsPath = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    settingsPath =
+        settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportPrompt = [this]() -> std::optional<QString> {
         const QString name = askExportName();
         if (name.isEmpty()) return std::nullopt;
