@@ -1,7 +1,7 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
-# builds the program into build/ (Release). Sourced, not run.
+# builds into build/ (Release). Sourced, not run.
 QUELM_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsimpleini-dev libicu-dev
-    libbenchmark-dev fonts-dejavu-core xvfb xauth openbox xdotool x11-utils)
+    libbenchmark-dev fonts-dejavu-core xvfb xauth openbox xdotool x11-utils libx11-dev)
 
 quelm_install_packages() {
     local missing=()
@@ -24,9 +24,20 @@ quelm_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 }
 
+# quelm_build DIR [CMAKE_OPTION...] [--target TARGET...]: configures DIR with the options and
+# builds the targets named, or everything.
 quelm_build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    local options=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --target ]; then
+            targets=("$@")
+            break
+        fi
+        options+=("$1")
+        shift
+    done
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }
