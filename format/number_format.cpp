@@ -1,8 +1,8 @@
 #include "format/number_format.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -52,12 +52,14 @@ QString formatFloat(const char *pattern, double value)
     const Pattern p = parsePattern(pattern);
     if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("NAN") : value > 0 ? "INF" : "-INF";
 
-    // glibc prints the exact binary value with enough digits; rounding the decimal string then
-    // decides exact halves the way the program wants (away from zero), not to even.
+    // The exact binary value with enough digits, always with a point (the C library's printf
+    // would write the process locale's separator); rounding the decimal string then decides
+    // exact halves the way the program wants (away from zero), not to even.
     const bool negative = std::signbit(value);
     char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.40f", std::fabs(value));
-    std::string text(buffer);
+    const std::to_chars_result written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 40);
+    std::string text(buffer, written.ptr);
     const std::size_t point = text.find('.');
     std::string integer = text.substr(0, point);
     std::string fraction = text.substr(point + 1);

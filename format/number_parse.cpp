@@ -4,6 +4,7 @@
 #include "format/number_format.h"
 
 #include <cerrno>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -64,8 +65,10 @@ std::optional<double> tryParseFloat(const QString &text)
 {
     const auto spelled = canonical(text, false);
     if (!spelled) return std::nullopt;
+    // The spelling has a point; strtod alone would read the process locale's separator.
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     errno = 0;
-    const double value = std::strtod(spelled->c_str(), nullptr);
+    const double value = strtod_l(spelled->c_str(), nullptr, c);
     if (!std::isfinite(value)) return std::nullopt;
     return value;
 }
