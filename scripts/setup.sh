@@ -1,8 +1,30 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
 # builds into build/ (Release). Sourced, not run.
-QUELM_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev libsimpleini-dev libicu-dev
-    libbenchmark-dev fonts-dejavu-core xvfb xauth openbox xdotool x11-utils dpkg-dev desktop-file-utils
-    groff-base python3-numpy locales libx11-dev)
+QUELM_PACKAGES=(
+    cmake
+    g++
+    make
+    pkg-config
+    qt6-base-dev
+    qt6-svg-dev
+    libgl-dev
+    libsimpleini-dev
+    libicu-dev
+    libbenchmark-dev
+    fonts-dejavu-core
+    xvfb
+    xauth
+    openbox
+    xdotool
+    x11-utils
+    dpkg-dev
+    desktop-file-utils
+    groff-base
+    python3-numpy
+    locales
+    imagemagick
+    libx11-dev
+)
 
 quelm_install_packages() {
     local missing=()
