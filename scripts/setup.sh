@@ -22,6 +22,7 @@ QUELM_PACKAGES=(
     groff-base
     python3-numpy
     locales
+    xclip
     imagemagick
     libx11-dev
 )
