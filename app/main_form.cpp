@@ -3,6 +3,7 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
+#include "app/settings_location.h"
 #include "chain/compute_angles.h"
 #include "chain/paint_eyes.h"
 #include "panel/eye_position_page.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -41,8 +41,8 @@ TFormMain::TFormMain()
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
 
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    settingsPath = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    settingsPath =
+        settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportPrompt = [this]() -> std::optional<QString> {
         const QString name = askExportName();
         if (name.isEmpty()) return std::nullopt;
