@@ -232,6 +232,9 @@ void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, cons
     const qsizetype nul = v.indexOf('\0');
     if (nul >= 0) v.truncate(nul);
     v.replace('\r', ' ').replace('\n', ' ');
+    // The value is written as it reads back: blanks around it would not be read.
+    const qsizetype begin = skipBlanks(v, 0);
+    v = v.mid(begin, trimEnd(v, begin, v.size()) - begin);
 
     const qsizetype i = find(section, key);
     if (i >= 0) {

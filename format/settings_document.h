@@ -35,9 +35,9 @@ class SettingsDocument {
     // Gives a key a value, in its own place when it is there, else where the program writes it:
     // after the last line of its section (trailing comments and blank lines stay after it), or in
     // a new section after the last line of the file that is not a comment or blank. A value is
-    // one line: line breaks in it are written as blanks, and it ends at a NUL character. Names
-    // are taken as the program writes them: no line break, no '=' in a key, no ']' in a section,
-    // no blank at either end.
+    // written as it reads back: on one line (line breaks become blanks), up to a NUL character,
+    // without blanks around it. Names are taken as the program writes them: no line break, no
+    // '=' in a key, no ']' in a section, no blank at either end.
     void setValue(QByteArrayView section, QByteArrayView key, const QString &value);
 
   private:
