@@ -16,13 +16,13 @@ namespace {
 // A missing key, or one whose value is not an integer, takes the default.
 int number(const SettingsDocument &document, const SettingKey &k)
 {
-    const std::optional<QString> v = document.value(k.section, k.key);
-    return v ? tryParseInt(*v).value_or(k.defaultNumber) : k.defaultNumber;
+    const std::optional<QByteArray> v = document.value(k.section, k.key);
+    return v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
 }
 
 QString text(const SettingsDocument &document, const SettingKey &k)
 {
-    return document.value(k.section, k.key).value_or(QString::fromUtf8(k.defaultText));
+    return QString::fromUtf8(document.value(k.section, k.key).value_or(k.defaultText));
 }
 
 // Stored placements and sizes are kept on the desktop (all screens together). A file edited by
@@ -148,6 +148,6 @@ void collectSettings(TFormMain &form, SettingsDocument &document)
             }
             break;
         }
-        document.setValue(k.section, k.key, v);
+        document.setValue(k.section, k.key, v.toUtf8());
     }
 }

@@ -166,13 +166,12 @@ qsizetype SettingsDocument::find(QByteArrayView section, QByteArrayView key) con
     return -1;
 }
 
-std::optional<QString> SettingsDocument::value(QByteArrayView section, QByteArrayView key) const
+std::optional<QByteArray> SettingsDocument::value(QByteArrayView section, QByteArrayView key) const
 {
     const qsizetype i = find(section, key);
     if (i < 0) return std::nullopt;
     const Line &line = lines_[size_t(i)];
-    return QString::fromUtf8(
-        QByteArrayView(line.text).sliced(line.valueBegin, line.valueEnd - line.valueBegin));
+    return line.text.mid(line.valueBegin, line.valueEnd - line.valueBegin);
 }
 
 bool SettingsDocument::isContent(const Line &line) const
@@ -226,11 +225,10 @@ void SettingsDocument::insertLines(qsizetype at, const QList<QByteArray> &texts)
     *this = SettingsDocument(before + added + after);
 }
 
-void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, const QString &value)
+void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
 {
-    QByteArray v = value.toUtf8();
-    const qsizetype nul = v.indexOf('\0');
-    if (nul >= 0) v.truncate(nul);
+    const qsizetype nul = value.indexOf('\0');
+    QByteArray v = (nul >= 0 ? value.first(nul) : value).toByteArray();
     v.replace('\r', ' ').replace('\n', ' ');
     // The value is written as it reads back: blanks around it would not be read.
     const qsizetype begin = skipBlanks(v, 0);

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QString>
 #include <optional>
 #include <vector>
 
@@ -29,16 +28,17 @@ class SettingsDocument {
     // The file as it now stands.
     QByteArray bytes() const;
 
-    // The value of a key, or nothing when the key is missing. The bytes are read as UTF-8.
-    std::optional<QString> value(QByteArrayView section, QByteArrayView key) const;
+    // The value of a key, or nothing when the key is missing. The document takes bytes as they
+    // are; the program reads and writes them as UTF-8.
+    std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
 
     // Gives a key a value, in its own place when it is there, else where the program writes it:
     // after the last line of its section (trailing comments and blank lines stay after it), or in
     // a new section after the last line of the file that is not a comment or blank. A value is
-    // written as it reads back: on one line (line breaks become blanks), up to a NUL character,
-    // without blanks around it. Names are taken as the program writes them: no line break, no
-    // '=' in a key, no ']' in a section, no blank at either end.
-    void setValue(QByteArrayView section, QByteArrayView key, const QString &value);
+    // written as it reads back: on one line (line breaks become blanks), up to a NUL byte, without
+    // blanks around it. Names are taken as the program writes them: no line break, no '=' in a
+    // key, no ']' in a section, no blank at either end.
+    void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
   private:
     enum class Kind { Blank, Comment, Header, Key, Other };

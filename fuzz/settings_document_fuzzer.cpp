@@ -28,20 +28,19 @@ bool isBlank(char c)
 }
 
 // A value as it reads back: one line, up to a NUL, without the blanks and tabs around it.
-QString readBack(const QString &value)
+QByteArray readBack(QByteArray v)
 {
-    QByteArray v = value.toUtf8();
     if (const qsizetype nul = v.indexOf('\0'); nul >= 0) v.truncate(nul);
     v.replace('\r', ' ').replace('\n', ' ');
     qsizetype begin = 0, end = v.size();
     while (begin < end && isBlank(v[begin])) ++begin;
     while (end > begin && isBlank(v[end - 1])) --end;
-    return QString::fromUtf8(v.mid(begin, end - begin));
+    return v.mid(begin, end - begin);
 }
 
-std::vector<std::optional<QString>> values(const SettingsDocument &document)
+std::vector<std::optional<QByteArray>> values(const SettingsDocument &document)
 {
-    std::vector<std::optional<QString>> out;
+    std::vector<std::optional<QByteArray>> out;
     for (const SettingKey &k : settingKeys()) out.push_back(document.value(k.section, k.key));
     return out;
 }
@@ -66,17 +65,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
     const SettingsDocument document(bytes);
     if (document.bytes() != bytes) fail("the bytes came back changed");
-    const std::vector<std::optional<QString>> before = values(document);
+    const std::vector<std::optional<QByteArray>> before = values(document);
 
-    // A start and an end without a change. A value that was not UTF-8 is written as it was read.
+    // A start and an end without a change.
     SettingsDocument unchanged = document;
-    bool replaced = false;
-    for (size_t i = 0; i < before.size(); ++i) {
-        if (!before[i]) continue;
-        replaced = replaced || before[i]->contains(QChar::ReplacementCharacter);
-        unchanged.setValue(settingKeys()[i].section, settingKeys()[i].key, *before[i]);
-    }
-    if (!replaced && unchanged.bytes() != bytes) fail("values given as they were changed the bytes");
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i]) unchanged.setValue(settingKeys()[i].section, settingKeys()[i].key, *before[i]);
+    if (unchanged.bytes() != bytes) fail("values given as they were changed the bytes");
     if (size < 2) return 0;
 
     const std::uint8_t choice = data[size - 1];
@@ -87,17 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray section = capitals ? QByteArray(k.section).toUpper() : QByteArray(k.section);
     const QByteArray key = capitals ? QByteArray(k.key).toUpper() : QByteArray(k.key);
     const size_t length = std::min<size_t>(data[size - 2] % 8, size - 2);
-    const QString value = QString::fromUtf8(reinterpret_cast<const char *>(data + size - 2 - length),
-                                            static_cast<qsizetype>(length));
+    const QByteArray value(reinterpret_cast<const char *>(data + size - 2 - length),
+                           static_cast<qsizetype>(length));
 
     SettingsDocument changed = document;
     changed.setValue(section, key, value);
     const QByteArray after = changed.bytes();
     if (changed.value(k.section, k.key) != readBack(value)) fail("the value set does not read back:", key);
-    std::vector<std::optional<QString>> now = values(changed);
+    std::vector<std::optional<QByteArray>> now = values(changed);
     for (size_t i = 0; i < now.size(); ++i)
         if (i != index && now[i] != before[i]) fail("another value changed:", settingKeys()[i].key);
-    const qsizetype oldLength = before[index] ? before[index]->toUtf8().size() : 0;
+    const qsizetype oldLength = before[index] ? before[index]->size() : 0;
     if (changedBytes(bytes, after) > oldLength) fail("bytes beyond the value changed:", key);
 
     SettingsDocument again = changed;
