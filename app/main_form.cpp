@@ -2,6 +2,7 @@
 
 #include "app/display_form.h"
 #include "app/eyes_form.h"
+#include "app/focus_return.h"
 #include "app/settings_controls.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
@@ -72,6 +73,7 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 
 QString TFormMain::askExportName()
 {
+    const FocusReturn back;
     const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
                                                       QFileDialog::DontConfirmOverwrite);
     if (!name.isEmpty()) lastExportName_ = name;
@@ -88,16 +90,38 @@ void TFormMain::computeCSHHAngles()
     ::computeCSHHAngles(controls_, state_.referenceAngles);
 }
 
+namespace {
+
+// A renderer that stops on an error leaves the layers drawn so far in its bitmap, and the failure
+// skips the rest of the chain, its window's repaint included; that window would go on showing the
+// previous picture, which "Save Picture…" no longer writes. So on the way out of a failing
+// renderer its own window shows the bitmap, and nothing else of the chain runs.
+template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
+{
+    try {
+        paint();
+    } catch (...) {
+        if (window) window->repaint();
+        throw;
+    }
+}
+
+} // namespace
+
 void TFormMain::paintLines()
 {
-    const QSize client = FormDisplay ? FormDisplay->size() : displayBitmap.size();
-    ::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
+    repaintOnFailure(FormDisplay, [this] {
+        const QSize client = FormDisplay ? FormDisplay->size() : displayBitmap.size();
+        ::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
+    });
 }
 
 void TFormMain::paintEyes()
 {
-    const QSize client = FormEyes ? FormEyes->size() : eyesBitmap.size();
-    ::paintEyes(controls_, state_, client, eyesBitmap, eyesList);
+    repaintOnFailure(FormEyes, [this] {
+        const QSize client = FormEyes ? FormEyes->size() : eyesBitmap.size();
+        ::paintEyes(controls_, state_, client, eyesBitmap, eyesList);
+    });
 }
 
 void TFormMain::repaintDisplay()

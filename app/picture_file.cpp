@@ -1,12 +1,14 @@
 #include "app/picture_file.h"
 
 #include "format/file_error.h"
+#include "format/replace_file.h"
 #include "render/canvas.h"
 
 #include <QBuffer>
+#include <QFileInfo>
+#include <QImageWriter>
 #include <QPainter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 namespace {
@@ -75,14 +77,21 @@ std::optional<PictureFormat> pictureFormatOf(const QString &path)
     return std::nullopt;
 }
 
+bool namesOtherPictureFormat(const QString &path)
+{
+    if (pictureFormatOf(path)) return false;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    return !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
+}
+
 void savePicture(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title)
 {
     const std::optional<PictureFormat> format = pictureFormatOf(path);
+    if (!format && namesOtherPictureFormat(path))
+        fail(path, QStringLiteral("pictures are saved as PNG or SVG, not as %1")
+                       .arg(QFileInfo(path).suffix().toUpper()));
     if (!format) fail(path, QStringLiteral("the name must end in .png or .svg"));
     const QByteArray bytes =
         *format == PictureFormat::Png ? pngOf(path, bitmap) : svgOf(path, list, bitmap, title);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size() || !file.commit()) fail(path, file.errorString());
+    replaceFile(path, bytes);
 }

@@ -1,5 +1,6 @@
 #include "app/picture_menu.h"
 
+#include "app/focus_return.h"
 #include "app/picture_file.h"
 #include "panel/guard.h"
 
@@ -18,7 +19,10 @@ PicturePrompt pictureDialog(QWidget *parent)
         QString name = QFileDialog::getSaveFileName(parent, QStringLiteral("Save Picture"), *last,
                                                     png + QStringLiteral(";;") + svg, &filter);
         if (name.isEmpty()) return name;
-        if (!pictureFormatOf(name)) name += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+        // A name typed with another picture type is left as it stands, so that saving it can say
+        // why it is not written, rather than writing "eyes.jpg.png".
+        if (!pictureFormatOf(name) && !namesOtherPictureFormat(name))
+            name += filter == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
         *last = name;
         return name;
     };
@@ -32,6 +36,7 @@ void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt 
         return;
     }
     event->accept();
+    const FocusReturn back(window);
     QMenu menu(window);
     QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
     if (menu.exec(event->globalPos()) != save) return;

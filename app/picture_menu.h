@@ -13,11 +13,12 @@ class QWidget;
 using PicturePrompt = std::function<QString()>;
 
 // The save dialog of a picture window: PNG or SVG, the type chosen in the dialog added to a name
-// typed without one. It proposes the last name it returned.
+// typed without a picture type. It proposes the last name it returned.
 PicturePrompt pictureDialog(QWidget *parent);
 
 // The right-button menu of a picture window, with "Save Picture…", which writes what the window
 // shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption.
-// The menu opens for the mouse only, so no key gains a meaning.
+// The menu opens for the mouse only, so no key gains a meaning; afterwards the window has the
+// keyboard focus again.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
                  const DisplayList &list, const QImage &bitmap);

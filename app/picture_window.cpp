@@ -2,6 +2,7 @@
 
 #include "panel/guard.h"
 
+#include <QCloseEvent>
 #include <QPainter>
 
 PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QColor background,
@@ -23,10 +24,24 @@ void PictureWindow::resizeEvent(QResizeEvent *)
     guard::run([this] { FormResize(); });
 }
 
+// Window managers offer a close button even to a window that asks for none, and a picture window
+// once closed could not be brought back. Only the window manager's request (a spontaneous event) is
+// refused: the program's own closing at its end must go through.
+void PictureWindow::closeEvent(QCloseEvent *event)
+{
+    if (event->spontaneous())
+        event->ignore();
+    else
+        event->accept();
+}
+
 void PictureWindow::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.fillRect(rect(), background_);
+    // On a scaled screen each pixel of the picture becomes a block of screen pixels; smoothing
+    // would blur the one-pixel lines the picture is made of.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.drawImage(0, 0, bitmap_);
 }
 

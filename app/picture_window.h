@@ -8,8 +8,8 @@
 #include <QWidget>
 
 // What the eye view and the geometry display have in common: a sizeable tool window without border
-// icons that only shows a bitmap of the control window's, redraws it when resized, and offers
-// "Save Picture…" on the right mouse button.
+// icons that only shows a bitmap of the control window's, redraws it when resized, offers
+// "Save Picture…" on the right mouse button, and stays open until the program ends.
 class PictureWindow : public QWidget {
     Q_OBJECT
   public:
@@ -22,6 +22,7 @@ class PictureWindow : public QWidget {
     // Renders the bitmap at the window's new size.
     virtual void FormResize() = 0;
 
+    void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *) override;
     void resizeEvent(QResizeEvent *) override;
     void contextMenuEvent(QContextMenuEvent *event) override;

@@ -1,8 +1,8 @@
 #include "format/number_format.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -52,12 +52,17 @@ QString formatFloat(const char *pattern, double value)
     const Pattern p = parsePattern(pattern);
     if (!std::isfinite(value)) return std::isnan(value) ? QStringLiteral("NAN") : value > 0 ? "INF" : "-INF";
 
-    // glibc prints the exact binary value with enough digits; rounding the decimal string then
-    // decides exact halves the way the program wants (away from zero), not to even.
+    // The binary value correctly rounded to 40 decimals: no double that can round to anything but
+    // zero with three decimals lies that close to a half without being one, so rounding this
+    // decimal string decides exact halves the way the program wants (away from zero, not to even)
+    // and every other value as its exact binary value would. std::to_chars writes a '.' whatever
+    // the C library's locale, which QApplication sets from the environment; the user's separator
+    // goes in below.
     const bool negative = std::signbit(value);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.40f", std::fabs(value));
-    std::string text(buffer);
+    char buffer[400]; // the largest double has 309 integer digits
+    const auto written =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 40);
+    const std::string text(buffer, written.ptr);
     const std::size_t point = text.find('.');
     std::string integer = text.substr(0, point);
     std::string fraction = text.substr(point + 1);

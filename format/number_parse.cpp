@@ -3,10 +3,10 @@
 #include "format/conversion_error.h"
 #include "format/number_format.h"
 
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -19,26 +19,43 @@ bool isDigit(QChar c)
     return c >= '0' && c <= '9';
 }
 
-// Checks the grammar and returns the number spelled with a '.' for strtod, or nothing.
-std::optional<std::string> canonical(const QString &text, bool integerOnly)
+// A number that passed the grammar, spelled for std::from_chars: no '+', a '.' for the separator.
+// std::from_chars reads the same whatever the C library's locale, which QApplication sets from
+// the environment.
+struct Spelled {
+    std::string text;
+    // Where the first significant digit stands, as a power of ten (1 for "5", -2 for ".005e0",
+    // plus the exponent), saturated; only its sign is used, to tell a value too large for a double
+    // from one too small.
+    long long order = 0;
+};
+
+// Checks the grammar and spells the number, or gives nothing.
+std::optional<Spelled> spell(const QString &text, bool integerOnly)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
     while (end > begin && isBlank(text[end - 1])) --end;
 
-    std::string out;
+    Spelled out;
     qsizetype i = begin;
-    if (i < end && (text[i] == '+' || text[i] == '-')) out += static_cast<char>(text[i++].unicode());
+    if (i < end && (text[i] == '+' || text[i] == '-')) {
+        if (text[i] == '-') out.text += '-';
+        ++i;
+    }
     int digits = 0;
-    bool point = false;
+    bool point = false, significant = false;
     const QChar separator = decimalSeparator();
     for (; i < end; ++i) {
         const QChar c = text[i];
         if (isDigit(c)) {
-            out += static_cast<char>(c.unicode());
+            out.text += static_cast<char>(c.unicode());
             ++digits;
+            if (c != '0') significant = true;
+            if (!point && significant) ++out.order;
+            if (point && !significant) --out.order;
         } else if (c == separator && !point && !integerOnly) {
-            out += '.';
+            out.text += '.';
             point = true;
         } else {
             break;
@@ -46,13 +63,22 @@ std::optional<std::string> canonical(const QString &text, bool integerOnly)
     }
     if (digits == 0) return std::nullopt;
     if (i < end && !integerOnly && (text[i] == 'e' || text[i] == 'E')) {
-        out += 'e';
+        out.text += 'e';
         ++i;
-        if (i < end && (text[i] == '+' || text[i] == '-')) out += static_cast<char>(text[i++].unicode());
+        bool negativeExponent = false;
+        if (i < end && (text[i] == '+' || text[i] == '-')) {
+            negativeExponent = text[i] == '-';
+            if (negativeExponent) out.text += '-';
+            ++i;
+        }
         int exponentDigits = 0;
-        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits)
-            out += static_cast<char>(text[i].unicode());
+        long long exponent = 0;
+        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits) {
+            out.text += static_cast<char>(text[i].unicode());
+            exponent = std::min(exponent * 10 + (text[i].unicode() - '0'), 1'000'000'000LL);
+        }
         if (exponentDigits == 0) return std::nullopt;
+        out.order += negativeExponent ? -exponent : exponent;
     }
     if (i != end) return std::nullopt;
     return out;
@@ -62,22 +88,26 @@ std::optional<std::string> canonical(const QString &text, bool integerOnly)
 
 std::optional<double> tryParseFloat(const QString &text)
 {
-    const auto spelled = canonical(text, false);
+    const auto spelled = spell(text, false);
     if (!spelled) return std::nullopt;
-    errno = 0;
-    const double value = std::strtod(spelled->c_str(), nullptr);
-    if (!std::isfinite(value)) return std::nullopt;
+    const char *first = spelled->text.data(), *last = first + spelled->text.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    // Too small for a double reads as zero, as it always has; too large is not a number.
+    if (error == std::errc::result_out_of_range && spelled->order <= 0) return *first == '-' ? -0.0 : 0.0;
+    if (error != std::errc() || end != last) return std::nullopt;
     return value;
 }
 
 std::optional<int> tryParseInt(const QString &text)
 {
-    const auto spelled = canonical(text, true);
+    const auto spelled = spell(text, true);
     if (!spelled) return std::nullopt;
-    errno = 0;
-    const long long value = std::strtoll(spelled->c_str(), nullptr, 10);
-    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return std::nullopt;
-    return static_cast<int>(value);
+    const char *first = spelled->text.data(), *last = first + spelled->text.size();
+    int value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last) return std::nullopt;
+    return value;
 }
 
 double parseFloat(const QString &text)

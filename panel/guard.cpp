@@ -2,12 +2,31 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 
 namespace guard {
 namespace {
 
+// A modal box takes the pointer: the release of the press that raised it goes to the box, and a
+// scroll bar that never sees it goes on repeating its step, each step raising a box of its own.
+// So a press of a scroll bar ends here, as the user's release would end it; a bar that is not
+// pressed ignores the release.
+void endScrollBarPresses()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        auto *bar = qobject_cast<QScrollBar *>(w);
+        if (!bar) continue;
+        const QPointF inside = QRectF(bar->rect()).center();
+        QMouseEvent release(QEvent::MouseButtonRelease, inside, bar->mapToGlobal(inside), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &release);
+    }
+}
+
 void showErrorBox(const QString &message)
 {
+    endScrollBarPresses();
     QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Quelm"), message);
 }
 

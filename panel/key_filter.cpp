@@ -4,7 +4,12 @@
 
 bool targetPlaneHeightKeyPress(const QKeyEvent &event)
 {
-    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return true;
+    // Ctrl and Ctrl+Shift make shortcuts (copy, cut, paste, undo, select all): the edit types
+    // nothing for them. With any other modifier (Alt, Super, Ctrl+Alt, the keypad) it types the
+    // key's character, which the rule below then judges as a plain one.
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    if (modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier))
+        return true;
     // X11 gives the Delete key the text DEL (127); it edits, it does not type.
     if (event.key() == Qt::Key_Delete) return true;
     const QString text = event.text();

@@ -1,9 +1,11 @@
 #include "panel/page_layout.h"
 
+#include "panel/hint.h"
+#include "panel/scroll_bar.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 QVBoxLayout *makePageLayout(QWidget *page)
@@ -29,12 +31,12 @@ QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout 
 QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, int pageStep,
                           const QString &hint)
 {
-    auto *bar = new QScrollBar(Qt::Horizontal);
+    auto *bar = new ScrollBar(Qt::Horizontal);
     bar->setRange(minimum, maximum);
     bar->setValue(value);
     bar->setSingleStep(smallStep);
     bar->setPageStep(pageStep);
-    bar->setToolTip(hint);
+    if (!hint.isEmpty()) setHint(bar, hint);
     bar->setMinimumWidth(80);
     return bar;
 }

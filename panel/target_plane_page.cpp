@@ -3,6 +3,7 @@
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "panel/guard.h"
+#include "panel/hint.h"
 #include "panel/key_filter.h"
 #include "panel/page_layout.h"
 #include "panel/set_value.h"
@@ -22,18 +23,6 @@
 #include <cmath>
 
 namespace {
-
-// Keeps the hints of the edits it is installed on from being shown; they stay readable as tool
-// tips of the widgets.
-class HiddenHints : public QObject {
-  public:
-    using QObject::QObject;
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ToolTip) return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
                   const char *text, QScrollBar *&bar, int minimum, int maximum, int value)
@@ -99,13 +88,10 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     targetPlaneHeight = makeInputEdit(QStringLiteral("5"), 56);
     targetPlaneNumX = makeInputEdit(QStringLiteral("10"), 56);
     targetPlaneNumY = makeInputEdit(QStringLiteral("10"), 56);
-    targetPlaneWidth->setToolTip(QStringLiteral("Horizontal size of plane in cm"));
-    targetPlaneHeight->setToolTip(QStringLiteral("Vertical size of plane in cm"));
-    targetPlaneNumX->setToolTip(QStringLiteral("Number of dots in horizontal direction"));
-    targetPlaneNumY->setToolTip(QStringLiteral("Number of dots in vertical direction"));
-    auto *hidden = new HiddenHints(this);
-    for (QLineEdit *e : {targetPlaneWidth, targetPlaneHeight, targetPlaneNumX, targetPlaneNumY})
-        e->installEventFilter(hidden);
+    setHint(targetPlaneWidth, QStringLiteral("Horizontal size of plane in cm"), HintShown::no);
+    setHint(targetPlaneHeight, QStringLiteral("Vertical size of plane in cm"), HintShown::no);
+    setHint(targetPlaneNumX, QStringLiteral("Number of dots in horizontal direction"), HintShown::no);
+    setHint(targetPlaneNumY, QStringLiteral("Number of dots in vertical direction"), HintShown::no);
     g->addWidget(new QLabel(QStringLiteral("Width")), 0, 0);
     g->addWidget(targetPlaneWidth, 0, 1);
     g->addWidget(new QLabel(QStringLiteral("Height")), 0, 3);
@@ -121,22 +107,22 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     const QString groupTip = QStringLiteral(
         "Set automatic alignment and position change for the target plane here. If  the eyes have vertical "
         "vergence, the average vertical position (version value) is used for these computations.");
-    alignmentGroup->setToolTip(groupTip);
+    setHint(alignmentGroup, groupTip);
     FixationLock = new QCheckBox(QStringLiteral("Lock position to fixation"));
-    FixationLock->setToolTip(QStringLiteral("Keep the center of the target plane at the fixation targett"));
+    setHint(FixationLock, QStringLiteral("Keep the center of the target plane at the fixation targett"));
     SlantAdjust = new QCheckBox(QStringLiteral("Cyclopean gaze slant"));
-    SlantAdjust->setToolTip(
-        QStringLiteral("Set the oriantation of the target plane to be orthogonal to cyclopean gaze"));
+    setHint(SlantAdjust,
+            QStringLiteral("Set the oriantation of the target plane to be orthogonal to cyclopean gaze"));
     WidthAdjust = new QCheckBox(QStringLiteral("Adjust width to"));
-    WidthAdjust->setToolTip(
-        QStringLiteral("Keep angular width of target plane constant over different distances"));
+    setHint(WidthAdjust,
+            QStringLiteral("Keep angular width of target plane constant over different distances"));
     dFactor = makeInputEdit(QStringLiteral("1"), 30);
     CyclSlantH = makeInputEdit(QStringLiteral("0"), 30);
     CyclSlantV = makeInputEdit(QStringLiteral("0"), 30);
     PlaneDH = makeInputEdit(QStringLiteral("25"), 30);
     PlaneDV = makeInputEdit(QStringLiteral("25"), 30);
     for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) {
-        e->setToolTip(groupTip);
+        setHint(e, groupTip);
         e->setEnabled(false);
     }
     // The long first caption shares its row with dFactor, so the three rows fit the page's width.

@@ -1,7 +1,28 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
 # builds the program into build/ (Release). Sourced, not run.
-QUELM_PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-svg-dev libgl-dev
-    libbenchmark-dev fonts-dejavu-core xvfb xauth openbox xdotool x11-utils)
+QUELM_PACKAGES=(
+    cmake
+    g++
+    make
+    pkg-config
+    qt6-base-dev
+    qt6-svg-dev
+    libgl-dev
+    libbenchmark-dev
+    fonts-dejavu-core
+    xvfb
+    xauth
+    openbox
+    xdotool
+    x11-utils
+    dpkg-dev
+    desktop-file-utils
+    groff-base
+    python3-numpy
+    locales
+    xclip
+    imagemagick
+)
 
 quelm_install_packages() {
     local missing=()

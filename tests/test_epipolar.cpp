@@ -10,6 +10,13 @@
 
 namespace {
 
+QStringList texts(const ExportRows &rows)
+{
+    QStringList out;
+    for (const ExportRow &row : rows) out << row.text;
+    return out;
+}
+
 constexpr QRgb green = qRgb(0, 128, 0);
 constexpr QRgb red = qRgb(255, 0, 0);
 constexpr QRgb silver = qRgb(192, 192, 192);
@@ -150,7 +157,7 @@ class TestEpipolar : public QObject {
         FakeControls c = options(true, false, false, spacing);
         ProgramState state;
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         drawEpipolar(c, state, frame403(), list, &rows);
         const std::vector<Stroke> strokes = replay(list);
         const auto redLines = polylines(strokes, red);
@@ -299,7 +306,7 @@ class TestEpipolar : public QObject {
         fick.setTicked(Ctl::UseFick, true);
         fick.tick(Ctl::UseCS, true);
         DisplayList a, b;
-        QStringList rowsA, rowsB;
+        ExportRows rowsA, rowsB;
         drawEpipolar(hh, plain, frame403(), a, &rowsA);
         drawEpipolar(fick, withReference, frame403(), b, &rowsB);
         QCOMPARE(a.prims().size(), b.prims().size());
@@ -308,7 +315,7 @@ class TestEpipolar : public QObject {
             QVERIFY(p.kind == q.kind && p.color == q.color && p.x1 == q.x1 && p.y1 == q.y1 && p.x2 == q.x2 &&
                     p.y2 == q.y2);
         }
-        QCOMPARE(rowsA, rowsB);
+        QCOMPARE(texts(rowsA), texts(rowsB));
     }
 
     // Straight ahead, both eyes see the same samples: one row per visible sample, plane by plane
@@ -319,12 +326,13 @@ class TestEpipolar : public QObject {
         FakeControls c = options(false, true, false, "5");
         ProgramState state;
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         drawEpipolar(c, state, frame403(), list, &rows);
         QCOMPARE(rows.size(), 35 * 59);
         for (int r = 0; r < rows.size(); ++r) {
             const int j = r / 59 - 17, i = r % 59 - 29;
-            QCOMPARE(rows[r], exportRow(3.0 * i, 5.0 * j, 3.0 * i, 5.0 * j));
+            QCOMPARE(rows[r].text, exportRow(3.0 * i, 5.0 * j, 3.0 * i, 5.0 * j));
+            QCOMPARE(QList<int>({rows[r].i, rows[r].j}), QList<int>({i, j}));
         }
     }
 
@@ -337,14 +345,16 @@ class TestEpipolar : public QObject {
         state.currentAngles[LeftEye] = state.currentAngles[RightEye] = {deg(7), deg(-5), deg(6)};
         const EyeAngles &right = state.currentAngles[RightEye];
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         drawEpipolar(c, state, frame403(right.horizontal, -right.vertical), list, &rows);
         QVERIFY(rows.size() > 1000);
-        for (const QString &row : rows) {
-            const QStringList parts = row.split(' ', Qt::SkipEmptyParts);
+        for (const ExportRow &row : rows) {
+            const QStringList parts = row.text.split(' ', Qt::SkipEmptyParts);
             QCOMPARE(parts.size(), 4);
             QCOMPARE(parts[2], parts[0]);
             QCOMPARE(parts[3], parts[1]);
+            QCOMPARE(row.exact[2], row.exact[0]);
+            QCOMPARE(row.exact[3], row.exact[1]);
         }
         const std::vector<Stroke> strokes = replay(list);
         int traces = 0;
@@ -396,7 +406,7 @@ class TestEpipolar : public QObject {
 
         FakeControls c = options(lines, dots, traces);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         drawEpipolar(c, state, f, list, &rows);
         const std::vector<Stroke> strokes = replay(list);
 
@@ -492,9 +502,16 @@ class TestEpipolar : public QObject {
             right[k + 30] = {matchAt.dx + k * 0.0025 * 0.25, matchAt.dy + k * 0.0025 * 0.3456};
         DisplayList list;
         EpiCanvas canvas(list);
-        QStringList rows;
-        drawEpipolarDot(sample, right, {true, true}, frame403(), canvas, &rows);
-        QCOMPARE(rows, QStringList{"12.346  -.250   12.000   -.500"});
+        ExportRows rows;
+        drawEpipolarDot(sample, right, {true, true}, frame403(), canvas, &rows, 4, -2);
+        QCOMPARE(texts(rows), QStringList{"12.346  -.250   12.000   -.500"});
+        // Beside the text: the numbers it rounds, which are exact already, and the sample and plane.
+        const ExportRow &row = rows[0];
+        QCOMPARE(row.fields[0], sample.dx * 90);
+        QCOMPARE(row.fields[1], -sample.dy * 90);
+        QVERIFY(std::abs(row.fields[2] - 12.0) < 1e-12 && std::abs(row.fields[3] + 0.5) < 1e-12);
+        QVERIFY(row.exact == row.fields);
+        QCOMPARE(QList<int>({row.i, row.j}), QList<int>({4, -2}));
     }
 
     // Strictly inside: a sample exactly at the half-width or half-height gets nothing.
@@ -527,8 +544,8 @@ class TestEpipolar : public QObject {
         right.fill({dx, dy});
         DisplayList list;
         EpiCanvas canvas(list);
-        QStringList rows;
-        drawEpipolarDot({dx, dy}, right, {true, true}, f, canvas, &rows);
+        ExportRows rows;
+        drawEpipolarDot({dx, dy}, right, {true, true}, f, canvas, &rows, 0, 0);
         QCOMPARE(rows.size(), visible ? 1 : 0);
         QCOMPARE(list.empty(), !visible);
     }
@@ -542,7 +559,7 @@ class TestEpipolar : public QObject {
         DisplayList list;
         EpiCanvas canvas(list);
         // Sample at (0.05, 0.0) → pixel (211, 201); match (0.1, 0.0) → pixel (221, 201).
-        drawEpipolarDot({0.05, 0.0}, right, {true, true}, frame403(), canvas, nullptr);
+        drawEpipolarDot({0.05, 0.0}, right, {true, true}, frame403(), canvas, nullptr, 0, 0);
         const std::vector<Stroke> s = replay(list);
         QCOMPARE(s.size(), std::size_t(4));
         QCOMPARE(s[0].kind, PrimKind::MoveTo);

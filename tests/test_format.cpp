@@ -3,13 +3,49 @@
 #include "format/number_parse.h"
 
 #include <QLocale>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
+#include <clocale>
 
+// Every test runs under the C library's locale C and again under real comma locales, as
+// QApplication sets it from the environment of a German or French desktop; the separator comes
+// from Qt's default locale alone.
 class TestFormat : public QObject {
     Q_OBJECT
+    QTemporaryDir locales;
+
   private slots:
-    void init() { QLocale::setDefault(QLocale::c()); }
-    void cleanupTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase_data()
+    {
+        QTest::addColumn<QByteArray>("cLocale");
+        QTest::newRow("C library C") << QByteArray("C");
+        QTest::newRow("C library de_DE") << QByteArray("de_DE.UTF-8");
+        QTest::newRow("C library fr_FR") << QByteArray("fr_FR.UTF-8");
+    }
+    void initTestCase()
+    {
+        QVERIFY(locales.isValid());
+        for (const char *name : {"de_DE", "fr_FR"}) {
+            const QString out = locales.filePath(QString::fromLatin1(name) + ".UTF-8");
+            // localedef may warn about the sources and still write a usable locale.
+            QProcess::execute("localedef", {"-i", name, "-f", "UTF-8", out});
+            QVERIFY2(QFileInfo(out).isDir(), "localedef (Debian package locales) could not build the locale");
+        }
+        qputenv("LOCPATH", QFile::encodeName(locales.path()));
+    }
+    void init()
+    {
+        QFETCH_GLOBAL(QByteArray, cLocale);
+        QVERIFY2(std::setlocale(LC_ALL, cLocale.constData()), cLocale.constData());
+        QCOMPARE(*std::localeconv()->decimal_point, cLocale == "C" ? '.' : ',');
+        QLocale::setDefault(QLocale::c());
+    }
+    void cleanupTestCase()
+    {
+        std::setlocale(LC_ALL, "C");
+        QLocale::setDefault(QLocale::c());
+    }
 
     void patterns_data()
     {
@@ -52,7 +88,10 @@ class TestFormat : public QObject {
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
         QCOMPARE(formatFloat("00.0", 7.5), QString("07,5"));
+        QCOMPARE(formatFloat("##.000", -0.3), QString("-,300"));
         QCOMPARE(parseFloat("07,5"), 7.5);
+        QCOMPARE(parseFloat("-,300"), -0.3);
+        QCOMPARE(parseFloat("1,5e2"), 150.0);
         QVERIFY(!tryParseFloat("07.5"));
     }
 
@@ -81,6 +120,7 @@ class TestFormat : public QObject {
         QTest::newRow("group separator") << "1,000" << false << 0.0;
         QTest::newRow("bare exponent") << "1e" << false << 0.0;
         QTest::newRow("beyond double") << "1e400" << false << 0.0;
+        QTest::newRow("below the smallest double") << "1e-400" << true << 0.0;
     }
     void numbers()
     {

@@ -117,6 +117,17 @@ class TestOptionsPage : public QObject {
             QTest::addRow("%s zero", name) << c << Key{0, '0', {}} << "50";
             QTest::addRow("%s keypad digit", name) << c << Key{0, '3', Qt::KeypadModifier} << "53";
             QTest::addRow("%s backspace", name) << c << Key{Qt::Key_Backspace, 0, {}} << "";
+            // A modifier other than Ctrl still types the character, so the same rule holds.
+            QTest::addRow("%s Alt+letter", name) << c << Key{0, 'a', Qt::AltModifier} << "5";
+            QTest::addRow("%s Super+letter", name) << c << Key{0, 'b', Qt::MetaModifier} << "5";
+            QTest::addRow("%s Alt+Shift+letter", name)
+                << c << Key{0, 'E', Qt::AltModifier | Qt::ShiftModifier} << "5";
+            QTest::addRow("%s Ctrl+Alt+letter", name)
+                << c << Key{0, 'q', Qt::ControlModifier | Qt::AltModifier} << "5";
+            QTest::addRow("%s Alt+point", name) << c << Key{0, '.', Qt::AltModifier} << "5";
+            QTest::addRow("%s Ctrl+keypad point", name)
+                << c << Key{0, '.', Qt::ControlModifier | Qt::KeypadModifier} << "5";
+            QTest::addRow("%s Alt+digit", name) << c << Key{0, '7', Qt::AltModifier} << "57";
         }
     }
     void keyFilter()
@@ -171,6 +182,42 @@ class TestOptionsPage : public QObject {
         e->selectAll();
         QTest::keyClick(e, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(e->text(), QString("abc"));
+    }
+
+    // The editing shortcuts keep working in the filtered edits.
+    void editingShortcutsPass_data()
+    {
+        QTest::addColumn<QList<Key>>("keys");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("clipboard");
+        const Key selectAll{0, 'a', Qt::ControlModifier};
+        QTest::newRow("select all, then a digit") << QList<Key>{selectAll, {0, '8', {}}} << "8"
+                                                  << "x";
+        QTest::newRow("copy") << QList<Key>{selectAll, {0, 'c', Qt::ControlModifier}} << "5"
+                              << "5";
+        QTest::newRow("cut") << QList<Key>{selectAll, {0, 'x', Qt::ControlModifier}} << ""
+                             << "5";
+        QTest::newRow("undo") << QList<Key>{{0, '7', {}}, {0, 'z', Qt::ControlModifier}} << "5"
+                              << "x";
+        QTest::newRow("redo") << QList<Key>{{0, '7', {}},
+                                            {0, 'z', Qt::ControlModifier},
+                                            {0, 'Z', Qt::ControlModifier | Qt::ShiftModifier}}
+                              << "57"
+                              << "x";
+    }
+    void editingShortcutsPass()
+    {
+        QFETCH(QList<Key>, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, clipboard);
+        Program p;
+        QLineEdit *e = edit(p, Ctl::targetPlaneWidth);
+        p.act([&] { setText(e, "5"); });
+        e->end(false);
+        QGuiApplication::clipboard()->setText("x");
+        for (const Key &k : keys) type(e, k);
+        QCOMPARE(e->text(), text);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
     }
 
     void squaresBoxEnablesSquareDist()

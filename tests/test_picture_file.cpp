@@ -3,6 +3,7 @@
 #include "app/picture_file.h"
 #include "format/file_error.h"
 #include "render/canvas.h"
+#include "support/file_size_limit.h"
 
 #include <QPainter>
 #include <QSvgRenderer>
@@ -220,19 +221,53 @@ class TestPictureFile : public QObject {
         QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), bitmap);
     }
 
+    // A disk that fills up while the picture is written leaves the earlier picture whole.
+    void fullDiskKeepsTheEarlierPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("PNG") << "full.png";
+        QTest::newRow("SVG") << "full.svg";
+    }
+    void fullDiskKeepsTheEarlierPicture()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(name);
+        const QByteArray earlier = "an earlier picture";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(earlier);
+        }
+        const DisplayList l = scene();
+        const QImage bitmap = rasterized(l);
+        try {
+            const FileSizeLimit full(16);
+            savePicture(path, l, bitmap, "Eye Spy");
+            QFAIL("no error");
+        } catch (const FileError &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+        }
+        QCOMPARE(contents(path), earlier);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name});
+    }
+
     void failuresNameTheFile_data()
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("nullBitmap");
-        QTest::newRow("other extension") << "picture.jpg" << false;
-        QTest::newRow("no such folder") << "missing/picture.png" << false;
-        QTest::newRow("a folder") << "folder.svg" << false;
-        QTest::newRow("no picture yet") << "empty.png" << true;
+        QTest::addColumn<QString>("says");
+        QTest::newRow("other picture type") << "picture.jpg" << false << "saved as PNG or SVG, not as JPG";
+        QTest::newRow("other extension") << "picture.txt" << false << "must end in .png or .svg";
+        QTest::newRow("no such folder") << "missing/picture.png" << false << "";
+        QTest::newRow("a folder") << "folder.svg" << false << "";
+        QTest::newRow("no picture yet") << "empty.png" << true << "no picture yet";
     }
     void failuresNameTheFile()
     {
         QFETCH(QString, name);
         QFETCH(bool, nullBitmap);
+        QFETCH(QString, says);
         QVERIFY(QDir(dir.path()).mkpath("folder.svg"));
         const QString path = dir.filePath(name);
         const DisplayList l = scene();
@@ -241,6 +276,7 @@ class TestPictureFile : public QObject {
             QFAIL("no error");
         } catch (const FileError &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());
+            QVERIFY2(QString::fromUtf8(e.what()).contains(says), e.what());
         }
         QVERIFY(!QFileInfo(path).isFile());
     }

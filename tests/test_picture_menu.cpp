@@ -169,9 +169,15 @@ class TestPictureMenu : public QObject {
         QTest::newRow("SVG typed, PNG chosen") << "pic.svg"
                                                << "PNG image (*.png)"
                                                << "pic.svg";
-        QTest::newRow("other type typed") << "pic.jpg"
-                                          << "PNG image (*.png)"
-                                          << "pic.jpg.png";
+        QTest::newRow("other picture type typed") << "pic.jpg"
+                                                  << "PNG image (*.png)"
+                                                  << "pic.jpg";
+        QTest::newRow("other picture type in capitals") << "pic.BMP"
+                                                        << "SVG image (*.svg)"
+                                                        << "pic.BMP";
+        QTest::newRow("a dot in the name") << "run.v2"
+                                           << "PNG image (*.png)"
+                                           << "run.v2.png";
     }
     void dialogAddsTheChosenType()
     {

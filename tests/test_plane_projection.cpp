@@ -112,12 +112,26 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 10, 10);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 100);
-        QCOMPARE(rows.first(), QString("-7.776  24.264   -37.694   19.782"));
+        QCOMPARE(rows.first().text, QString("-7.776  24.264   -37.694   19.782"));
         // Dot (11, 5, 5): left pixel (823, 524); right eye at h = atan(1.5 / 11), v = atan(cos h · 5 / 11).
-        QCOMPARE(rows.last(), QString("37.656  -19.728   7.765   -24.246"));
+        QCOMPARE(rows.last().text, QString("37.656  -19.728   7.765   -24.246"));
+        // Beside the text: the dot, the numbers before rounding, and the left eye's exact angles
+        // rather than its pixel's: h = atan(-1.5 / 11), v = atan(cos h · -5 / 11), vertical upwards.
+        const ExportRow &dot = rows.first();
+        QCOMPARE(QList<int>({dot.i, dot.j}), QList<int>({0, 0}));
+        QCOMPARE(QList<double>({dot.position.x, dot.position.y, dot.position.z}),
+                 QList<double>({11.0, -5.0, -5.0}));
+        QCOMPARE(dot.fields[0], (192 - 300) / 1250.0 * 90);
+        QCOMPARE(dot.fields[1], (250 - -87) / 1250.0 * 90);
+        const double h = std::atan(-1.5 / 11);
+        QVERIFY(std::abs(dot.exact[0] - h * 180 / std::numbers::pi) < 1e-12);
+        QVERIFY(std::abs(dot.exact[1] + std::atan(std::cos(h) * -5 / 11) * 180 / std::numbers::pi) < 1e-12);
+        QCOMPARE(QList<double>({dot.exact[2], dot.exact[3]}), QList<double>({dot.fields[2], dot.fields[3]}));
+        QCOMPARE(QList<int>({rows.last().i, rows.last().j}), QList<int>({9, 9}));
+        QCOMPARE(rows[10].i, 1); // column by column
         QCOMPARE(state.planeDotPixels.at(0, 0).x, 192);
         QCOMPARE(state.planeDotPixels.at(0, 0).y, -87);
         QCOMPARE(state.planeDotPixels.at(9, 9).x, 823);
@@ -293,10 +307,10 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 8, 8);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 3.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 64);
-        const QStringList f = fields(rows[i * 8 + j]);
+        const QStringList f = fields(rows[i * 8 + j].text);
         QCOMPARE(f[2], h);
         QCOMPARE(f[3], v);
     }
@@ -310,17 +324,17 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 10, 8);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 80);
         const Replay r = replay(list);
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(rows[8 * 8 + j], rows[4 * 8 + j]);
-            QCOMPARE(rows[9 * 8 + j], rows[5 * 8 + j]);
+            QCOMPARE(rows[8 * 8 + j].text, rows[4 * 8 + j].text);
+            QCOMPARE(rows[9 * 8 + j].text, rows[5 * 8 + j].text);
             QCOMPARE(r.lines[8 * 8 + j].x1, r.lines[4 * 8 + j].x1);
             QCOMPARE(r.lines[9 * 8 + j].y2, r.lines[5 * 8 + j].y2);
         }
-        QVERIFY(rows[4 * 8] != rows[5 * 8]);
+        QVERIFY(rows[4 * 8].text != rows[5 * 8].text);
     }
 
     void magnification_data()
@@ -359,11 +373,12 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 2, 2);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         const double y = 3.5 + 20.0 * std::tan(10.0 / 180.0 * std::numbers::pi);
         projectTargetPlane(c, state, squarePlane({20, y, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
-        for (const QString &row : rows) {
+        for (const ExportRow &exported : rows) {
+            const QString &row = exported.text;
             QCOMPARE(fields(row)[2], rightH);
             QCOMPARE(fields(row)[3], QString(".000"));
         }
@@ -391,7 +406,7 @@ class TestPlaneProjection : public QObject {
         DisplayList list;
         list.resize(600, 500);
         list.fillRect(0, 0, 600, 500);
-        QStringList rows;
+        ExportRows rows;
         QVERIFY_THROWS_EXCEPTION(ConversionError, projectTargetPlane(c, state, squarePlane({11, 0, 0}),
                                                                      frame600x500(), list, &rows));
         QCOMPARE(list.prims()[0].kind, PrimKind::Resize);
@@ -424,13 +439,13 @@ class TestPlaneProjection : public QObject {
         state.referenceAngles = {a, a};
         sizeGrids(state, 2, 2);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         // From the right eye the centre lies along (10, 10, 0), from the left along (10, 17, 0).
         projectTargetPlane(c, state, squarePlane({10, 13.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         // Head-frame (45, 0) shifted by (+10, +5); v is written upwards.
-        QCOMPARE(fields(rows[0])[2], QString("55.000"));
-        QCOMPARE(fields(rows[0])[3], QString("-5.000"));
+        QCOMPARE(fields(rows[0].text)[2], QString("55.000"));
+        QCOMPARE(fields(rows[0].text)[3], QString("-5.000"));
         if (!hh) {
             // atan(1.7) + 10 degrees = 69.534 degrees; 5 degrees down.
             QCOMPARE(state.planeDotPixels.at(0, 0).x, 1265);
@@ -446,7 +461,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         state.planeDotPixels.resize(10, 10);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QVERIFY(list.empty());
         QVERIFY(rows.isEmpty());
@@ -460,7 +475,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 3, 3);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QVERIFY(list.empty());
         QVERIFY(rows.isEmpty());
@@ -486,7 +501,7 @@ class TestPlaneProjection : public QObject {
         state.planeDots.resize(3, 3);
         state.planeDotPixels.resize(pixelColumns, pixelRows);
         DisplayList list;
-        QStringList rows;
+        ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 9);
         const Replay r = replay(list);

@@ -6,12 +6,12 @@
 #include "panel/widgets.h"
 #include "support/page_fit.h"
 #include "support/program.h"
+#include "support/tool_tip.h"
 
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -39,15 +39,6 @@ void paste(QLineEdit *e, const QString &text)
     QGuiApplication::clipboard()->setText(text);
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
-}
-
-// What the pointer resting on a widget shows; empty when no tip is shown.
-QString tipShownFor(QWidget *w)
-{
-    QToolTip::hideText();
-    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
-    QCoreApplication::sendEvent(w, &event);
-    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 const QString groupTip =

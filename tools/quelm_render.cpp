@@ -7,6 +7,7 @@
 #include "app/picture_file.h"
 #include "app/start_up.h"
 #include "panel/guard.h"
+#include "tools/export_csv.h"
 #include "tools/render_options.h"
 
 #include <QApplication>
@@ -134,10 +135,18 @@ void render(const RenderOptions &o)
     if (!o.eyes.isEmpty())
         step([&] { savePicture(o.eyes, main.eyesList, main.eyesBitmap, w->eyes->windowTitle()); });
 
-    if (!o.exportBase.isEmpty()) {
-        // As the key "s" does: the request flag, then one repaint that asks for the name.
+    if (!o.exportBase.isEmpty() || !o.csvBase.isEmpty()) {
+        // As the key "s" does: the request flag, then one repaint that asks for the name. The
+        // comma-separated files come from the rows of the same repaint.
         const ExportPrompt dialog = main.exportPrompt;
-        main.exportPrompt = [&]() -> std::optional<QString> { return o.exportBase; };
+        main.exportPrompt = [&]() -> std::optional<ExportTarget> {
+            ExportTarget target(o.exportBase);
+            if (!o.csvBase.isEmpty())
+                target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
+                    writeExportCsv(o.csvBase, pla, epi);
+                };
+            return target;
+        };
         auto back = qScopeGuard([&] { main.exportPrompt = dialog; });
         step([&] {
             main.controls().setTicked(Ctl::WriteFile, true);

@@ -7,7 +7,7 @@
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
-    "                    [--eyes PATH] [--export BASE]\n"
+    "                    [--eyes PATH] [--export BASE] [--csv BASE]\n"
     "Renders Quelm's two pictures without a display, from a settings file loaded as the program\n"
     "loads it at start.\n"
     "  --settings FILE     the settings file (default: none, every key at its default)\n"
@@ -17,6 +17,8 @@ const char *const renderUsage =
     "  --display PATH      write the geometry display, PNG or SVG by the extension\n"
     "  --eyes PATH         write the eye view, PNG or SVG by the extension\n"
     "  --export BASE       write BASE.pla and BASE.epi as the key \"s\" does in the program\n"
+    "  --csv BASE          write the same rows to BASE-plane.csv and BASE-epipolar.csv, with\n"
+    "                      what each row stands for, at full precision and with a point\n"
     "  --help              print this text\n";
 
 QSize parseSize(const QString &option, const QString &text)
@@ -46,8 +48,8 @@ QString picturePath(const QString &option, const QString &path)
 
 RenderOptions parseRenderOptions(const QStringList &arguments)
 {
-    static const QStringList valued{"--settings", "--display-size", "--eyes-size",
-                                    "--display",  "--eyes",         "--export"};
+    static const QStringList valued{"--settings", "--display-size", "--eyes-size", "--display",
+                                    "--eyes",     "--export",       "--csv"};
     RenderOptions o;
     QSet<QString> seen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -80,8 +82,10 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
             o.display = picturePath(name, *value);
         else if (name == QLatin1String("--eyes"))
             o.eyes = picturePath(name, *value);
-        else
+        else if (name == QLatin1String("--export"))
             o.exportBase = *value;
+        else
+            o.csvBase = *value;
     }
     return o;
 }

@@ -15,6 +15,7 @@ struct RenderOptions {
     QString display; // picture paths, empty when not asked for
     QString eyes;
     QString exportBase;
+    QString csvBase; // BASE-plane.csv and BASE-epipolar.csv, empty when not asked for
 };
 
 // An argument that cannot be used; the message names it.

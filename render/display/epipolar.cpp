@@ -50,7 +50,7 @@ double clampUnit(double x)
 } // namespace
 
 void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  QStringList *epiLines)
+                  ExportRows *epiLines)
 {
     const bool drawLines = controls.ticked(Ctl::DrEpiLin);
     const EpiDotOptions dotOptions{controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
@@ -120,7 +120,8 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
                     else
                         canvas.lineTo(p);
                 }
-                if (eye == LeftEye) drawEpipolarDot(sample, rightLine, dotOptions, frame, canvas, epiLines);
+                if (eye == LeftEye)
+                    drawEpipolarDot(sample, rightLine, dotOptions, frame, canvas, epiLines, i, j);
             }
         }
     }

@@ -28,7 +28,7 @@ EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
 }
 
 void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
-                     const DisplayFrame &frame, EpiCanvas &canvas, QStringList *epiLines)
+                     const DisplayFrame &frame, EpiCanvas &canvas, ExportRows *epiLines, int i, int j)
 {
     if (!options.dots && !options.traces) return;
     const double px = sample.dx * frame.pixelsPerUnit;
@@ -38,7 +38,8 @@ void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions op
     if (!(-cx < px && px < cx && -cy < py && py < cy)) return;
 
     const EpiPoint match = matchOnRightLine(sample, rightLine);
-    if (epiLines) epiLines->append(exportRow(sample.dx * 90, -sample.dy * 90, match.dx * 90, -match.dy * 90));
+    if (epiLines)
+        epiLines->append(epipolarRow(i, j, {sample.dx * 90, -sample.dy * 90, match.dx * 90, -match.dy * 90}));
 
     const PixelPos at = frame.mapToPixel(sample.dx, sample.dy);
     const PixelPos matched = frame.mapToPixel(match.dx, match.dy);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "render/display/display_frame.h"
+#include "render/display/export_row.h"
 
-#include <QStringList>
 #include <array>
 
 // A point of an epipolar line in display units.
@@ -54,7 +54,7 @@ struct EpiDotOptions {
 // coincide, the nearest sample itself.
 EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine);
 
-// The epipolar dots, the disparity trace and the ".epi" row of one left-eye sample, for a sample
-// strictly inside the bitmap. With a trace the pen is left at the sample.
+// The epipolar dots, the disparity trace and the ".epi" row of one left-eye sample (sample i of
+// plane j), for a sample strictly inside the bitmap. With a trace the pen is left at the sample.
 void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
-                     const DisplayFrame &frame, EpiCanvas &canvas, QStringList *epiLines);
+                     const DisplayFrame &frame, EpiCanvas &canvas, ExportRows *epiLines, int i, int j);

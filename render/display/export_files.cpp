@@ -2,11 +2,11 @@
 
 #include "format/replace_file.h"
 
-void saveRows(const QString &path, const QStringList &rows)
+void saveRows(const QString &path, const ExportRows &rows)
 {
     QByteArray bytes;
-    for (const QString &row : rows) {
-        bytes += row.toUtf8();
+    for (const ExportRow &row : rows) {
+        bytes += row.text.toUtf8();
         bytes += "\r\n";
     }
     replaceFile(path, bytes);

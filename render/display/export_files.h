@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include "render/display/export_row.h"
 
-// Writes rows, each followed by CR LF, replacing the file whole (format/replace_file.h).
-void saveRows(const QString &path, const QStringList &rows);
+#include <QString>
+
+// Writes the rows' texts, each followed by CR LF, replacing the file whole (format/replace_file.h).
+void saveRows(const QString &path, const ExportRows &rows);

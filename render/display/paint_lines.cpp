@@ -15,34 +15,40 @@ namespace {
 
 // The rows of one export, alive from the prompt to the saving within one repaint.
 struct ExportRun {
-    QString baseName;
-    QStringList plaLines;
-    QStringList epiLines;
+    ExportTarget target;
+    ExportRows plaLines;
+    ExportRows epiLines;
 };
 
 std::optional<ExportRun> startExport(Controls &controls, const ExportPrompt &prompt)
 {
     if (!controls.ticked(Ctl::WriteFile)) return std::nullopt;
-    std::optional<QString> name = prompt ? prompt() : std::nullopt;
-    if (!name) {
+    std::optional<ExportTarget> target = prompt ? prompt() : std::nullopt;
+    if (!target) {
         controls.setTicked(Ctl::WriteFile, false);
         return std::nullopt;
     }
-    return ExportRun{*name, {}, {}};
+    return ExportRun{std::move(*target), {}, {}};
 }
 
-// Both files are attempted even when the first fails, and the request ends either way, so one
-// bad name never leaves the export pending for the next repaint.
+// Every file is attempted even when one fails, and the request ends either way, so one bad name
+// never leaves the export pending for the next repaint.
 void exportFiles(Controls &controls, const ExportRun &run)
 {
     QStringList failures;
-    for (const auto &[suffix, rows] : {std::pair{".pla", &run.plaLines}, std::pair{".epi", &run.epiLines}}) {
+    auto attempt = [&](const std::function<void()> &write) {
         try {
-            saveRows(run.baseName + QLatin1String(suffix), *rows);
+            write();
         } catch (const FileError &e) {
             failures << QString::fromStdString(e.what());
         }
+    };
+    const QString &base = run.target.baseName;
+    if (!base.isEmpty()) {
+        attempt([&] { saveRows(base + QLatin1String(".pla"), run.plaLines); });
+        attempt([&] { saveRows(base + QLatin1String(".epi"), run.epiLines); });
     }
+    if (run.target.alsoWrite) attempt([&] { run.target.alsoWrite(run.plaLines, run.epiLines); });
     controls.setTicked(Ctl::WriteFile, false);
     if (!failures.isEmpty()) throw FileError(failures.join('\n'));
 }

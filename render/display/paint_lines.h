@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/controls.h"
+#include "render/display/export_row.h"
 #include "render/display_list.h"
 #include "render/program_state.h"
 
@@ -9,8 +10,16 @@
 #include <functional>
 #include <optional>
 
-// Asks for the export's file name (the save dialog); nothing means the user cancelled.
-using ExportPrompt = std::function<std::optional<QString>()>;
+// Where one export's rows go once the repaint has collected them: NAME.pla and NAME.epi for the
+// name the save dialog gives, and whatever else a caller writes from the same rows.
+struct ExportTarget {
+    ExportTarget(QString name = {}) : baseName(std::move(name)) {} // a confirmed name is a target
+    QString baseName;                                              // empty: neither file
+    std::function<void(const ExportRows &plaLines, const ExportRows &epiLines)> alsoWrite;
+};
+
+// Asks where the export goes (the save dialog); nothing means the user cancelled.
+using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 
 // One repaint of the geometry display, in the program's drawing order: the export prompt, the
 // target plane, the frame set-up, the epipolar layers, the coordinate squares, the plane's

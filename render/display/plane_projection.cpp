@@ -3,7 +3,6 @@
 #include "format/number_parse.h"
 #include "model/retina.h"
 #include "model/retina_batch.h"
-#include "render/display/export_row.h"
 
 #include <algorithm>
 #include <array>
@@ -54,7 +53,7 @@ void gridOffsets(int i, int j, int nx, int ny, double width, double height, bool
 } // namespace
 
 void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, QStringList *plaLines)
+                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines)
 {
     const bool showPlane = controls.ticked(Ctl::ShowPlane);
     const bool showDisp = controls.ticked(Ctl::ShowPlaneDisp);
@@ -75,6 +74,9 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
     // The traces need a left pixel for every dot; the stage sizes both grids alike, but a grid
     // that does not cover the dots is refitted rather than read past its end.
     if (keepLeftPixels && (leftPixels.columns() < nx || leftPixels.rows() < ny)) leftPixels.resize(nx, ny);
+    // An export also gives the left eye's exact angles, which the pixels have rounded.
+    Grid<Angular> leftAngles;
+    if (plaLines) leftAngles.resize(nx, ny);
 
     for (Eye eye : {LeftEye, RightEye}) {
         const EyePlane p = planeInEye(planeFrame, eye, state, useReference);
@@ -128,6 +130,7 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
 
                 if (eye == LeftEye) {
                     if (keepLeftPixels) leftPixels.at(i, j) = px;
+                    if (plaLines) leftAngles.at(i, j) = a;
                     continue;
                 }
                 if (!keepLeftPixels) continue;
@@ -142,9 +145,15 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
                 }
                 if (plaLines) {
                     const double perUnit = frame.pixelsPerUnit;
-                    plaLines->append(exportRow(static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                    const Angular l = leftAngles.at(i, j);
+                    double g = 0.0, hd = 0.0;
+                    gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+                    const Vector3 position = planeFrame[0] + g * planeFrame[1] + hd * planeFrame[2];
+                    plaLines->append(planeRow(i, j, position,
+                                              {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
                                                static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
-                                               a.h * 90.0, -a.v * 90.0));
+                                               a.h * 90.0, -a.v * 90.0},
+                                              {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
                 }
             }
         }

@@ -8,13 +8,18 @@ fail() {
 
 start_desktop() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
-    local n
-    for n in $(seq 91 140); do
-        [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || break
-    done
-    export DISPLAY=:$n
-    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server picks a free display itself and tells it, so tests that start at the same moment
+    # (two builds' suites side by side) cannot race for one number.
+    local fifo
+    fifo=$(mktemp -u "${TMPDIR:-/tmp}/quelm-display.XXXXXX")
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
+    local n=""
+    read -r -t 20 n <"$fifo" || true
+    rm -f "$fifo"
+    [ -n "$n" ] || fail "Xvfb did not start"
+    export DISPLAY=:$n
     local i
     for i in $(seq 1 100); do
         xdpyinfo >/dev/null 2>&1 && break

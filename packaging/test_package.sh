@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Debian package as a user gets it: built with cpack from the build folder given as the only
+# argument, unpacked with dpkg-deb, and its renderer run from the unpacked tree.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Its own output folder, so that the build folder keeps no package and parallel runs do not meet.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    fail "cpack failed: $(cat "$work/cpack.log")"
+debs=("$work"/out/quelm_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one quelm_*.deb, found: ${debs[*]}"
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = quelm ] || fail "the package is not named quelm"
+# The libraries the executables link, each as the Debian package that holds it.
+depends=$(dpkg-deb -f "$deb" Depends)
+names=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
+for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6 libstdc++6; do
+    grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
+done
+
+dpkg-deb -x "$deb" "$work/root"
+root=$work/root/usr
+for f in bin/quelm bin/quelm-render share/applications/quelm.desktop \
+    share/icons/hicolor/scalable/apps/quelm.svg share/man/man1/quelm.1.gz share/man/man1/quelm-render.1.gz; do
+    [ -s "$root/$f" ] || fail "the package lacks /usr/$f"
+done
+for exe in quelm quelm-render; do
+    # An installed copy must not look for libraries in the build folder.
+    if readelf -d "$root/bin/$exe" | grep -qE 'RPATH|RUNPATH'; then fail "$exe keeps a library path"; fi
+done
+
+desktop-file-validate "$root/share/applications/quelm.desktop" || fail "the desktop entry is not valid"
+for page in quelm quelm-render; do
+    warnings=$(gzip -dc "$root/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1) ||
+        fail "$page.1 does not format: $warnings"
+    [ -z "$warnings" ] || fail "$page.1 formats with warnings: $warnings"
+done
+
+# The unpacked renderer draws and exports with the system's libraries alone.
+cd "$work"
+env -u QT_QPA_PLATFORM "$root/bin/quelm-render" --display display.png --eyes eyes.svg --export data \
+    >out.txt 2>err.txt || fail "the packaged quelm-render failed: $(cat err.txt)"
+[ ! -s out.txt ] && [ ! -s err.txt ] || fail "the packaged quelm-render printed: $(cat out.txt err.txt)"
+[ "$(head -c 8 display.png | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || fail "display.png is no PNG"
+grep -q '<svg' eyes.svg || fail "eyes.svg is no SVG"
+[ -s data.pla ] && [ -f data.epi ] || fail "the export files were not written"
+
+# Every option the renderer offers is in its manual page.
+help=$("$root/bin/quelm-render" --help) || fail "quelm-render --help failed"
+manual=$(gzip -dc "$root/share/man/man1/quelm-render.1.gz")
+for option in $(grep -oE -- '--[a-z][a-z-]*' <<<"$help" | sort -u); do
+    grep -qF -- "${option//-/\\-}" <<<"$manual" || fail "the manual page does not describe $option"
+done
+
+# The desktop entry starts a program the package holds, with the icon it holds.
+grep -qx 'Exec=quelm' "$root/share/applications/quelm.desktop" || fail "the desktop entry starts something else"
+grep -qx 'Icon=quelm' "$root/share/applications/quelm.desktop" || fail "the desktop entry names another icon"
+echo "package $(basename "$deb"): Depends: $depends"

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The keyboard focus goes back where it was after a dialog: after the export's save dialog, saved
+# or cancelled, the geometry display has it, so the next "s" asks again instead of typing into an
+# edit of the control window; after "Save Picture…" the window it came from has it.
+source "$(dirname "$0")/lib.sh"
+exe=$1
+work=$(mktemp -d)
+cp "$exe" "$work/quelm"
+mkdir "$work/out"
+start_desktop
+trap 'stop_desktop; rm -rf "$work"' EXIT
+
+LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
+APP_PID=$!
+main=$(wait_window "Quelm")
+display_title="The Geometry is Out There"
+display=$(wait_window "$display_title")
+eyes=$(wait_window "Eye Spy")
+sleep 1
+passed=0
+
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
+gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+exists() { [ -e "$1" ]; }
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# Waits for the dialog titled $1, answers it with the keys that follow, and waits until it is gone.
+answer() {
+    local title=$1 dialog
+    shift
+    dialog=$(wait_window "$title")
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    "$@"
+    wait_until 100 gone "$title" || fail "the dialog '$title' did not close"
+}
+save_as() { xdotool type --delay 20 "$1" && xdotool key Return; }
+cancel() { xdotool key Escape; }
+expect_focus() {
+    wait_until 50 focused "$1" ||
+        fail "after $2 the focus is on '$(xdotool getwindowfocus getwindowname 2>/dev/null)', not on '$1'"
+}
+
+# The export: "s" typed in the display, cancelled; the next "s" asks again and saves; and again.
+xdotool windowactivate --sync "$display" 2>/dev/null || true
+xdotool mousemove --window "$display" 100 100 click 1
+expect_focus "$display_title" "a click into the display"
+xdotool key s
+answer "Save As" cancel
+expect_focus "$display_title" "a cancelled export"
+xdotool key s
+answer "Save As" save_as "$work/out/run"
+wait_until 100 exists "$work/out/run.epi" || fail "the second 's' did not export"
+expect_focus "$display_title" "a saved export"
+xdotool key s
+answer "Save As" cancel
+expect_focus "$display_title" "a second export"
+passed=$((passed + 1))
+
+# "Save Picture…" from the right mouse button of each picture window, saved and cancelled.
+for title in "Eye Spy" "$display_title"; do
+    id=$(wait_window "$title")
+    for how in save_as cancel; do
+        xdotool mousemove --window "$id" 60 60 click 3
+        sleep 0.5
+        xdotool key Down Return
+        answer "Save Picture" $how "$work/out/picture-$how.png"
+        expect_focus "$title" "'Save Picture…' from '$title' ($how)"
+    done
+    [ -e "$work/out/picture-save_as.png" ] || fail "no picture saved from '$title'"
+    rm -f "$work/out/picture-save_as.png"
+    passed=$((passed + 1))
+done
+
+# No key went into an edit of the control window on the way.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+wait_until 100 ended || fail "the program did not end after its control window was closed"
+APP_PID=
+typed=$(grep -E '=.*[sS]' "$work/quelm.ini" || true)
+[ -z "$typed" ] || fail "keys went into the control window: $typed"
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The two picture windows have no close box of their own, yet window managers offer one: a close
+# request from the window manager leaves them open. Closing the control window still ends the
+# program, with the settings written.
+source "$(dirname "$0")/lib.sh"
+exe=$1
+work=$(mktemp -d)
+cp "$exe" "$work/quelm"
+start_desktop
+trap 'stop_desktop; rm -rf "$work"' EXIT
+
+"$work/quelm" >"$work/log" 2>&1 &
+APP_PID=$!
+main=$(wait_window "Quelm")
+wait_window "The Geometry is Out There" >/dev/null
+wait_window "Eye Spy" >/dev/null
+sleep 1
+passed=0
+
+visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The window manager's close (openbox: Alt+F4) on each picture window.
+for title in "Eye Spy" "The Geometry is Out There"; do
+    id=$(wait_window "$title")
+    xdotool windowactivate --sync "$id" 2>/dev/null || true
+    [ "$(xdotool getwindowfocus getwindowname)" = "$title" ] || fail "could not focus '$title'"
+    xdotool key alt+F4
+    sleep 1
+    ended && fail "the program ended when '$title' was closed (log: $(tail -n 3 "$work/log"))"
+    visible "$title" || fail "'$title' went away on a close request from the window manager"
+    passed=$((passed + 1))
+done
+
+# Closing the control window with both picture windows shown ends the program.
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+wait_until 100 ended || fail "the program did not end after its control window was closed"
+status=0
+wait "$APP_PID" || status=$?
+APP_PID=
+[ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+ini=$work/quelm.ini
+[ -f "$ini" ] || fail "no settings file beside the program"
+keys=$(grep -cE '^[A-Za-z_]+=' "$ini")
+[ "$keys" -eq 54 ] || fail "settings file holds $keys keys, not 54"
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"
