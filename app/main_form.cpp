@@ -4,6 +4,7 @@
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
 #include "app/settings_controls.h"
+#include "app/settings_location.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
@@ -19,7 +20,6 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -46,8 +46,8 @@ TFormMain::TFormMain()
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
 
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    settingsPath = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    settingsPath =
+        settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportPrompt = [this]() -> std::optional<QString> {
         const QString name = askExportName();
         if (name.isEmpty()) return std::nullopt;

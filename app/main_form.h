@@ -55,7 +55,7 @@ class TFormMain : public QWidget, public Shell {
     DisplayList displayList;
     DisplayList eyesList;
 
-    // The settings file: beside the executable, named after it with ".ini".
+    // The settings file, as settingsLocation decides at start.
     QString settingsPath;
     // The export's save dialog; tests and the headless renderer put their own in its place.
     ExportPrompt exportPrompt;
