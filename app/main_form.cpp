@@ -3,9 +3,13 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
+#include "app/settings_controls.h"
 #include "app/settings_location.h"
 #include "chain/compute_angles.h"
 #include "chain/paint_eyes.h"
+#include "format/file_error.h"
+#include "format/replace_file.h"
+#include "format/settings_document.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
@@ -14,6 +18,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
 #include <QTabWidget>
 
@@ -163,4 +168,28 @@ void TFormMain::FormDestroy()
     guard::run([this] { saveIniFile(); });
     eyesBitmap = QImage();
     displayBitmap = QImage();
+}
+
+void TFormMain::LoadIniFile()
+{
+    // A missing or unreadable file reads as empty: every key takes its default.
+    QFile file(settingsPath);
+    applySettings(SettingsDocument(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()), *this);
+}
+
+// The existing file is updated value by value, so that whatever the program does not know stays as
+// it was; one that cannot be read is not replaced.
+void TFormMain::saveIniFile()
+{
+    QByteArray bytes;
+    QFile existing(settingsPath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            throw FileError(
+                QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, existing.errorString()));
+        bytes = existing.readAll();
+    }
+    SettingsDocument document(bytes);
+    collectSettings(*this, document);
+    replaceFile(settingsPath, document.bytes());
 }

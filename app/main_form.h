@@ -43,8 +43,10 @@ class TFormMain : public QWidget, public Shell {
     void repaintEyes() override;
     void FullRefresh() override;
     void AlignForms();
+    // Reads the settings file and applies it to the controls (applySettings).
     void LoadIniFile();
-    // Writes the settings file; FormDestroy calls it when the program ends.
+    // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
+    // program ends.
     void saveIniFile();
 
     QImage eyesBitmap;

@@ -8,8 +8,6 @@ QUELM_PACKAGES=(
     qt6-base-dev
     qt6-svg-dev
     libgl-dev
-    libsimpleini-dev
-    libicu-dev
     libbenchmark-dev
     fonts-dejavu-core
     xvfb
