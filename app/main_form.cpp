@@ -3,18 +3,23 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
-#include "model/compute_angles.h"
+#include "app/settings_controls.h"
+#include "app/settings_location.h"
+#include "chain/compute_angles.h"
+#include "chain/paint_eyes.h"
+#include "format/file_error.h"
+#include "format/replace_file.h"
+#include "format/settings_document.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
 #include "panel/reference_page.h"
 #include "panel/target_plane_page.h"
-#include "render/eyes/paint_eyes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -41,8 +46,8 @@ TFormMain::TFormMain()
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
 
-    const QFileInfo exe(QCoreApplication::applicationFilePath());
-    settingsPath = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    settingsPath =
+        settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportPrompt = [this]() -> std::optional<QString> {
         const QString name = askExportName();
         if (name.isEmpty()) return std::nullopt;
@@ -52,13 +57,9 @@ TFormMain::TFormMain()
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::FormCreate()
-{
-    eyesBitmap = QImage();
-    displayBitmap = QImage();
-    state_.displayScale = 5.0;
-    state_.copyingToReference = false;
-}
+// The creation handler. The members' initialisers set everything it stands for: both bitmaps
+// empty until the first repaint sizes them, displayScale 5.0, copyingToReference clear.
+void TFormMain::FormCreate() {}
 
 void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 {
@@ -167,4 +168,28 @@ void TFormMain::FormDestroy()
     guard::run([this] { saveIniFile(); });
     eyesBitmap = QImage();
     displayBitmap = QImage();
+}
+
+void TFormMain::LoadIniFile()
+{
+    // A missing or unreadable file reads as empty: every key takes its default.
+    QFile file(settingsPath);
+    applySettings(SettingsDocument(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()), *this);
+}
+
+// The existing file is updated value by value, so that whatever the program does not know stays as
+// it was; one that cannot be read is not replaced.
+void TFormMain::saveIniFile()
+{
+    QByteArray bytes;
+    QFile existing(settingsPath);
+    if (existing.exists()) {
+        if (!existing.open(QIODevice::ReadOnly))
+            throw FileError(
+                QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, existing.errorString()));
+        bytes = existing.readAll();
+    }
+    SettingsDocument document(bytes);
+    collectSettings(*this, document);
+    replaceFile(settingsPath, document.bytes());
 }

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "chain/paint_lines.h"
+#include "chain/program_state.h"
 #include "panel/shell.h"
 #include "panel/widget_controls.h"
-#include "render/display/paint_lines.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QImage>
 #include <QWidget>
@@ -43,8 +43,10 @@ class TFormMain : public QWidget, public Shell {
     void repaintEyes() override;
     void FullRefresh() override;
     void AlignForms();
+    // Reads the settings file and applies it to the controls (applySettings).
     void LoadIniFile();
-    // Writes the settings file; FormDestroy calls it when the program ends.
+    // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
+    // program ends.
     void saveIniFile();
 
     QImage eyesBitmap;
@@ -53,7 +55,7 @@ class TFormMain : public QWidget, public Shell {
     DisplayList displayList;
     DisplayList eyesList;
 
-    // The settings file: beside the executable, named after it with ".ini".
+    // The settings file, as settingsLocation decides at start.
     QString settingsPath;
     // The export's save dialog; tests and the headless renderer put their own in its place.
     ExportPrompt exportPrompt;

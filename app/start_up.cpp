@@ -3,9 +3,11 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/settings_location.h"
 #include "panel/guard.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QElapsedTimer>
 
 Windows::Windows() = default;
@@ -18,14 +20,47 @@ Windows::~Windows()
 
 namespace {
 
+// Closing the control window writes the settings. Until the program has started, the controls
+// still hold the form's values, not the user's settings, and the event loop that would end the
+// program is not running yet: a close request then is held, and carried out once it runs.
+class CloseGate : public QObject {
+  public:
+    explicit CloseGate(TFormMain &main) : QObject(&main), main_(main) { main.installEventFilter(this); }
+
+    void open()
+    {
+        started_ = true;
+        if (held_) QMetaObject::invokeMethod(&main_, &QWidget::close, Qt::QueuedConnection);
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != &main_ || event->type() != QEvent::Close) return false;
+        if (!started_) {
+            held_ = true;
+            event->ignore();
+            return true;
+        }
+        makeSettingsFolder(main_.settingsPath);
+        return false;
+    }
+
+  private:
+    TFormMain &main_;
+    bool started_ = false;
+    bool held_ = false;
+};
+
 // A window manager frames a window some time after it is mapped; the outer rectangles are only
-// known then. Without one the frames stay empty and there is nothing to wait for.
+// known then. Without one the frames stay empty and there is nothing to wait for. What the user
+// types or clicks meanwhile waits for the settings to be applied.
 void waitForFrames(const Windows &w)
 {
     QElapsedTimer timer;
     timer.start();
     while (timer.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         const bool framed = w.main->frameGeometry() != w.main->geometry() &&
                             w.eyes->frameGeometry() != w.eyes->geometry() &&
                             w.display->frameGeometry() != w.display->geometry();
@@ -48,6 +83,7 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
     const bool show = options.show;
     auto w = std::make_unique<Windows>();
     w->main = std::make_unique<TFormMain>();
+    auto *gate = new CloseGate(*w->main);
     w->eyes = std::make_unique<TFormEyes>(*w->main);
     w->display = std::make_unique<TFormDisplay>(*w->main);
     if (!options.settingsPath.isEmpty()) w->main->settingsPath = options.settingsPath;
@@ -64,5 +100,6 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         waitForFrames(*w);
         guard::run([&] { w->main->AlignForms(); });
     }
+    gate->open();
     return w;
 }

@@ -1,26 +1,44 @@
 #!/usr/bin/env bash
-# Builds the settings fuzzer with clang and libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer
-# on) into build-fuzz/ and runs it.
-#   fuzz/run.sh [SECONDS] [WORKERS]     fuzz for SECONDS (600) with WORKERS parallel jobs (1)
-#   fuzz/run.sh replay FILE...          run the target once over each FILE (a crash, a new case)
-# The seeds in fuzz/corpus are not touched: the growing corpus lives in build-fuzz/corpus, and
-# crashes, hangs and sanitizer reports land in build-fuzz/findings. Each finding belongs, once
-# fixed, in fuzz/regressions and as a case in the ordinary suite.
+# Builds a fuzzer with clang and libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer on) into
+# build-fuzz/ and runs it. Two targets: the whole program started with a settings file (the
+# default), and the settings document alone ("document": reading and writing the file's bytes).
+#   fuzz/run.sh [document] [SECONDS] [WORKERS]   fuzz for SECONDS (600) with WORKERS parallel jobs (1)
+#   fuzz/run.sh [document] replay FILE...        run the target once over each FILE (a crash, a new case)
+# The seeds in fuzz/ are not touched: the growing corpus lives in build-fuzz/corpus (or
+# build-fuzz/document_corpus), and crashes, hangs and sanitizer reports land in build-fuzz/findings
+# (or build-fuzz/document_findings). Each finding belongs, once fixed, in fuzz/regressions and as a
+# case in the ordinary suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/setup.sh
 quelm_install_packages clang libclang-rt-14-dev
 
 build=build-fuzz
+target=settings_fuzzer
+seeds=(fuzz/corpus)
+corpus=$build/corpus
+findings=$build/findings
+# A start with the largest plane allowed takes a few seconds under the sanitizers; far longer is a hang.
+timeout=60
+if [ "${1:-}" = document ]; then
+    shift
+    target=settings_document_fuzzer
+    seeds=(fuzz/document_corpus fuzz/corpus)
+    corpus=$build/document_corpus
+    findings=$build/document_findings
+    # The document alone reads a file of this size in microseconds.
+    timeout=5
+fi
+
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUELM_FUZZ=ON \
     -DQUELM_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target settings_fuzzer
+cmake --build "$build" -j "$(nproc)" --target "$target"
 
 # Qt keeps caches for the life of the process, which a leak check would report after every input.
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export QT_QPA_PLATFORM=offscreen
-fuzzer="$build/fuzz/settings_fuzzer"
+fuzzer="$build/fuzz/$target"
 
 if [ "${1:-}" = replay ]; then
     shift
@@ -29,12 +47,11 @@ fi
 
 seconds=${1:-600}
 workers=${2:-1}
-mkdir -p "$build/corpus" "$build/findings"
-# A start with the largest plane allowed takes a few seconds under the sanitizers; far longer is a hang.
-options=(-dict=fuzz/settings.dict -max_len=4096 -timeout=60 -rss_limit_mb=4096 -max_total_time="$seconds"
-    -artifact_prefix="$build/findings/" -print_final_stats=1)
+mkdir -p "$corpus" "$findings"
+options=(-dict=fuzz/settings.dict -max_len=4096 -timeout="$timeout" -rss_limit_mb=4096 -max_total_time="$seconds"
+    -artifact_prefix="$findings/" -print_final_stats=1)
 if [ "$workers" -gt 1 ]; then
     exec "$fuzzer" "${options[@]}" -fork="$workers" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        "$build/corpus" fuzz/corpus
+        "$corpus" "${seeds[@]}"
 fi
-exec "$fuzzer" "${options[@]}" "$build/corpus" fuzz/corpus
+exec "$fuzzer" "${options[@]}" "$corpus" "${seeds[@]}"

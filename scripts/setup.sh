@@ -1,5 +1,5 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
-# builds the program into build/ (Release). Sourced, not run.
+# builds into build/ (Release). Sourced, not run.
 QUELM_PACKAGES=(
     cmake
     g++
@@ -8,8 +8,6 @@ QUELM_PACKAGES=(
     qt6-base-dev
     qt6-svg-dev
     libgl-dev
-    libsimpleini-dev
-    libicu-dev
     libbenchmark-dev
     time
     fonts-dejavu-core
@@ -25,6 +23,7 @@ QUELM_PACKAGES=(
     locales
     xclip
     imagemagick
+    libx11-dev
 )
 
 quelm_install_packages() {
@@ -48,9 +47,20 @@ quelm_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 }
 
+# quelm_build DIR [CMAKE_OPTION...] [--target TARGET...]: configures DIR with the options and
+# builds the targets named, or everything.
 quelm_build() {
     local dir=$1
     shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-    cmake --build "$dir" -j "$(nproc)"
+    local options=() targets=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --target ]; then
+            targets=("$@")
+            break
+        fi
+        options+=("$1")
+        shift
+    done
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
+    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
 }

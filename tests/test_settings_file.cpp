@@ -320,6 +320,78 @@ class TestSettingsFile : public QObject {
         QCOMPARE(readAll(settingsFile(again)), first);
     }
 
+    // A file kept by hand, with all 54 values as the program writes them: a start and an end
+    // leave every byte as it was, and a change touches the changed values alone.
+    void handKeptFileKeepsItsBytes()
+    {
+        // Free torsion on both pages, so that no law replaces a stored torsion; no adjustment of
+        // the plane, so that no drawing writes the plane's texts.
+        const auto file = [](const char *squares, const char *epipolar, const char *scale) {
+            return QByteArray("\xEF\xBB\xBF; Quelm, kept by hand\r\n"
+                              "\r\n"
+                              "[ screen layout ]\r\n"
+                              "main_top = 120\r\n"
+                              "main_left=210\r\n"
+                              "  display_width  =  640  \r\n"
+                              "display_height=480\r\n"
+                              "a line without an equals sign\r\n"
+                              "\r\n"
+                              "[my notes]\r\n"
+                              "who = me\r\n"
+                              "# the eyes\r\n"
+                              "[eye_position]\r\n"
+                              "HV=20\r\n"
+                              "\tHG\t=\t10\r\n"
+                              "VV=6\r\n"
+                              "VG=-4\r\n"
+                              "TV=7\r\n"
+                              "TG=-3\r\n"
+                              "use_donders=0\r\n"
+                              "pick_donders=37\r\n"
+                              "custom=1\r\n"
+                              "extra_key=keep me\r\n"
+                              "[CSeye_position]\r\n"
+                              "CSHV=20\r\nCSHG=10\r\nCSVV=6\r\nCSVG=-4\r\nCSTV=7\r\nCSTG=-3\r\n"
+                              "CSuse_donders=0\r\nCSpick_donders=37\r\nCScustom=1\r\nCSUseIt=1\r\n"
+                              "\r\n"
+                              "[target_plane]\r\n"
+                              "plane_x=60\r\nplane_y=-3\r\nplane_z=5\r\n"
+                              "plane_ah=10\r\nplane_av=-5\r\nplane_at=3\r\n"
+                              "plane_width=6\r\nplane_height=4\r\n"
+                              "plane_num_x=7\r\nplane_num_y=9\r\n"
+                              "fixtion_lock=0\r\nslant_adjust=0\r\nwidth_adjust=0\r\n"
+                              "dFactor=2\r\ncycl_slant_h=3\r\ncycl_slant_v=4\r\n"
+                              "plane_dh=20\r\nplane_dv=30\r\n"
+                              "\r\n"
+                              "[OPTIONS]\r\n"
+                              "dr_epi_lin=0\r\ndr_epi_disp=1\r\ndr_epi_dots=0\r\n"
+                              "show_plane=1\r\nshow_plane_disp=1\r\n"
+                              "dr_align_x=0\r\ndr_align_y=1\r\n"
+                              "use_fick=1\r\nuse_hh=0\r\n"
+                              "  d_epipolar =  ") +
+                   epipolar + "  \r\nSetScale=" + scale + "\r\ndr_squares = " + squares +
+                   "\r\nd_square_dist=12\r\n"
+                   "\r\n"
+                   "; the end\r\n";
+        };
+        const QByteArray kept = file("1", "7", "360");
+        Program p(kept);
+        QCOMPARE(p.reports, QStringList());
+        QCOMPARE(p.c().text(Ctl::Magni), QString("6.00"));
+        QCOMPARE(p.c().text(Ctl::dEpipolar), QString("7"));
+        QVERIFY(p.c().ticked(Ctl::DrSquares));
+        endProgram(p);
+        QCOMPARE(readAll(settingsFile(p)), kept);
+
+        Program changed(kept);
+        changed.act([&] { changed.c().setTicked(Ctl::DrSquares, false); });
+        changed.act([&] { changed.c().setText(Ctl::dEpipolar, "9"); });
+        changed.act([&] { changed.c().setPosition(Ctl::SetScale, 420); });
+        endProgram(changed);
+        QCOMPARE(changed.reports, QStringList());
+        QCOMPARE(readAll(settingsFile(changed)), file("0", "9", "420"));
+    }
+
     void unknownContentSurvives()
     {
         const QByteArray settings = "\xEF\xBB\xBF; my notes\n"

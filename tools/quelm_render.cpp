@@ -4,9 +4,9 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
-#include "app/picture_file.h"
 #include "app/start_up.h"
 #include "panel/guard.h"
+#include "render/picture_file.h"
 #include "tools/export_csv.h"
 #include "tools/render_options.h"
 
@@ -78,17 +78,15 @@ QString sizeText(QSize s)
     return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
 }
 
-// Windows created hidden take any size from resize(); the program's windows refuse what their
-// frame would refuse, so the tool does too.
+// The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
+// they are: every size from 1 × 1 up to the largest a window may have is drawn.
 void resizeWindow(QWidget &window, QSize size, const char *option)
 {
-    const QSize min = window.minimumSize(), max = window.maximumSize();
-    if (size.width() < min.width() || size.height() < min.height())
-        throw RenderFailure(QStringLiteral("%1 %2 is below the window's minimum size %3")
-                                .arg(QLatin1String(option), sizeText(size), sizeText(min)));
+    const QSize max = window.maximumSize();
     if (size.width() > max.width() || size.height() > max.height())
         throw RenderFailure(QStringLiteral("%1 %2 is above the window's maximum size %3")
                                 .arg(QLatin1String(option), sizeText(size), sizeText(max)));
+    window.setMinimumSize(1, 1);
     window.resize(size);
 }
 

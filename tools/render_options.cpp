@@ -1,6 +1,6 @@
 #include "tools/render_options.h"
 
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -11,15 +11,17 @@ const char *const renderUsage =
     "Renders Quelm's two pictures without a display, from a settings file loaded as the program\n"
     "loads it at start.\n"
     "  --settings FILE     the settings file (default: none, every key at its default)\n"
-    "  --display-size WxH  client size of the geometry display in pixels\n"
-    "                      (default: the display size in the settings file)\n"
-    "  --eyes-size WxH     client size of the eye view in pixels (default: 300x160)\n"
+    "  --display-size WxH  size of the geometry display's picture in pixels (default: the display\n"
+    "                      size in the settings file; that is the window's stored outer size, frame\n"
+    "                      included, and is drawn as the picture size)\n"
+    "  --eyes-size WxH     size of the eye view's picture in pixels (default: 300x160)\n"
     "  --display PATH      write the geometry display, PNG or SVG by the extension\n"
     "  --eyes PATH         write the eye view, PNG or SVG by the extension\n"
     "  --export BASE       write BASE.pla and BASE.epi as the key \"s\" does in the program\n"
     "  --csv BASE          write the same rows to BASE-plane.csv and BASE-epipolar.csv, with\n"
     "                      what each row stands for, at full precision and with a point\n"
-    "  --help              print this text\n";
+    "  --help              print this text\n"
+    "Any size from 1x1 up to 16777215x16777215 is drawn, as far as memory allows.\n";
 
 QSize parseSize(const QString &option, const QString &text)
 {

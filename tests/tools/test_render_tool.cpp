@@ -115,6 +115,12 @@ class TestRenderTool : public QObject {
         const Run r = render({"--help"});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("Usage: quelm-render [--settings FILE] [--display-size WxH]"));
+        // A size from the settings file is the window's, frame included; the tool has no frame.
+        QVERIFY2(
+            r.out.simplified().contains("the window's stored outer size, frame included, and is drawn as "
+                                        "the picture size"),
+            r.out.constData());
+        QVERIFY(r.out.contains("from 1x1"));
         QVERIFY(r.err.isEmpty());
     }
 
@@ -153,10 +159,6 @@ class TestRenderTool : public QObject {
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("mentions");
-        QTest::newRow("display width") << QStringList{"--display-size", "399x600"} << "minimum size 400x250";
-        QTest::newRow("display height") << QStringList{"--display-size", "600x249"} << "minimum size 400x250";
-        QTest::newRow("eye view width") << QStringList{"--eyes-size", "299x160"} << "minimum size 300x150";
-        QTest::newRow("eye view height") << QStringList{"--eyes-size", "300x149"} << "minimum size 300x150";
         QTest::newRow("above the maximum")
             << QStringList{"--display-size", "16777216x600"} << "maximum size 16777215x16777215";
         QTest::newRow("no memory for it") << QStringList{"--display-size", "16777215x16777215"}
@@ -176,13 +178,30 @@ class TestRenderTool : public QObject {
         QVERIFY(!QFile::exists(out));
     }
 
-    void atMinimum()
+    // The windows' minimum sizes are outer sizes; the pictures inside them are smaller: the eye
+    // view's at start, the client area of the smallest eye view under a 27-pixel title bar.
+    void everySizeIsDrawn_data()
     {
-        const Run r = render({"--display-size", "400x250", "--eyes-size", "300x150", "--display",
-                              path("min-display.png"), "--eyes", path("min-eyes.png")});
+        QTest::addColumn<QSize>("displaySize");
+        QTest::addColumn<QSize>("eyesSize");
+        QTest::newRow("one pixel") << QSize(1, 1) << QSize(1, 1);
+        QTest::newRow("one row, one column") << QSize(600, 1) << QSize(1, 160);
+        QTest::newRow("eye view at start") << QSize(600, 600) << QSize(298, 160);
+        QTest::newRow("smallest eye view, framed") << QSize(600, 600) << QSize(300, 123);
+        QTest::newRow("below the outer minimums") << QSize(399, 249) << QSize(299, 149);
+        QTest::newRow("the outer minimums") << QSize(400, 250) << QSize(300, 150);
+    }
+    void everySizeIsDrawn()
+    {
+        QFETCH(QSize, displaySize);
+        QFETCH(QSize, eyesSize);
+        auto sizeText = [](QSize s) { return QStringLiteral("%1x%2").arg(s.width()).arg(s.height()); };
+        const Run r = render({"--display-size", sizeText(displaySize), "--eyes-size", sizeText(eyesSize),
+                              "--display", path("small-display.png"), "--eyes", path("small-eyes.png")});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(image(path("min-display.png")).size(), QSize(400, 250));
-        QCOMPARE(image(path("min-eyes.png")).size(), QSize(300, 150));
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(image(path("small-display.png")).size(), displaySize);
+        QCOMPARE(image(path("small-eyes.png")).size(), eyesSize);
     }
 
     void unreadableSettings_data()
@@ -321,6 +340,8 @@ class TestRenderTool : public QObject {
         QTest::newRow("turned, Fick, squares") << files[0] << QSize() << QSize();
         QTest::newRow("locked plane, own sizes") << files[1] << QSize(900, 333) << QSize(450, 200);
         QTest::newRow("reference in use") << files[2] << QSize(401, 251) << QSize(301, 151);
+        // The client areas of the smallest windows under a 1-pixel border and a 27-pixel title bar.
+        QTest::newRow("smallest framed windows") << files[1] << QSize(398, 222) << QSize(298, 122);
     }
     void matchesTheProgram()
     {
@@ -340,7 +361,10 @@ class TestRenderTool : public QObject {
 
         Program p(settings);
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
-        // The windows as the user sizes them; each redraws its picture.
+        // The windows as the user sizes them; each redraws its picture. Headless they have no
+        // frame, so the outer minimums would hold for their client areas.
+        p.windows->display->setMinimumSize(1, 1);
+        p.windows->eyes->setMinimumSize(1, 1);
         if (displaySize.isValid()) p.windows->display->resize(displaySize);
         if (eyesSize.isValid()) p.windows->eyes->resize(eyesSize);
         p.act([&] { p.main().FullRefresh(); });

@@ -1,0 +1,28 @@
+#include "app/settings_location.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment)
+{
+    const QFileInfo exe(executablePath);
+    const QString beside = exe.absolutePath() + '/' + exe.completeBaseName() + QStringLiteral(".ini");
+    const QFileInfo file(beside);
+    if (file.exists() ? file.isWritable() : QFileInfo(exe.absolutePath()).isWritable()) return beside;
+
+    // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory convention says.
+    QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
+    if (!QDir::isAbsolutePath(config)) {
+        const QString home = environment.value(QStringLiteral("HOME"));
+        // Nowhere else to go: writing beside the executable then reports what failed.
+        if (!QDir::isAbsolutePath(home)) return beside;
+        config = home + QStringLiteral("/.config");
+    }
+    return QDir::cleanPath(config + QStringLiteral("/Quelm/quelm.ini"));
+}
+
+void makeSettingsFolder(const QString &settingsPath)
+{
+    // A folder that cannot be made is reported by the writing, which names the file.
+    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+
+// Where the settings file is read and written, decided once at start: beside the executable and
+// named after it with ".ini", where that file can be written, or made when it is not there yet;
+// otherwise "Quelm/quelm.ini" in the user's configuration folder ($XDG_CONFIG_HOME, by default
+// ~/.config), so that a copy installed into a folder of the system still keeps its settings.
+QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment);
+
+// The user's configuration folder need not exist yet: it is made before the settings are written.
+void makeSettingsFolder(const QString &settingsPath);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "chain/controls.h"
+#include "chain/program_state.h"
+#include "render/display_list.h"
+
+#include <QImage>
+#include <QSize>
+
+// The eye view of the current posture, with the plane's dots as they stand in planeDots while the
+// plane or its disparity traces are shown, recorded for a bitmap of the given client size.
+void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
+
+// One repaint of the eye view into its bitmap; a call while it is being painted returns at once.
+void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
+               DisplayList &list);

@@ -1,0 +1,71 @@
+#include "chain/plane_alignment.h"
+
+#include "format/number_format.h"
+#include "format/number_parse.h"
+#include "model/retina.h"
+
+#include <cmath>
+#include <numbers>
+
+using std::numbers::pi;
+
+namespace {
+
+// The extra slant (left out when its edit is empty) against the version, in degrees.
+double slanted(const QString &slant, const QString &version)
+{
+    if (slant.isEmpty()) return -parseFloat(version);
+    const double extra = parseFloat(slant);
+    return extra + (-parseFloat(version));
+}
+
+} // namespace
+
+void lockToFixation(Controls &controls, ProgramState &state)
+{
+    if (!controls.ticked(Ctl::FixationLock)) return;
+    // The texts, not currentAngles: the lock follows what the page shows.
+    const double horVer = parseFloat(controls.text(Ctl::HorVer));
+    const double horVrg = parseFloat(controls.text(Ctl::HorVrg));
+    double hA = horVer / 180.0 * pi - horVrg / 360.0 * pi;
+    double hB = horVer / 180.0 * pi + horVrg / 360.0 * pi;
+    if (controls.position(Ctl::HGScroll) == 0) {
+        // Parallel lines of sight never cross; nudge them so the centre lands far away instead.
+        hA -= 1e-6;
+        hB += 1e-6;
+    }
+    const double V = parseFloat(controls.text(Ctl::VerVer)) / 180.0 * pi;
+    const double D =
+        interocularDistance * std::cos(hA) / (std::cos(hB) * std::sin(hA) - std::sin(hB) * std::cos(hA));
+
+    // A half-typed factor keeps the plane where the last readable one put it.
+    const double f = tryParseFloat(controls.text(Ctl::dFactor)).value_or(state.lastValidDFactor);
+    state.lastValidDFactor = f;
+
+    const double X = std::cos(V) * (std::cos(hB) * (-D * f));
+    const double Y = (std::sin(hB) * D + interocularDistance / 2.0) * f;
+    const double Z = std::sin(V) * (std::cos(hB) * (-D * f));
+    controls.setText(Ctl::PlaneX, formatFloat("0.00", X));
+    controls.setText(Ctl::PlaneY, formatFloat("0.00", Y));
+    controls.setText(Ctl::PlaneZ, formatFloat("0.00", Z));
+}
+
+void adjustWidth(Controls &controls, Vector3 centre)
+{
+    if (!controls.ticked(Ctl::WidthAdjust)) return;
+    if (controls.text(Ctl::PlaneDH).isEmpty() || controls.text(Ctl::PlaneDV).isEmpty()) return;
+    const double dist = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
+    const int dh = parseInt(controls.text(Ctl::PlaneDH));
+    controls.setText(Ctl::targetPlaneWidth, formatFloat("00.000", std::tan(dh / 360.0 * pi) * dist));
+    const int dv = parseInt(controls.text(Ctl::PlaneDV));
+    controls.setText(Ctl::targetPlaneHeight, formatFloat("00.000", std::tan(dv / 360.0 * pi) * dist));
+}
+
+void adjustSlant(Controls &controls)
+{
+    if (!controls.ticked(Ctl::SlantAdjust)) return;
+    controls.setText(Ctl::PlaneAH, formatFloat("0.00", slanted(controls.text(Ctl::CyclSlantH),
+                                                               controls.text(Ctl::HorVer))));
+    controls.setText(Ctl::PlaneAV, formatFloat("0.00", slanted(controls.text(Ctl::CyclSlantV),
+                                                               controls.text(Ctl::VerVer))));
+}

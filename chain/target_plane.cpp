@@ -1,0 +1,89 @@
+#include "chain/target_plane.h"
+
+#include "chain/plane_alignment.h"
+#include "format/conversion_error.h"
+#include "format/number_parse.h"
+
+#include <cstdint>
+#include <numbers>
+#include <optional>
+
+using std::numbers::pi;
+
+namespace {
+
+// Beyond this a count typed or pasted by mistake would take the machine's memory and time.
+constexpr std::int64_t maxPlaneDots = 4'000'000;
+
+void sizeArrays(const Controls &controls, ProgramState &state)
+{
+    const QString numX = controls.text(Ctl::targetPlaneNumX);
+    const QString numY = controls.text(Ctl::targetPlaneNumY);
+    auto noDots = [&] {
+        state.planeDots.clear();
+        state.planeDotPixels.clear();
+    };
+    if (numX.isEmpty() || numY.isEmpty()) return noDots();
+    const int nx = parseInt(numX);
+    if (nx < 2) return noDots();
+    const int ny = parseInt(numY);
+    if (ny < 2) return noDots();
+    const std::int64_t dots = std::int64_t{nx} * std::int64_t{ny};
+    if (dots > maxPlaneDots)
+        throw ConversionError(
+            QStringLiteral("A target plane of %1 × %2 = %3 dots is too large (the limit is %4 dots)")
+                .arg(nx)
+                .arg(ny)
+                .arg(dots)
+                .arg(maxPlaneDots));
+    state.planeDots.resize(nx, ny);
+    state.planeDotPixels.resize(nx, ny);
+}
+
+double degreesText(const Controls &controls, Ctl control)
+{
+    return parseFloat(controls.text(control)) / 180.0 * pi;
+}
+
+} // namespace
+
+bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &planeFrame)
+{
+    if (!controls.ticked(Ctl::ShowPlane) && !controls.ticked(Ctl::ShowPlaneDisp)) return false;
+
+    sizeArrays(controls, state);
+    lockToFixation(controls, state);
+    // Read back as the edits show it, rounded, after the lock may have rewritten it.
+    const Vector3 C{parseFloat(controls.text(Ctl::PlaneX)), parseFloat(controls.text(Ctl::PlaneY)),
+                    parseFloat(controls.text(Ctl::PlaneZ))};
+    adjustWidth(controls, C);
+    adjustSlant(controls);
+
+    const double AH = degreesText(controls, Ctl::PlaneAH);
+    const double AV = degreesText(controls, Ctl::PlaneAV);
+    const double AT = degreesText(controls, Ctl::PlaneAT);
+    const PlaneAxes axes = planeAxes(AH, AV, AT);
+    const Vector3 u = axes.u;
+    const Vector3 v = axes.v;
+    planeFrame = {C, u, v, Vector3{0, 0, 1}, Vector3{0, 1, 0}, Vector3{1, 0, 0}};
+
+    // A half-extent being retyped only hides the dots for this repaint.
+    const std::optional<double> width = tryParseFloat(controls.text(Ctl::targetPlaneWidth));
+    const std::optional<double> height = tryParseFloat(controls.text(Ctl::targetPlaneHeight));
+    if (!width || !height) state.planeDots.clear();
+
+    Grid<Vector3> &dots = state.planeDots;
+    if (dots.empty()) return true;
+    const double W = *width;
+    const double H = *height;
+    const int LX = dots.columns() - 1;
+    const int LY = dots.rows() - 1;
+    for (int i = 0; i <= LX; ++i) {
+        const double a = (2.0 * i / LX - 1.0) * W;
+        for (int j = 0; j <= LY; ++j) {
+            const double b = (2.0 * j / LY - 1.0) * H;
+            dots.at(i, j) = {u.x * a + C.x + v.x * b, u.y * a + C.y + v.y * b, u.z * a + C.z + v.z * b};
+        }
+    }
+    return true;
+}

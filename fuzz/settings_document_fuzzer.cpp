@@ -1,0 +1,106 @@
+// Arbitrary bytes as the settings file's document, without the program around it. Read and
+// written back they are the same bytes, also when every key of the program that is there is given
+// the value it has. One key given a value (which key and what text come from the input's last
+// bytes) reads back as given; every other key reads as before; the bytes change in one place, no
+// wider than the old value; giving the same value again changes nothing; and the new bytes, read
+// afresh, give the same values.
+#include "app/settings_keys.h"
+#include "format/settings_document.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const QByteArray &detail = {})
+{
+    std::fprintf(stderr, "settings_document_fuzzer: %s %s\n", what, detail.constData());
+    std::abort();
+}
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A value as it reads back: one line, up to a NUL, without the blanks and tabs around it.
+QByteArray readBack(QByteArray v)
+{
+    if (const qsizetype nul = v.indexOf('\0'); nul >= 0) v.truncate(nul);
+    v.replace('\r', ' ').replace('\n', ' ');
+    qsizetype begin = 0, end = v.size();
+    while (begin < end && isBlank(v[begin])) ++begin;
+    while (end > begin && isBlank(v[end - 1])) --end;
+    return v.mid(begin, end - begin);
+}
+
+std::vector<std::optional<QByteArray>> values(const SettingsDocument &document)
+{
+    std::vector<std::optional<QByteArray>> out;
+    for (const SettingKey &k : settingKeys()) out.push_back(document.value(k.section, k.key));
+    return out;
+}
+
+// How many bytes of `before` the change between the two replaced, at most.
+qsizetype changedBytes(const QByteArray &before, const QByteArray &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype prefix = 0;
+    while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < shorter - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    return before.size() - prefix - suffix;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const SettingsDocument document(bytes);
+    if (document.bytes() != bytes) fail("the bytes came back changed");
+    const std::vector<std::optional<QByteArray>> before = values(document);
+
+    // A start and an end without a change.
+    SettingsDocument unchanged = document;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (before[i]) unchanged.setValue(settingKeys()[i].section, settingKeys()[i].key, *before[i]);
+    if (unchanged.bytes() != bytes) fail("values given as they were changed the bytes");
+    if (size < 2) return 0;
+
+    const std::uint8_t choice = data[size - 1];
+    const size_t index = choice % settingKeys().size();
+    const SettingKey &k = settingKeys()[index];
+    // Names match without regard to case: some runs name the key in capitals.
+    const bool capitals = (choice / settingKeys().size()) % 2 == 1;
+    const QByteArray section = capitals ? QByteArray(k.section).toUpper() : QByteArray(k.section);
+    const QByteArray key = capitals ? QByteArray(k.key).toUpper() : QByteArray(k.key);
+    const size_t length = std::min<size_t>(data[size - 2] % 8, size - 2);
+    const QByteArray value(reinterpret_cast<const char *>(data + size - 2 - length),
+                           static_cast<qsizetype>(length));
+
+    SettingsDocument changed = document;
+    changed.setValue(section, key, value);
+    const QByteArray after = changed.bytes();
+    if (changed.value(k.section, k.key) != readBack(value)) fail("the value set does not read back:", key);
+    std::vector<std::optional<QByteArray>> now = values(changed);
+    for (size_t i = 0; i < now.size(); ++i)
+        if (i != index && now[i] != before[i]) fail("another value changed:", settingKeys()[i].key);
+    const qsizetype oldLength = before[index] ? before[index]->size() : 0;
+    if (changedBytes(bytes, after) > oldLength) fail("bytes beyond the value changed:", key);
+
+    SettingsDocument again = changed;
+    again.setValue(section, key, value);
+    if (again.bytes() != after) fail("the same value given twice changed the bytes:", key);
+
+    const SettingsDocument reread(after);
+    if (reread.bytes() != after) fail("the changed bytes came back changed");
+    if (values(reread) != now) fail("the changed bytes read afresh differ");
+    return 0;
+}

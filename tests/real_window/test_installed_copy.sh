@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# An installed copy, run by a user who cannot write the folder it is installed in: its settings
+# go to the user's configuration folder (~/.config/Quelm/quelm.ini, made on the way), and the
+# next start places the control window where the user left it. The program runs as an
+# unprivileged user, since root may write any folder whatever its permissions say.
+source "$(dirname "$0")/lib.sh"
+exe=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The program is built into the top of the build folder, where its install rules are.
+cmake --install "$(dirname "$exe")" --prefix "$work/prefix" >/dev/null
+installed=$work/prefix/bin/quelm
+[ -x "$installed" ] || fail "cmake --install made no $installed"
+chmod 755 "$work"
+home=$work/home
+mkdir "$home"
+user=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+if [ "$(id -u)" -ne 0 ]; then
+    # Already an ordinary user: the installed folder is made unwritable instead.
+    user=()
+    chmod a-w "$work/prefix/bin"
+else
+    chown nobody:nogroup "$home"
+fi
+"${user[@]}" test -w "$work/prefix/bin" && fail "the test's user can write the folder the program is installed in"
+start_desktop
+trap 'stop_desktop; chmod -R u+w "$work"; rm -rf "$work"' EXIT
+
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+start() {
+    "${user[@]}" env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" LC_ALL=C "$installed" >"$work/log" 2>&1 &
+    APP_PID=$!
+    main=$(wait_window "Quelm")
+    wait_window "The Geometry is Out There" >/dev/null
+    wait_window "Eye Spy" >/dev/null
+    sleep 1
+}
+
+close() {
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
+    xdotool key alt+F4
+    wait_until 100 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$work/log"))"
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+}
+
+ini=$home/.config/Quelm/quelm.ini
+passed=0
+start
+xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
+sleep 0.5
+read -r mx my _ _ <<<"$(outer_rect "$main")"
+[ "$mx $my" != "200 100" ] || fail "the control window did not move"
+close
+[ -f "$ini" ] || fail "no settings file at $ini"
+[ ! -e "$work/prefix/bin/quelm.ini" ] || fail "a settings file appeared beside the installed program"
+grep -qx "main_left=$mx" "$ini" && grep -qx "main_top=$my" "$ini" ||
+    fail "the settings file does not hold the control window's place $mx,$my: $(grep '^main_' "$ini" | tr '\n' ' ')"
+passed=$((passed + 1))
+
+start
+read -r x y _ _ <<<"$(outer_rect "$main")"
+[ "$x $y" = "$mx $my" ] || fail "the control window starts at $x,$y, not at $mx,$my where it was left"
+close
+passed=$((passed + 1))
+
+echo "$passed passed, 0 failed"

@@ -1,0 +1,159 @@
+// The settings file as a document: what it reads, and that a value given changes that value's
+// bytes alone, or adds one line where the program writes it.
+#include "format/settings_document.h"
+
+#include <QtTest>
+
+class TestSettingsDocument : public QObject {
+    Q_OBJECT
+  private slots:
+    void reads_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        // Null when the key is missing.
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray missing;
+        QTest::newRow("key=value") << QByteArray("[s]\nk=1\n") << QByteArray("s") << QByteArray("k")
+                                   << QByteArray("1");
+        QTest::newRow("blanks around names and values")
+            << QByteArray("[ s t ]\n \t k = 1 2 \t\n") << QByteArray("s t") << QByteArray("k")
+            << QByteArray("1 2");
+        QTest::newRow("empty value") << QByteArray("[s]\nk=  \n") << QByteArray("s") << QByteArray("k")
+                                     << QByteArray("");
+        QTest::newRow("names ignore case")
+            << QByteArray("[Screen Layout]\nMAIN_top=1\n") << QByteArray("screen layout")
+            << QByteArray("main_TOP") << QByteArray("1");
+        QTest::newRow("only ASCII letters fold")
+            << QByteArray("[s]\n\xC3\x84=1\n") << QByteArray("s") << QByteArray("\xC3\xA4") << missing;
+        QTest::newRow("last of a key twice")
+            << QByteArray("[s]\nk=1\nK=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("2");
+        QTest::newRow("last of a section twice") << QByteArray("[s]\nk=1\n[t]\nk=2\n[S]\nk=3\n[t]\n")
+                                                 << QByteArray("s") << QByteArray("k") << QByteArray("3");
+        QTest::newRow("words after the header")
+            << QByteArray("[s] my notes\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("CR LF") << QByteArray("[s]\r\nk=1\r\n") << QByteArray("s") << QByteArray("k")
+                               << QByteArray("1");
+        QTest::newRow("CR") << QByteArray("[s]\rk=1\rj=2") << QByteArray("s") << QByteArray("j")
+                            << QByteArray("2");
+        QTest::newRow("comment") << QByteArray("[s]\n ; k=1\n#k=2\n") << QByteArray("s") << QByteArray("k")
+                                 << missing;
+        QTest::newRow("line without '='")
+            << QByteArray("[s]\nk\n") << QByteArray("s") << QByteArray("k") << missing;
+        QTest::newRow("nothing before '='")
+            << QByteArray("[s]\n=1\n") << QByteArray("s") << QByteArray("") << missing;
+        QTest::newRow("before any section")
+            << QByteArray("k=1\n[s]\n") << QByteArray("") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("name on a later line")
+            << QByteArray("[\n\n  s ]\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("the line after a lone '[' is its name")
+            << QByteArray("[s]\nk=1\n[\nk=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("a header without ']' matches nothing")
+            << QByteArray("[s]\nk=1\n[s\nk=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("nothing after a NUL")
+            << QByteArray("[s]\nk=1\0\nk=2\n", 13) << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("UTF-8 signature")
+            << QByteArray("\xEF\xBB\xBF[s]\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray("1");
+        QTest::newRow("not UTF-8") << QByteArray("[s]\nk=\xFF\xE9\n") << QByteArray("s") << QByteArray("k")
+                                   << QByteArray("\xFF\xE9");
+    }
+    void reads()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, expected);
+        const SettingsDocument document(file);
+        QCOMPARE(document.bytes(), file);
+        const std::optional<QByteArray> v = document.value(section, key);
+        QCOMPARE(v.has_value(), !expected.isNull());
+        if (v) QCOMPARE(*v, expected);
+    }
+
+    void setValue_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("in place, spacing kept")
+            << QByteArray("[ s ]\r\n k = 1 \r\n; c\r\n") << QByteArray("s") << QByteArray("k")
+            << QByteArray("22") << QByteArray("[ s ]\r\n k = 22 \r\n; c\r\n");
+        QTest::newRow("empty value filled") << QByteArray("[s]\nk=  \n") << QByteArray("s") << QByteArray("k")
+                                            << QByteArray("7") << QByteArray("[s]\nk=  7\n");
+        QTest::newRow("the last of a key twice")
+            << QByteArray("[s]\nk=1\n[S]\nK=2\n") << QByteArray("s") << QByteArray("k") << QByteArray("3")
+            << QByteArray("[s]\nk=1\n[S]\nK=3\n");
+        QTest::newRow("key added after the section's last line")
+            << QByteArray("[s]\nk=1\nno equals sign\n\n; about t\n[t]\n") << QByteArray("s")
+            << QByteArray("j") << QByteArray("2")
+            << QByteArray("[s]\nk=1\nno equals sign\nj=2\n\n; about t\n[t]\n");
+        QTest::newRow("key added in the file's line ends")
+            << QByteArray("[s]\r\nk=1\r\n\r\n[t]\r\n") << QByteArray("s") << QByteArray("j")
+            << QByteArray("2") << QByteArray("[s]\r\nk=1\r\nj=2\r\n\r\n[t]\r\n");
+        QTest::newRow("key added to the last of a section twice")
+            << QByteArray("[s]\nk=1\n[t]\n[s]\nm=1\n[u]\n") << QByteArray("S") << QByteArray("j")
+            << QByteArray("2") << QByteArray("[s]\nk=1\n[t]\n[s]\nm=1\nj=2\n[u]\n");
+        QTest::newRow("key added after a last line without line end")
+            << QByteArray("[s]\rk=1") << QByteArray("s") << QByteArray("j") << QByteArray("2")
+            << QByteArray("[s]\rk=1\rj=2");
+        QTest::newRow("section added before the closing note")
+            << QByteArray("[s]\nk=1\n\n; end\n") << QByteArray("t") << QByteArray("j") << QByteArray("2")
+            << QByteArray("[s]\nk=1\n\n\n[t]\nj=2\n\n; end\n");
+        QTest::newRow("section added to an empty file") << QByteArray() << QByteArray("t") << QByteArray("j")
+                                                        << QByteArray("2") << QByteArray("[t]\nj=2\n");
+        QTest::newRow("section added after the signature")
+            << QByteArray("\xEF\xBB\xBF") << QByteArray("t") << QByteArray("j") << QByteArray("2")
+            << QByteArray("\xEF\xBB\xBF[t]\nj=2\n");
+        QTest::newRow("section added after notes alone")
+            << QByteArray("; notes\n") << QByteArray("t") << QByteArray("j") << QByteArray("2")
+            << QByteArray("; notes\n\n\n[t]\nj=2\n");
+        QTest::newRow("section added before a lone '['")
+            << QByteArray("[s]\nk=1\n[\n\n") << QByteArray("t") << QByteArray("j") << QByteArray("2")
+            << QByteArray("[s]\nk=1\n\n\n[t]\nj=2\n[\n\n");
+        QTest::newRow("key added before a NUL")
+            << QByteArray("[s]\nk=1\0[s]\n", 12) << QByteArray("s") << QByteArray("j") << QByteArray("2")
+            << QByteArray("[s]\nk=1\nj=2\0[s]\n", 16);
+        QTest::newRow("line breaks become blanks")
+            << QByteArray("[s]\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray("a\r\nb\rc\nd")
+            << QByteArray("[s]\nk=a  b c d\n");
+        QTest::newRow("blanks around the value left out")
+            << QByteArray("[s]\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray(" \t5 \t")
+            << QByteArray("[s]\nk=5\n");
+        QTest::newRow("a value ends at a NUL")
+            << QByteArray("[s]\nk=1\n") << QByteArray("s") << QByteArray("k") << QByteArray("5\0[t]", 5)
+            << QByteArray("[s]\nk=5\n");
+    }
+    void setValue()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, expected);
+        SettingsDocument document(file);
+        document.setValue(section, key, value);
+        QCOMPARE(document.bytes(), expected);
+        // The value reads back from the document and from its bytes read afresh, and giving it
+        // again changes nothing.
+        const QByteArray written = SettingsDocument(expected).value(section, key).value_or("missing");
+        QCOMPARE(document.value(section, key).value_or("missing"), written);
+        document.setValue(section, key, written);
+        QCOMPARE(document.bytes(), expected);
+    }
+
+    // The order in which the program gives its keys: each lands after the one before it.
+    void keysInOrder()
+    {
+        SettingsDocument document(QByteArray("[b]\r\nx=0\r\n; end"));
+        document.setValue("a", "k", "1");
+        document.setValue("a", "l", "2");
+        document.setValue("b", "y", "3");
+        QCOMPARE(document.bytes(), QByteArray("[b]\r\nx=0\r\ny=3\r\n\r\n\r\n[a]\r\nk=1\r\nl=2\r\n; end"));
+    }
+};
+
+QTEST_MAIN(TestSettingsDocument)
+#include "test_settings_document.moc"
