@@ -15,8 +15,11 @@
 QSize listSize(const DisplayList &list)
 {
     QSize size;
-    for (const Prim &p : list.prims())
+    Prim p;
+    for (const Cell *c = list.begin(); c != list.end();) {
+        c = DisplayList::read(c, p);
         if (p.kind == PrimKind::Resize) size = QSize(p.x1, p.y1);
+    }
     return size;
 }
 
@@ -47,12 +50,15 @@ CanvasSurface prepare(QImage &bitmap)
 
 // The whole list on this thread: each Resize changes the bitmap, and the bitmap is taken (and
 // converted) only when something after it draws.
-void rasterizeHere(const Prim *p, const Prim *last, QImage &bitmap)
+void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
 {
     CanvasState state;
     while (p != last) {
-        if (p->kind == PrimKind::Resize) {
-            resizeTo(bitmap, *p++);
+        Prim prim;
+        const Cell *next = DisplayList::read(p, prim);
+        if (prim.kind == PrimKind::Resize) {
+            resizeTo(bitmap, prim);
+            p = next;
             continue;
         }
         const CanvasSurface surface = draws(p, last) ? prepare(bitmap) : CanvasSurface{};
@@ -78,17 +84,29 @@ long long clipped(long long a, long long b, long long limit)
     return std::max(0LL, std::min(std::max(a, b), limit) - std::max(std::min(a, b), 0LL));
 }
 
-// The time the list's pixels take, from evenly spaced primitives. A line's start is the primitive
-// before it when that sets the position; the program draws its lines as move-to, line-to pairs or
-// polylines, so it nearly always does.
-double pixelNs(const Prim *first, const Prim *last, long long width, long long height)
+// The time the list's pixels take, from evenly spaced primitives: the second of each sampled run,
+// or its first where it has only one. A line's start is the primitive before it when that sets the
+// position; the program draws its lines as move-to, line-to pairs or polylines, so it nearly
+// always does.
+double pixelNs(const DisplayList &list, const Cell *first, long long width, long long height)
 {
-    const std::size_t n = static_cast<std::size_t>(last - first);
-    if (n == 0) return 0;
-    const std::size_t samples = std::min(n, costSamples);
+    const std::vector<std::size_t> &marks = list.marks();
+    const Cell *last = list.end();
+    if (first == last || marks.empty()) return 0;
+    const std::size_t n = list.size();
+    const std::size_t samples = std::min(marks.size(), costSamples);
     double sum = 0;
     for (std::size_t s = 0; s < samples; ++s) {
-        const Prim *p = first + s * n / samples;
+        const Cell *c = std::max(list.begin() + marks[s * marks.size() / samples], first);
+        Prim before{}, prim{};
+        bool hasBefore = false;
+        c = DisplayList::read(c, prim);
+        if (c != last) {
+            before = prim;
+            hasBefore = true;
+            DisplayList::read(c, prim);
+        }
+        const Prim *p = &prim;
         switch (p->kind) {
         case PrimKind::FillRect:
         case PrimKind::Rectangle:
@@ -97,8 +115,8 @@ double pixelNs(const Prim *first, const Prim *last, long long width, long long h
             sum += runPixelNs * double(clipped(p->x1, p->x2, width)) * double(clipped(p->y1, p->y2, height));
             break;
         case PrimKind::LineTo:
-            if (p != first && (p[-1].kind == PrimKind::MoveTo || p[-1].kind == PrimKind::LineTo)) {
-                const long long dx = clipped(p[-1].x1, p->x1, width), dy = clipped(p[-1].y1, p->y1, height);
+            if (hasBefore && (before.kind == PrimKind::MoveTo || before.kind == PrimKind::LineTo)) {
+                const long long dx = clipped(before.x1, p->x1, width), dy = clipped(before.y1, p->y1, height);
                 sum += (dx >= shallowLine * dy ? runPixelNs : stepPixelNs) * double(std::max(dx, dy));
             }
             break;
@@ -123,7 +141,7 @@ constexpr std::size_t chunksPerClaim = 16;
 
 // A run of primitives, where it may draw and what it leaves set for the next.
 struct Chunk {
-    const Prim *first = nullptr, *last = nullptr;
+    const Cell *first = nullptr, *last = nullptr;
     long long colLo = LLONG_MAX, colHi = LLONG_MIN; // columns and rows its drawing may touch,
     long long rowLo = LLONG_MAX, rowHi = LLONG_MIN; // both ends included
     bool resized = false;   // holds a Resize, which only the thread that owns the bitmap may do
@@ -142,7 +160,10 @@ struct Chunk {
 
     void summarise()
     {
-        for (const Prim *p = first; p != last; ++p) {
+        Prim prim;
+        const Prim *p = &prim;
+        for (const Cell *c = first; c != last;) {
+            c = DisplayList::read(c, prim);
             switch (p->kind) {
             case PrimKind::Resize:
                 resized = true;
@@ -208,13 +229,15 @@ struct Bands {
 // replays the chunks that may draw on it, in order. Nobody waits for a thread that has not started
 // yet; it finds the work taken and ends. Returns false, having drawn nothing, if the list resizes
 // the bitmap on the way.
-bool rasterizeInBands(const Prim *first, const Prim *last, const CanvasSurface &surface, int workers)
+bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
 {
+    const Cell *last = list.end();
     if (first == last) return true;
-    std::vector<Chunk> chunks((static_cast<std::size_t>(last - first) + chunkPrims - 1) / chunkPrims);
+    const std::vector<std::size_t> &marks = list.marks();
+    std::vector<Chunk> chunks(marks.size());
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-        chunks[c].first = first + c * chunkPrims;
-        chunks[c].last = std::min(chunks[c].first + chunkPrims, last);
+        chunks[c].first = std::max(list.begin() + marks[c], first);
+        chunks[c].last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
     }
     const long long most = static_cast<long long>(workers) * bandsPerWorker;
     Bands bands;
@@ -286,15 +309,19 @@ bool rasterizeInBands(const Prim *first, const Prim *last, const CanvasSurface &
 
 void rasterize(const DisplayList &list, QImage &bitmap, int workers)
 {
-    const Prim *first = list.prims().data(), *last = first + list.prims().size();
+    const Cell *first = list.begin(), *last = list.end();
     // The frame set-up comes first in every repaint; the bands draw on the bitmap it leaves.
-    if (first != last && first->kind == PrimKind::Resize) resizeTo(bitmap, *first++);
+    if (first != last) {
+        Prim p;
+        const Cell *next = DisplayList::read(first, p);
+        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = next;
+    }
     if (workers <= 0) {
-        const double ns = pixelNs(first, last, bitmap.width(), bitmap.height());
+        const double ns = pixelNs(list, first, bitmap.width(), bitmap.height());
         workers = ns < parallelNs ? 1 : static_cast<int>(std::min<double>(usableCores(), ns / shareNs));
     }
     if (workers > 1 && bitmap.format() == QImage::Format_RGB32 &&
-        rasterizeInBands(first, last, CanvasSurface::of(bitmap), workers))
+        rasterizeInBands(list, first, CanvasSurface::of(bitmap), workers))
         return;
     rasterizeHere(first, last, bitmap);
 }

@@ -41,12 +41,15 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
 
 } // namespace
 
-const Prim *replay(const Prim *p, const Prim *last, const CanvasSurface &s, CanvasState &st)
+const Cell *replay(const Cell *c, const Cell *last, const CanvasSurface &s, CanvasState &st)
 {
-    for (; p != last; ++p) {
+    Prim prim;
+    const Prim *p = &prim;
+    for (const Cell *next; c != last; c = next) {
+        next = DisplayList::read(c, prim);
         switch (p->kind) {
         case PrimKind::Resize:
-            return p;
+            return c;
         case PrimKind::SetPen:
             st.pen = CanvasSurface::opaque(p->color);
             break;
@@ -83,9 +86,12 @@ const Prim *replay(const Prim *p, const Prim *last, const CanvasSurface &s, Canv
     return last;
 }
 
-bool draws(const Prim *p, const Prim *last)
+bool draws(const Cell *c, const Cell *last)
 {
-    for (; p != last; ++p) {
+    Prim prim;
+    const Prim *p = &prim;
+    for (; c != last;) {
+        c = DisplayList::read(c, prim);
         switch (p->kind) {
         case PrimKind::Resize:
             return false;

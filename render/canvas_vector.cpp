@@ -129,7 +129,9 @@ void paintVector(const DisplayList &list, QPainter &painter)
     QRgb pen = qRgb(0, 0, 0);
     QRgb brush = qRgb(255, 255, 255);
     int posX = 0, posY = 0;
-    for (const Prim &p : list.prims()) {
+    Prim p;
+    for (const DisplayList::Cell *c = list.begin(); c != list.end();) {
+        c = DisplayList::read(c, p);
         switch (p.kind) {
         case PrimKind::Resize: // the caller sizes the picture from listSize
             break;

@@ -21,21 +21,39 @@ enum class PrimKind : std::uint8_t {
     LineTo,    // line from the current position, target pixel not drawn; position moves there
 };
 
+// One primitive as the canvases read it. Fields a kind does not use are 0.
 struct Prim {
     PrimKind kind;
     QRgb color;
     int x1, y1, x2, y2;
 };
 
+// The list is held in 8-byte cells, so that its memory follows the picture rather than the
+// primitives: a plane of millions of dots writes millions of primitives, nearly all of them small
+// squares and line ends near the bitmap. Those take one cell each (the kind, the half side and a
+// centre or point of 24 bits a coordinate); a colour takes one cell; anything else a head cell and
+// one or two cells of two 32-bit coordinates. Reading a list back gives exactly the primitives
+// that were added, in their order.
 class DisplayList {
   public:
+    using Cell = std::uint64_t;
+
     void clear()
     {
-        prims_.clear();
+        cells_.clear();
+        marks_.clear();
+        count_ = 0;
+        decoded_.clear();
         penKnown_ = brushKnown_ = false;
     }
+    // Room for `cells` more cells, where a stage knows how many it is about to write.
+    void reserve(std::size_t cells) { cells_.reserve(cells_.size() + cells); }
 
-    void resize(int width, int height) { add(PrimKind::Resize, 0, width, height, 0, 0); }
+    void resize(int width, int height)
+    {
+        head(PrimKind::Resize, 0);
+        pair(width, height);
+    }
     // A colour that is already in force is not recorded again: the drawing code sets its colours
     // for every dot, and a plane of millions of dots would otherwise carry them all.
     void setPen(QRgb c)
@@ -43,49 +61,149 @@ class DisplayList {
         if (penKnown_ && pen_ == c) return;
         penKnown_ = true;
         pen_ = c;
-        add(PrimKind::SetPen, c, 0, 0, 0, 0);
+        head(PrimKind::SetPen, c);
     }
     void setBrush(QRgb c)
     {
         if (brushKnown_ && brush_ == c) return;
         brushKnown_ = true;
         brush_ = c;
-        add(PrimKind::SetBrush, c, 0, 0, 0, 0);
+        head(PrimKind::SetBrush, c);
     }
     // Corners may come in either order; they are normalised when drawn. Coordinates beyond the
     // 32-bit range saturate.
     void fillRect(long long x1, long long y1, long long x2, long long y2)
     {
-        add(PrimKind::FillRect, 0, x1, y1, x2, y2);
+        box(PrimKind::FillRect, x1, y1, x2, y2);
     }
     void rectangle(long long x1, long long y1, long long x2, long long y2)
     {
-        add(PrimKind::Rectangle, 0, x1, y1, x2, y2);
+        box(PrimKind::Rectangle, x1, y1, x2, y2);
     }
     void frameRect(long long x1, long long y1, long long x2, long long y2)
     {
-        add(PrimKind::FrameRect, 0, x1, y1, x2, y2);
+        box(PrimKind::FrameRect, x1, y1, x2, y2);
     }
     void ellipse(long long x1, long long y1, long long x2, long long y2)
     {
-        add(PrimKind::Ellipse, 0, x1, y1, x2, y2);
+        box(PrimKind::Ellipse, x1, y1, x2, y2);
     }
-    void moveTo(long long x, long long y) { add(PrimKind::MoveTo, 0, x, y, 0, 0); }
-    void lineTo(long long x, long long y) { add(PrimKind::LineTo, 0, x, y, 0, 0); }
+    void moveTo(long long x, long long y) { point(PrimKind::MoveTo, x, y); }
+    void lineTo(long long x, long long y) { point(PrimKind::LineTo, x, y); }
 
-    const std::vector<Prim> &prims() const { return prims_; }
-    bool empty() const { return prims_.empty(); }
+    // The number of primitives.
+    std::size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The cells, for reading with `read`.
+    const Cell *begin() const { return cells_.data(); }
+    const Cell *end() const { return cells_.data() + cells_.size(); }
+    // The primitive that starts at `c` into `p`; returns where the next one starts.
+    static const Cell *read(const Cell *c, Prim &p)
+    {
+        const Cell w = *c;
+        const unsigned tag = static_cast<unsigned>(w & 0xff);
+        p.kind = static_cast<PrimKind>(tag & kindBits);
+        p.color = 0;
+        if (tag & shortForm) {
+            const int a = int24(w >> 16), b = int24(w >> 40);
+            if (isBox(p.kind)) {
+                const int h = static_cast<int>((w >> 8) & 0xff);
+                p.x1 = a - h, p.y1 = b - h, p.x2 = a + h, p.y2 = b + h;
+            } else {
+                p.x1 = a, p.y1 = b, p.x2 = p.y2 = 0;
+            }
+            return c + 1;
+        }
+        p.x1 = p.y1 = p.x2 = p.y2 = 0;
+        switch (p.kind) {
+        case PrimKind::SetPen:
+        case PrimKind::SetBrush:
+            p.color = static_cast<QRgb>(w >> 32);
+            return c + 1;
+        case PrimKind::Resize:
+        case PrimKind::MoveTo:
+        case PrimKind::LineTo:
+            p.x1 = low(c[1]), p.y1 = high(c[1]);
+            return c + 2;
+        default:
+            p.x1 = low(c[1]), p.y1 = high(c[1]), p.x2 = low(c[2]), p.y2 = high(c[2]);
+            return c + 3;
+        }
+    }
+    // Where primitive number k · markEvery starts, for every such k: the canvas cuts the list into
+    // runs of primitives there.
+    static constexpr std::size_t markEvery = 64;
+    const std::vector<std::size_t> &marks() const { return marks_; }
+
+    // The primitives read back into one array, for inspecting a list; the canvases read the cells.
+    const std::vector<Prim> &prims() const
+    {
+        if (decoded_.size() != count_) {
+            decoded_.clear();
+            decoded_.reserve(count_);
+            Prim p;
+            for (const Cell *c = begin(); c != end(); decoded_.push_back(p)) c = read(c, p);
+        }
+        return decoded_;
+    }
 
   private:
+    static constexpr unsigned kindBits = 0x0f, shortForm = 0x10;
+    static constexpr long long shortMax = (1 << 23) - 1, shortMin = -(1 << 23);
+    static bool isBox(PrimKind k) { return k >= PrimKind::FillRect && k <= PrimKind::Ellipse; }
+    static bool fitsShort(long long v) { return v >= shortMin && v <= shortMax; }
+    static int int24(Cell v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v << 8)) >> 8; }
+    static int low(Cell v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
+    static int high(Cell v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)); }
     static int sat(long long v)
     {
         return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
     }
-    void add(PrimKind k, QRgb c, long long x1, long long y1, long long x2, long long y2)
+
+    void start()
     {
-        prims_.push_back(Prim{k, c, sat(x1), sat(y1), sat(x2), sat(y2)});
+        decoded_.clear();
+        if (count_ % markEvery == 0) marks_.push_back(cells_.size());
+        ++count_;
     }
-    std::vector<Prim> prims_;
+    void head(PrimKind k, QRgb c)
+    {
+        start();
+        cells_.push_back(static_cast<Cell>(k) | static_cast<Cell>(c) << 32);
+    }
+    void pair(long long x, long long y)
+    {
+        cells_.push_back(static_cast<Cell>(static_cast<std::uint32_t>(sat(x))) |
+                         static_cast<Cell>(static_cast<std::uint32_t>(sat(y))) << 32);
+    }
+    void shortCell(PrimKind k, long long h, long long a, long long b)
+    {
+        start();
+        cells_.push_back(static_cast<Cell>(k) | shortForm | static_cast<Cell>(h) << 8 |
+                         (static_cast<Cell>(a) & 0xffffff) << 16 | (static_cast<Cell>(b) & 0xffffff) << 40);
+    }
+    void box(PrimKind k, long long x1, long long y1, long long x2, long long y2)
+    {
+        const long long h = (x2 - x1) / 2;
+        if (x1 >= shortMin && x2 <= shortMax && y1 >= shortMin && y2 <= shortMax && h >= 0 && h <= 0xff &&
+            x2 - x1 == 2 * h && y2 - y1 == 2 * h)
+            return shortCell(k, h, x1 + h, y1 + h);
+        head(k, 0);
+        pair(x1, y1);
+        pair(x2, y2);
+    }
+    void point(PrimKind k, long long x, long long y)
+    {
+        if (fitsShort(x) && fitsShort(y)) return shortCell(k, 0, x, y);
+        head(k, 0);
+        pair(x, y);
+    }
+
+    std::vector<Cell> cells_;
+    std::vector<std::size_t> marks_;
+    std::size_t count_ = 0;
+    mutable std::vector<Prim> decoded_;
     QRgb pen_ = 0;
     QRgb brush_ = 0;
     bool penKnown_ = false;

@@ -123,8 +123,7 @@ void chain(benchmark::State &state, const std::string &name)
     Bench &b = bench(name);
     for (auto _ : state) b.chain();
     if (!failed(state)) {
-        state.counters["primitives"] =
-            double(b.main().displayList.prims().size() + b.main().eyesList.prims().size());
+        state.counters["primitives"] = double(b.main().displayList.size() + b.main().eyesList.size());
     }
 }
 
