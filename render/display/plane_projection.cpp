@@ -1,12 +1,16 @@
 #include "render/display/plane_projection.h"
 
 #include "model/retina_batch.h"
+#include "render/canvas_raster.h"
 #include "render/palette.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <numbers>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -43,6 +47,119 @@ void gridOffsets(int i, int j, int nx, int ny, double width, double height, bool
     hd = std::cos(theta) * r;
 }
 
+// What the geometry of the dots reads: plain values, the same for every dot, so that any thread
+// may work out any dot.
+struct DotGeometry {
+    EyePlane p;
+    const EyeAngles *reference;
+    std::optional<Magnification> magnification;
+    CoordSystem system;
+    DisplayFrame frame;
+    int ny;
+    int nx;
+    double width, height;
+    bool circles;
+
+    // Dots first … first + size − 1 in dot order (column i, row j is dot i · rows + j), at most
+    // maxBatchPoints of them, into pixels and angles. Each pass runs one step for all of them, so
+    // the processor overlaps their arctangents instead of waiting out one dot's chain of them.
+    void project(long long first, int size, PixelPos *pixels, Angular *angles) const
+    {
+        std::array<Vector3, maxBatchPoints> dots;
+        int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
+        for (int k = 0; k < size; ++k) {
+            double g = 0.0, hd = 0.0;
+            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
+                              p.c.z + g * p.u.z + hd * p.w.z};
+            if (++j == ny) j = 0, ++i;
+        }
+        const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
+        const std::span<Angular> units(angles, these.size());
+        if (magnification) magnifyAll(these, p.ex, p.ey, p.ez, magnification->x, magnification->y);
+        angularCoordinatesAll(these, system, units);
+        toDisplayUnitsAll(units, reference);
+        for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
+    }
+};
+
+// A plane this large is worked out on several threads: below it, starting them would cost more
+// than they save.
+constexpr long long parallelDots = 32768;
+// Threads take the dots a block at a time and leave them in a ring of ringSize, which this thread
+// writes into the list in dot order; a slot is taken again once its block is in the list.
+constexpr long long blockDots = 4096;
+constexpr int slotsPerWorker = 4;
+
+// Works out dots 0 … count − 1 and hands each block, in order, to write(first, size, pixels,
+// angles) on this thread, the geometry of the blocks ahead meanwhile on `workers` others.
+template <class Emit>
+void projectInParallel(const DotGeometry &geometry, long long count, int workers, Emit write)
+{
+    const long long blocks = (count + blockDots - 1) / blockDots;
+    const long long ringSize = static_cast<long long>(workers) * slotsPerWorker;
+    std::vector<PixelPos> pixels(static_cast<std::size_t>(ringSize * blockDots));
+    std::vector<Angular> angles(pixels.size());
+    // ready[s] is one past the block that slot s holds; emitted counts the blocks in the list.
+    std::vector<std::atomic<long long>> ready(static_cast<std::size_t>(ringSize));
+    for (auto &r : ready) r.store(0, std::memory_order_relaxed);
+    std::atomic<long long> nextBlock{0}, emitted{0};
+    constexpr long long stopped = 1LL << 62;
+
+    auto work = [&] {
+        for (long long b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
+            // The slot is free once the block that held it before is in the list.
+            for (long long e; (e = emitted.load(std::memory_order_acquire)) < b - ringSize + 1;)
+                emitted.wait(e);
+            if (emitted.load(std::memory_order_acquire) >= stopped) return;
+            const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
+            const long long first = b * blockDots, end = std::min(first + blockDots, count);
+            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
+                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
+                const std::size_t k = at + static_cast<std::size_t>(d - first);
+                geometry.project(d, size, pixels.data() + k, angles.data() + k);
+            }
+            std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
+            r.store(b + 1, std::memory_order_release);
+            r.notify_all();
+        }
+    };
+    // However this thread leaves, the others find the ring closed and end.
+    struct Close {
+        std::atomic<long long> &emitted;
+        ~Close()
+        {
+            emitted.store(stopped, std::memory_order_release);
+            emitted.notify_all();
+        }
+    };
+    std::vector<std::jthread> helpers;
+    Close close{emitted};
+    try {
+        helpers.reserve(static_cast<std::size_t>(workers));
+        while (static_cast<int>(helpers.size()) < workers) helpers.emplace_back(work);
+    } catch (const std::exception &) {
+        // Fewer threads than asked for, perhaps none: the blocks left over are worked out here.
+    }
+    for (long long b = 0; b < blocks; ++b) {
+        std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
+        const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
+        const long long first = b * blockDots, end = std::min(first + blockDots, count);
+        if (helpers.empty()) {
+            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
+                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
+                const std::size_t k = at + static_cast<std::size_t>(d - first);
+                geometry.project(d, size, pixels.data() + k, angles.data() + k);
+            }
+        } else {
+            for (long long v; (v = r.load(std::memory_order_acquire)) != b + 1;) r.wait(v);
+        }
+        write(first, static_cast<int>(end - first), pixels.data() + at, angles.data() + at);
+        emitted.store(b + 1, std::memory_order_release);
+        emitted.notify_all();
+    }
+}
+
 } // namespace
 
 void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
@@ -63,42 +180,27 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
     // An export also gives the left eye's exact angles, which the pixels have rounded.
     if (plaLines && (leftAngles.columns() < nx || leftAngles.rows() < ny)) leftAngles.resize(nx, ny);
 
-    const EyePlane p = planeInEye(projection, eye);
-    const EyeAngles *reference = projection.reference ? &(*projection.reference)[eye] : nullptr;
-
-    // The dots do not depend on each other: they go through the steps a batch at a time, so the
-    // processor overlaps their arctangents instead of waiting out one dot's chain of them before
-    // it starts the next. The list is written in dot order.
-    constexpr int batch = static_cast<int>(maxBatchPoints);
-    std::array<Vector3, batch> dots;
-    std::array<Angular, batch> angles;
-    std::array<PixelPos, batch> pixels;
+    const DotGeometry geometry{planeInEye(projection, eye),
+                               projection.reference ? &(*projection.reference)[eye] : nullptr,
+                               magnification,
+                               projection.system,
+                               frame,
+                               ny,
+                               nx,
+                               width,
+                               height,
+                               circles};
     const long long count = static_cast<long long>(nx) * ny;
-    // Column i, row j of the batch's first dot; the passes step through the dots from there.
-    int firstI = 0, firstJ = 0;
-    auto step = [ny](int &i, int &j) {
-        if (++j == ny) {
-            j = 0;
-            ++i;
-        }
-    };
-    for (long long first = 0; first < count; first += batch) {
-        const int size = static_cast<int>(std::min<long long>(batch, count - first));
-        for (int k = 0, i = firstI, j = firstJ; k < size; ++k, step(i, j)) {
-            double g = 0.0, hd = 0.0;
-            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-            dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
-                              p.c.z + g * p.u.z + hd * p.w.z};
-        }
-        const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
-        const std::span<Angular> units(angles.data(), these.size());
-        if (magnification) magnifyAll(these, p.ex, p.ey, p.ez, magnification->x, magnification->y);
-        angularCoordinatesAll(these, projection.system, units);
-        toDisplayUnitsAll(units, reference);
-        for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
+    // A dot and its colours take a cell each; a trace, its colours and its ends six or seven.
+    if (eye == LeftEye) {
+        const long long cells = (showPlane ? 2 : 0) * count + (showDisp ? 7 : 0) * count;
+        list.reserve(static_cast<std::size_t>(std::min<long long>(cells, 64LL << 20)));
+    }
 
-        for (int k = 0; k < size; ++k, step(firstI, firstJ)) {
-            const int i = firstI, j = firstJ;
+    // The list is written in dot order, whichever thread worked a dot out.
+    auto write = [&](long long first, int size, const PixelPos *pixels, const Angular *angles) {
+        int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
+        for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
             // The trace below changes the pen, so every dot sets its own colours.
             list.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
             list.setBrush(palette::white);
@@ -136,5 +238,16 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
                                           {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
             }
         }
+    };
+
+    const int workers =
+        count < parallelDots ? 0 : std::min<int>(usableCores() - 1, static_cast<int>(count / blockDots));
+    if (workers > 0) return projectInParallel(geometry, count, workers, write);
+    std::array<PixelPos, maxBatchPoints> pixels;
+    std::array<Angular, maxBatchPoints> angles;
+    for (long long first = 0; first < count; first += static_cast<long long>(maxBatchPoints)) {
+        const int size = static_cast<int>(std::min<long long>(maxBatchPoints, count - first));
+        geometry.project(first, size, pixels.data(), angles.data());
+        write(first, size, pixels.data(), angles.data());
     }
 }

@@ -76,6 +76,8 @@ void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3
     if (!planeDots) return;
     const double eyeViewScale = 0.4 * R / interocularDistance;
     const Grid<Vector3> &dots = *planeDots;
+    // Two squares of one cell each a dot.
+    list.reserve(2 * static_cast<std::size_t>(dots.columns()) * static_cast<std::size_t>(dots.rows()));
     for (int i = 0; i < dots.columns(); ++i) {
         for (int j = 0; j < dots.rows(); ++j) {
             const Vector3 &p = dots.at(i, j);
