@@ -46,6 +46,24 @@ const Cell *replay(const Cell *c, const Cell *last, const CanvasSurface &s, Canv
     Prim prim;
     const Prim *p = &prim;
     for (const Cell *next; c != last; c = next) {
+        // A plane's dots come as millions of small outlined squares, each drawn here in full when
+        // it lies inside the surface.
+        int cx, cy, h;
+        if (DisplayList::shortSquare(*c, PrimKind::Rectangle, cx, cy, h) && cx - h >= s.left &&
+            cx + h <= s.right && cy - h >= s.top && cy + h <= s.bottom && h >= 1) {
+            next = c + 1;
+            quint32 *row = s.row(cy - h);
+            std::fill(row + cx - h, row + cx + h, st.pen);
+            for (int y = cy - h + 1; y < cy + h - 1; ++y) {
+                row = s.row(y);
+                row[cx - h] = st.pen;
+                std::fill(row + cx - h + 1, row + cx + h - 1, st.brush);
+                row[cx + h - 1] = st.pen;
+            }
+            row = s.row(cy + h - 1);
+            std::fill(row + cx - h, row + cx + h, st.pen);
+            continue;
+        }
         next = DisplayList::read(c, prim);
         switch (p->kind) {
         case PrimKind::Resize:

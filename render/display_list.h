@@ -131,6 +131,13 @@ class DisplayList {
             return c + 3;
         }
     }
+    // Whether the cell is a square of `kind` in one cell, and if so its centre and half side.
+    static bool shortSquare(Cell w, PrimKind kind, int &cx, int &cy, int &h)
+    {
+        if ((w & 0xff) != (static_cast<unsigned>(kind) | shortForm)) return false;
+        cx = int24(w >> 16), cy = int24(w >> 40), h = static_cast<int>((w >> 8) & 0xff);
+        return true;
+    }
     // Where primitive number k · markEvery starts, for every such k: the canvas cuts the list into
     // runs of primitives there.
     static constexpr std::size_t markEvery = 64;
