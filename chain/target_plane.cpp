@@ -12,7 +12,8 @@ using std::numbers::pi;
 
 namespace {
 
-// Beyond this a count typed or pasted by mistake would take the machine's memory and time.
+// A plane this size still refreshes in well under a second; beyond it a count typed or pasted by
+// mistake would take the machine's memory and time.
 constexpr std::int64_t maxPlaneDots = 4'000'000;
 
 void sizeArrays(const Controls &controls, ProgramState &state)
