@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 #include <QTemporaryDir>
 #include <csignal>
 #include <cstdio>
@@ -90,27 +90,38 @@ QByteArray readSettings(const QString &path)
 }
 
 // Before anything is drawn, so that a run that cannot write all it was asked for writes nothing.
-// Where the folder takes no new file, an existing one is written in place.
+// Where the folder takes no new file, an existing one is written in place. The message names the
+// files that cannot be written, as many as one run writes, and counts the other frames' ones.
 void checkWritable(const QStringList &files)
 {
-    QSet<QString> checked;
+    constexpr qsizetype named = 6;
+    QStringList reasons;
+    QHash<QString, QStringList> refused;
     for (const QString &path : files) {
         const QFileInfo file(path);
         const QString folder = file.absolutePath();
         const QFileInfo info(folder);
-        if (!checked.contains(folder)) {
-            if (!info.exists())
-                throw RenderFailure(
-                    QStringLiteral("cannot write '%1': the folder '%2' does not exist").arg(path, folder));
-            if (!info.isDir())
-                throw RenderFailure(
-                    QStringLiteral("cannot write '%1': '%2' is not a folder").arg(path, folder));
-            checked.insert(folder);
-        }
-        if (!info.isWritable() && !(file.isFile() && file.isWritable()))
-            throw RenderFailure(
-                QStringLiteral("cannot write '%1': the folder '%2' cannot be written").arg(path, folder));
+        QString reason;
+        if (!info.exists())
+            reason = QStringLiteral("the folder '%1' does not exist").arg(folder);
+        else if (!info.isDir())
+            reason = QStringLiteral("'%1' is not a folder").arg(folder);
+        else if (!info.isWritable() && !(file.isFile() && file.isWritable()))
+            reason = QStringLiteral("the folder '%1' cannot be written").arg(folder);
+        if (reason.isEmpty()) continue;
+        if (!refused.contains(reason)) reasons << reason;
+        refused[reason] << path;
     }
+    QStringList lines;
+    for (const QString &reason : reasons) {
+        const QStringList &paths = refused[reason];
+        QStringList quoted;
+        for (const QString &p : paths.mid(0, named)) quoted << QLatin1Char('\'') + p + QLatin1Char('\'');
+        QString list = quoted.join(QLatin1String(", "));
+        if (paths.size() > named) list += QStringLiteral(" and %1 more").arg(paths.size() - named);
+        lines << QStringLiteral("cannot write %1: %2").arg(list, reason);
+    }
+    if (!lines.isEmpty()) throw RenderFailure(lines.join('\n'));
 }
 
 QString sizeText(QSize s)
@@ -186,7 +197,8 @@ void renderFrame(const RenderOptions &o, const QString &settings)
     }
 }
 
-// A sweep stopped by the user ends between frames, so that every file it leaves is whole.
+// A run stopped by the user ends between frames, so that every file it leaves is whole; it then
+// ends as the signal would have ended it.
 volatile std::sig_atomic_t interruption = 0;
 
 extern "C" void noteInterruption(int signal)
@@ -238,7 +250,7 @@ void endProgress()
 }
 
 // Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
-// fresh start-up. Gives the signal that stopped a sweep, or 0.
+// fresh start-up. Gives the signal that stopped the run, or 0.
 int render(const RenderOptions &o)
 {
     const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
@@ -250,11 +262,9 @@ int render(const RenderOptions &o)
     const bool sweep = !o.sweeps.empty();
     const int frames = o.frames();
     const bool progress = sweep && isatty(STDERR_FILENO);
-    std::optional<InterruptionWatch> watch;
-    if (sweep) watch.emplace();
+    const InterruptionWatch watch;
     for (int k = 1; k <= frames; ++k) {
         if (interruption) {
-            endProgress();
             printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
             return interruption;
         }
@@ -272,7 +282,7 @@ int render(const RenderOptions &o)
         }
     }
     endProgress();
-    return 0;
+    return interruption;
 }
 
 } // namespace
