@@ -5,16 +5,16 @@
 #include "app/focus_return.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
+#include "chain/compute_angles.h"
+#include "chain/paint_eyes.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
-#include "model/compute_angles.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
 #include "panel/reference_page.h"
 #include "panel/target_plane_page.h"
-#include "render/eyes/paint_eyes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -57,13 +57,9 @@ TFormMain::TFormMain()
 
 TFormMain::~TFormMain() = default;
 
-void TFormMain::FormCreate()
-{
-    eyesBitmap = QImage();
-    displayBitmap = QImage();
-    state_.displayScale = 5.0;
-    state_.copyingToReference = false;
-}
+// The creation handler. The members' initialisers set everything it stands for: both bitmaps
+// empty until the first repaint sizes them, displayScale 5.0, copyingToReference clear.
+void TFormMain::FormCreate() {}
 
 void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "chain/paint_lines.h"
+#include "chain/program_state.h"
 #include "panel/shell.h"
 #include "panel/widget_controls.h"
-#include "render/display/paint_lines.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QImage>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "app/picture_menu.h"
 
 #include "app/focus_return.h"
-#include "app/picture_file.h"
 #include "panel/guard.h"
+#include "render/picture_file.h"
 
 #include <QContextMenuEvent>
 #include <QFileDialog>

@@ -3,9 +3,9 @@
 #include "app/display_form.h"
 #include "app/main_form.h"
 #include "app/settings_keys.h"
+#include "chain/program_state.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
-#include "render/program_state.h"
 
 #include <QScreen>
 #include <algorithm>

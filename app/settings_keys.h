@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
 
 #include <span>
 #include <vector>

@@ -17,6 +17,9 @@ Vector3 toEyeFrame(Vector3 v, Eye eye, const EyeAngles &angles, bool isPosition)
 // The exact inverse of the posture rotation, with the eye's reference angles.
 Vector3 toReferenceFrame(Vector3 v, const EyeAngles &reference);
 
+// The rules below, for one point at a time, define what the batch forms in retina_batch.h compute;
+// the drawing runs those, and the tests hold them to these to the last bit.
+
 // A head-fixed lens: scales the head-centred horizontal and vertical angles of p. ex, ey, ez are
 // the head axes carried through the same transforms as p.
 Vector3 magnify(Vector3 p, Vector3 ex, Vector3 ey, Vector3 ez, double magX, double magY);

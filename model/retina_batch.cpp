@@ -5,7 +5,8 @@
 #include <cmath>
 #include <numbers>
 
-// Every step is written as in retina.cpp, operation for operation.
+// Each step makes the same operations in the same order as the single-point rule in retina.cpp, so
+// that the results agree to the last bit.
 
 void magnifyAll(std::span<Vector3> points, Vector3 ex, Vector3 ey, Vector3 ez, double magX, double magY)
 {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/controls.h"
-#include "render/program_state.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 
 // What the pages' handlers ask of the program: the published computations and drawing steps of
 // the control window, and the state beside the controls.

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <vector>
 
-// The primitives of one repaint, in drawing order, with the calls of the classic desktop canvas:
-// a solid one-pixel pen, a brush, rectangles whose right and bottom edges are exclusive, and
-// move-to / line-to that leave the target pixel undrawn. The same list is rasterised into the
-// window's bitmap, painted into an SVG, and measured by the benchmark.
+// The primitives of one repaint, in drawing order: a solid one-pixel pen, a brush, rectangles
+// whose right and bottom edges are exclusive, and move-to / line-to that leave the target pixel
+// undrawn. The same list is rasterised into the window's bitmap, painted into an SVG, and
+// measured by the benchmark.
 enum class PrimKind : std::uint8_t {
     Resize,    // the bitmap takes this size (x1 × y1) and the rest of the list draws on it
     SetPen,    // pen colour
@@ -34,7 +34,6 @@ class DisplayList {
         prims_.clear();
         penKnown_ = brushKnown_ = false;
     }
-    void reserve(std::size_t n) { prims_.reserve(n); }
 
     void resize(int width, int height) { add(PrimKind::Resize, 0, width, height, 0, 0); }
     // A colour that is already in force is not recorded again: the drawing code sets its colours

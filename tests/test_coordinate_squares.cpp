@@ -1,5 +1,5 @@
+#include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "render/display/coordinate_squares.h"
 #include "support/fake_controls.h"
 
 #include <QtTest>

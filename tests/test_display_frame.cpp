@@ -1,4 +1,4 @@
-#include "render/display/display_frame.h"
+#include "chain/display_stages.h"
 #include "support/fake_controls.h"
 
 #include <QtTest>

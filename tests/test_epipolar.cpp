@@ -1,5 +1,5 @@
+#include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "render/display/epipolar.h"
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
 #include "support/fake_controls.h"
@@ -501,9 +501,8 @@ class TestEpipolar : public QObject {
         for (int k = -30; k <= 30; ++k)
             right[k + 30] = {matchAt.dx + k * 0.0025 * 0.25, matchAt.dy + k * 0.0025 * 0.3456};
         DisplayList list;
-        EpiCanvas canvas(list);
         ExportRows rows;
-        drawEpipolarDot(sample, right, {true, true}, frame403(), canvas, &rows, 4, -2);
+        drawEpipolarDot(sample, right, {true, true}, frame403(), list, &rows, 4, -2);
         QCOMPARE(texts(rows), QStringList{"12.346  -.250   12.000   -.500"});
         // Beside the text: the numbers it rounds, which are exact already, and the sample and plane.
         const ExportRow &row = rows[0];
@@ -543,9 +542,8 @@ class TestEpipolar : public QObject {
         EpiLine right;
         right.fill({dx, dy});
         DisplayList list;
-        EpiCanvas canvas(list);
         ExportRows rows;
-        drawEpipolarDot({dx, dy}, right, {true, true}, f, canvas, &rows, 0, 0);
+        drawEpipolarDot({dx, dy}, right, {true, true}, f, list, &rows, 0, 0);
         QCOMPARE(rows.size(), visible ? 1 : 0);
         QCOMPARE(list.empty(), !visible);
     }
@@ -557,9 +555,8 @@ class TestEpipolar : public QObject {
         EpiLine right;
         for (int k = -30; k <= 30; ++k) right[k + 30] = {0.1, 0.01 * k}; // vertical at 0.1
         DisplayList list;
-        EpiCanvas canvas(list);
         // Sample at (0.05, 0.0) → pixel (211, 201); match (0.1, 0.0) → pixel (221, 201).
-        drawEpipolarDot({0.05, 0.0}, right, {true, true}, frame403(), canvas, nullptr, 0, 0);
+        drawEpipolarDot({0.05, 0.0}, right, {true, true}, frame403(), list, nullptr, 0, 0);
         const std::vector<Stroke> s = replay(list);
         QCOMPARE(s.size(), std::size_t(4));
         QCOMPARE(s[0].kind, PrimKind::MoveTo);

@@ -1,4 +1,4 @@
-#include "render/eyes/paint_eyes.h"
+#include "chain/paint_eyes.h"
 #include "support/fake_controls.h"
 
 #include <QtTest>

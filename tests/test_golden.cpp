@@ -4,7 +4,7 @@
 // records the new hashes with QUELM_GOLDEN_WRITE=1 and says why in its commit.
 #include "support/program.h"
 
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>

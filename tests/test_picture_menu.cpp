@@ -1,6 +1,6 @@
 // "Save Picture…" on the right mouse button of the two picture windows writes what the window
 // shows; the menu opens for the mouse only.
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 #include "support/program.h"
 
 #include <QFileDialog>

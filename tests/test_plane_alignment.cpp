@@ -1,6 +1,6 @@
+#include "chain/plane_alignment.h"
 #include "format/conversion_error.h"
 #include "format/number_parse.h"
-#include "render/display/plane_alignment.h"
 #include "support/fake_controls.h"
 
 #include <QLocale>

@@ -1,5 +1,5 @@
+#include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "render/display/plane_projection.h"
 #include "support/fake_controls.h"
 
 #include <QLocale>

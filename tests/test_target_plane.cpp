@@ -1,5 +1,5 @@
+#include "chain/target_plane.h"
 #include "format/conversion_error.h"
-#include "render/display/target_plane.h"
 #include "support/fake_controls.h"
 
 #include <QLocale>

@@ -4,11 +4,11 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
-#include "app/picture_file.h"
 #include "app/start_up.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "panel/guard.h"
+#include "render/picture_file.h"
 #include "tools/export_csv.h"
 #include "tools/render_options.h"
 

@@ -1,7 +1,7 @@
 #include "tools/render_options.h"
 
-#include "app/picture_file.h"
 #include "format/number_format.h"
+#include "render/picture_file.h"
 
 #include <QRegularExpression>
 #include <QSet>

@@ -1,14 +1,12 @@
 #include "render/display/coordinate_squares.h"
 
 #include "format/conversion_error.h"
-#include "format/number_parse.h"
 #include "model/floor_int.h"
+#include "render/palette.h"
 
-void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
+void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &list)
 {
-    if (!controls.ticked(Ctl::DrSquares)) return;
-    list.setBrush(qRgb(128, 128, 128));
-    const int spacing = parseInt(controls.text(Ctl::SquareDist));
+    list.setBrush(palette::gray);
     if (spacing == 0) throw ConversionError(QStringLiteral("Division by zero: the square spacing is 0"));
 
     const double perUnit = 90.0 / spacing; // squares per right angle

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/controls.h"
 #include "render/display/display_frame.h"
 
-// Concentric gray squares every SquareDist degrees about the display centre, when asked for.
-void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list);
+// Concentric gray squares every spacing degrees about the display centre. A spacing of 0 is a
+// ConversionError, raised once the squares' colour is set and before any square is drawn.
+void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &list);

@@ -1,8 +1,9 @@
 #include "render/display/display_frame.h"
 
-#include "model/floor_int.h"
+#include "render/palette.h"
 
-DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
+                        FrameAlignment alignment, DisplayList &list)
 {
     DisplayFrame f;
     f.width = clientSize.width();
@@ -13,17 +14,17 @@ DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize cli
     const double halfWidth = f.width / 2.0;
     const double halfHeight = f.height / 2.0;
     f.pixelsPerUnit = halfWidth < halfHeight ? halfWidth : halfHeight;
-    f.pixelsPerUnit = f.pixelsPerUnit * state.displayScale;
+    f.pixelsPerUnit = f.pixelsPerUnit * displayScale;
     f.centerX = floorToInt(f.width / 2.0);
     f.centerY = floorToInt(f.height / 2.0);
 
-    list.setPen(qRgb(0, 0, 0));
-    list.setBrush(qRgb(0, 0, 0));
+    list.setPen(palette::black);
+    list.setBrush(palette::black);
     list.fillRect(0, 0, f.width, f.height);
 
     // Both offsets follow the right eye, whatever the captions of the check boxes say.
-    const EyeAngles &right = state.currentAngles[RightEye];
-    f.alignOffsetY = controls.ticked(Ctl::DrAlignY) ? -right.vertical : 0.0;
-    f.alignOffsetX = controls.ticked(Ctl::DrAlignX) ? right.horizontal : 0.0;
+    const EyeAngles &right = currentAngles[RightEye];
+    f.alignOffsetY = alignment.y ? -right.vertical : 0.0;
+    f.alignOffsetX = alignment.x ? right.horizontal : 0.0;
     return f;
 }

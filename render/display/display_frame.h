@@ -1,11 +1,15 @@
 #pragma once
 
-#include "model/controls.h"
+#include "model/eye_angles.h"
 #include "model/floor_int.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QSize>
+
+struct PixelPos {
+    int x = 0;
+    int y = 0;
+};
 
 // The one mapping from display units (1.0 = 90 degrees) to pixels of the display bitmap, and
 // the epipolar alignment offsets, as set up afresh at every repaint.
@@ -27,6 +31,21 @@ struct DisplayFrame {
     }
 };
 
+// Which epipolar alignments are ticked (DrAlignX, DrAlignY).
+struct FrameAlignment {
+    bool x = false;
+    bool y = false;
+};
+
 // Sizes the bitmap to the client area, clears it black and works out scale, centre and the
 // alignment offsets (taken from the right eye).
-DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
+DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
+                        FrameAlignment alignment, DisplayList &list);
+
+// The 4 × 4 dot centred on a pixel, its corners in 64 bits so that a saturated pixel stays far
+// off the canvas.
+inline void drawDot(DisplayList &list, PixelPos p)
+{
+    const long long x = p.x, y = p.y;
+    list.rectangle(x - 2, y - 2, x + 2, y + 2);
+}

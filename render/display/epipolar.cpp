@@ -1,9 +1,8 @@
 #include "render/display/epipolar.h"
 
 #include "format/conversion_error.h"
-#include "format/number_parse.h"
 #include "model/floor_int.h"
-#include "render/display/epipolar_dots.h"
+#include "render/palette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,22 +24,6 @@ EpipolarSamples &epipolarSamples()
     return table;
 }
 
-struct Spacing {
-    double degrees = 90.0;
-    int planesPerSide = 0; // negative: no planes at all
-};
-
-Spacing readSpacing(Controls &controls)
-{
-    Spacing s;
-    // A text that is not a number (an empty edit too) means a right angle between the planes.
-    s.degrees = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
-    if (s.degrees == 0.0)
-        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
-    s.planesPerSide = std::min(roundHalfEvenToInt(90.0 / s.degrees), maxPlanesPerSide);
-    return s;
-}
-
 // Clamps away the rounding errors near the poles before an arcsine.
 double clampUnit(double x)
 {
@@ -49,15 +32,15 @@ double clampUnit(double x)
 
 } // namespace
 
-void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  ExportRows *epiLines)
+void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
+                  DisplayList &list, ExportRows *epiLines)
 {
-    const bool drawLines = controls.ticked(Ctl::DrEpiLin);
-    const EpiDotOptions dotOptions{controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
-    // Both eyes read the same text within one repaint, so one reading serves both.
-    const Spacing spacing = readSpacing(controls);
-    if (spacing.planesPerSide < 0) return;
-    const int n = spacing.planesPerSide;
+    if (layers.spacing == 0.0)
+        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
+    // Planes on each side of the middle one; a negative spacing gives none at all.
+    const int n = std::min(roundHalfEvenToInt(90.0 / layers.spacing), maxPlanesPerSide);
+    if (n < 0) return;
+    const bool drawLines = layers.lines;
 
     // θ depends on the sample alone, the same for every plane of both eyes.
     std::array<double, 2 * epiSamplesPerSide + 1> cosTheta{}, sinTheta{};
@@ -68,21 +51,20 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
     }
 
     EpipolarSamples &table = epipolarSamples();
-    EpiCanvas canvas(list);
     constexpr std::size_t count = std::tuple_size_v<EpiLine>;
     EpiLine leftLine;
     std::array<PixelPos, count> pixels;
     for (const Eye eye : {RightEye, LeftEye}) {
-        const EyeAngles &angles = state.currentAngles[eye];
+        const EyeAngles &angles = currentAngles[eye];
         const double sinH = std::sin(angles.horizontal), cosH = std::cos(angles.horizontal);
         const double sinT = std::sin(angles.torsion), cosT = std::cos(angles.torsion);
         // The eye frame's lateral and vertical axes, as rows against the plane's direction.
         const double a1 = cosT * sinH, a2 = cosT * cosH, a3 = -sinT;
         const double b1 = -sinT * sinH, b2 = -sinT * cosH, b3 = -cosT;
-        const QRgb colour = eye == LeftEye ? EpiColours::leftEye : EpiColours::rightEye;
+        const QRgb colour = eye == LeftEye ? palette::leftEye : palette::rightEye;
 
         for (int j = -n; j <= n; ++j) {
-            const double phi = (j * spacing.degrees / 180.0) * pi + angles.vertical + frame.alignOffsetY;
+            const double phi = (j * layers.spacing / 180.0) * pi + angles.vertical + frame.alignOffsetY;
             const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
             EpiLine &rightLine = table[j + maxPlanesPerSide];
             // The samples of one plane do not depend on each other: each pass runs one step for all of
@@ -112,16 +94,16 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
 
             for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
                 const EpiPoint sample = samples[i + epiSamplesPerSide];
-                canvas.setPen(colour);
+                list.setPen(colour);
                 if (drawLines) {
                     const PixelPos p = pixels[i + epiSamplesPerSide];
                     if (i == -epiSamplesPerSide)
-                        canvas.moveTo(p);
+                        list.moveTo(p.x, p.y);
                     else
-                        canvas.lineTo(p);
+                        list.lineTo(p.x, p.y);
                 }
                 if (eye == LeftEye)
-                    drawEpipolarDot(sample, rightLine, dotOptions, frame, canvas, epiLines, i, j);
+                    drawEpipolarDot(sample, rightLine, layers.dots, frame, list, epiLines, i, j);
             }
         }
     }

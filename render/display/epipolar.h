@@ -1,11 +1,19 @@
 #pragma once
 
-#include "model/controls.h"
 #include "render/display/display_frame.h"
+#include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
 
+// What the epipolar pass draws, as read for one repaint.
+struct EpipolarLayers {
+    bool lines = false; // DrEpiLin
+    EpiDotOptions dots;
+    double spacing = 90.0; // degrees between the epipolar planes
+};
+
 // Both eyes' epipolar lines (right eye first), with the epipolar dots and disparity traces drawn
-// sample by sample during the left eye's pass. While an export runs, epiLines collects one row
-// per visible sample pair; otherwise it is null.
-void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  ExportRows *epiLines);
+// sample by sample during the left eye's pass. A spacing of 0 is a ConversionError, raised before
+// anything is drawn. While an export runs, epiLines collects one row per visible sample pair;
+// otherwise it is null.
+void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
+                  DisplayList &list, ExportRows *epiLines);

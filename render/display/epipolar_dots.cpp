@@ -1,6 +1,7 @@
 #include "render/display/epipolar_dots.h"
 
 #include "render/display/export_row.h"
+#include "render/palette.h"
 
 EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
 {
@@ -28,7 +29,7 @@ EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
 }
 
 void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
-                     const DisplayFrame &frame, EpiCanvas &canvas, ExportRows *epiLines, int i, int j)
+                     const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines, int i, int j)
 {
     if (!options.dots && !options.traces) return;
     const double px = sample.dx * frame.pixelsPerUnit;
@@ -43,21 +44,21 @@ void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions op
 
     const PixelPos at = frame.mapToPixel(sample.dx, sample.dy);
     const PixelPos matched = frame.mapToPixel(match.dx, match.dy);
-    canvas.setPen(EpiColours::trace);
+    list.setPen(palette::silver);
     if (options.traces) {
-        canvas.moveTo(matched);
-        canvas.lineTo(at);
+        list.moveTo(matched.x, matched.y);
+        list.lineTo(at.x, at.y);
         if (!options.dots) {
-            canvas.setPen(EpiColours::white);
-            canvas.setBrush(EpiColours::black);
-            canvas.square(at);
+            list.setPen(palette::white);
+            list.setBrush(palette::black);
+            drawDot(list, at);
         }
     }
     if (options.dots) {
-        canvas.setBrush(EpiColours::white);
-        canvas.setPen(EpiColours::leftEye);
-        canvas.square(at);
-        canvas.setPen(EpiColours::rightEye);
-        canvas.square(matched);
+        list.setBrush(palette::white);
+        list.setPen(palette::leftEye);
+        drawDot(list, at);
+        list.setPen(palette::rightEye);
+        drawDot(list, matched);
     }
 }

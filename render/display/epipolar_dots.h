@@ -15,34 +15,6 @@ struct EpiPoint {
 constexpr int epiSamplesPerSide = 30;
 using EpiLine = std::array<EpiPoint, 2 * epiSamplesPerSide + 1>;
 
-struct EpiColours {
-    static constexpr QRgb leftEye = qRgb(0, 128, 0);
-    static constexpr QRgb rightEye = qRgb(255, 0, 0);
-    static constexpr QRgb trace = qRgb(192, 192, 192);
-    static constexpr QRgb white = qRgb(255, 255, 255);
-    static constexpr QRgb black = qRgb(0, 0, 0);
-};
-
-// The display list as the epipolar pass draws on it, in pixels. The pass names the line colour at
-// every sample; the list itself leaves out a colour already in force.
-class EpiCanvas {
-  public:
-    explicit EpiCanvas(DisplayList &list) : list_(list) {}
-    void setPen(QRgb c) { list_.setPen(c); }
-    void setBrush(QRgb c) { list_.setBrush(c); }
-    void moveTo(PixelPos p) { list_.moveTo(p.x, p.y); }
-    void lineTo(PixelPos p) { list_.lineTo(p.x, p.y); }
-    // The 4 × 4 dot centred on a pixel, in 64 bits so that a saturated pixel stays far off-canvas.
-    void square(PixelPos p)
-    {
-        const long long x = p.x, y = p.y;
-        list_.rectangle(x - 2, y - 2, x + 2, y + 2);
-    }
-
-  private:
-    DisplayList &list_;
-};
-
 struct EpiDotOptions {
     bool dots = false;   // DrDots
     bool traces = false; // DrDisp
@@ -57,4 +29,4 @@ EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine);
 // The epipolar dots, the disparity trace and the ".epi" row of one left-eye sample (sample i of
 // plane j), for a sample strictly inside the bitmap. With a trace the pen is left at the sample.
 void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
-                     const DisplayFrame &frame, EpiCanvas &canvas, ExportRows *epiLines, int i, int j);
+                     const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines, int i, int j);

@@ -1,8 +1,7 @@
 #include "render/display/plane_projection.h"
 
-#include "format/number_parse.h"
-#include "model/retina.h"
 #include "model/retina_batch.h"
+#include "render/palette.h"
 
 #include <algorithm>
 #include <array>
@@ -11,12 +10,6 @@
 
 namespace {
 
-constexpr QRgb green = qRgb(0, 128, 0);
-constexpr QRgb red = qRgb(255, 0, 0);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb yellow = qRgb(255, 255, 0);
-constexpr QRgb black = qRgb(0, 0, 0);
-
 // The plane's frame as one eye sees it: centre, width and height axes, and the head axes that the
 // magnification measures against.
 struct EyePlane {
@@ -24,12 +17,12 @@ struct EyePlane {
     Vector3 ez, ey, ex;
 };
 
-EyePlane planeInEye(const PlaneFrame &planeFrame, Eye eye, const ProgramState &state, bool useReference)
+EyePlane planeInEye(const PlaneProjection &projection, Eye eye)
 {
     std::array<Vector3, 6> f;
     for (std::size_t k = 0; k < f.size(); ++k) {
-        f[k] = toEyeFrame(planeFrame[k], eye, state.currentAngles[eye], k == 0);
-        if (useReference) f[k] = toReferenceFrame(f[k], state.referenceAngles[eye]);
+        f[k] = toEyeFrame(projection.planeFrame[k], eye, projection.currentAngles[eye], k == 0);
+        if (projection.reference) f[k] = toReferenceFrame(f[k], (*projection.reference)[eye]);
     }
     return {f[0], f[1], f[2], f[3], f[4], f[5]};
 }
@@ -52,109 +45,95 @@ void gridOffsets(int i, int j, int nx, int ny, double width, double height, bool
 
 } // namespace
 
-void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines)
+void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
+                       Grid<PixelPos> &leftPixels, Grid<Angular> &leftAngles, const DisplayFrame &frame,
+                       DisplayList &list, ExportRows *plaLines)
 {
-    const bool showPlane = controls.ticked(Ctl::ShowPlane);
-    const bool showDisp = controls.ticked(Ctl::ShowPlaneDisp);
-    if (!showPlane && !showDisp) return;
-    if (state.planeDots.empty()) return;
-
-    const int nx = state.planeDots.columns();
-    const int ny = state.planeDots.rows();
-    const double width = parseFloat(controls.text(Ctl::targetPlaneWidth));
-    const double height = parseFloat(controls.text(Ctl::targetPlaneHeight));
-    const bool circles = controls.ticked(Ctl::MakeCircles);
-    const bool useReference = controls.ticked(Ctl::UseCS);
-    const bool magnifying = controls.ticked(Ctl::ActivateMag);
-    const CoordSystem system = controls.ticked(Ctl::UseHH) ? CoordSystem::HH : CoordSystem::Fick;
+    const int nx = projection.columns;
+    const int ny = projection.rows;
+    const double width = projection.width;
+    const double height = projection.height;
+    const bool circles = projection.circles;
+    const bool showPlane = projection.showPlane;
+    const bool showDisp = projection.showDisparity;
     const bool keepLeftPixels = showDisp || plaLines != nullptr;
-
-    Grid<PixelPos> &leftPixels = state.planeDotPixels;
-    // The traces need a left pixel for every dot; the stage sizes both grids alike, but a grid
+    // The traces need a left pixel for every dot; the chain sizes both grids alike, but a grid
     // that does not cover the dots is refitted rather than read past its end.
     if (keepLeftPixels && (leftPixels.columns() < nx || leftPixels.rows() < ny)) leftPixels.resize(nx, ny);
     // An export also gives the left eye's exact angles, which the pixels have rounded.
-    Grid<Angular> leftAngles;
-    if (plaLines) leftAngles.resize(nx, ny);
+    if (plaLines && (leftAngles.columns() < nx || leftAngles.rows() < ny)) leftAngles.resize(nx, ny);
 
-    for (Eye eye : {LeftEye, RightEye}) {
-        const EyePlane p = planeInEye(planeFrame, eye, state, useReference);
-        double magX = 1.0, magY = 1.0;
-        if (magnifying) {
-            magX = parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEX : Ctl::MagREX));
-            magY = parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY));
+    const EyePlane p = planeInEye(projection, eye);
+    const EyeAngles *reference = projection.reference ? &(*projection.reference)[eye] : nullptr;
+
+    // The dots do not depend on each other: they go through the steps a batch at a time, so the
+    // processor overlaps their arctangents instead of waiting out one dot's chain of them before
+    // it starts the next. The list is written in dot order.
+    constexpr int batch = static_cast<int>(maxBatchPoints);
+    std::array<Vector3, batch> dots;
+    std::array<Angular, batch> angles;
+    std::array<PixelPos, batch> pixels;
+    const long long count = static_cast<long long>(nx) * ny;
+    // Column i, row j of the batch's first dot; the passes step through the dots from there.
+    int firstI = 0, firstJ = 0;
+    auto step = [ny](int &i, int &j) {
+        if (++j == ny) {
+            j = 0;
+            ++i;
         }
+    };
+    for (long long first = 0; first < count; first += batch) {
+        const int size = static_cast<int>(std::min<long long>(batch, count - first));
+        for (int k = 0, i = firstI, j = firstJ; k < size; ++k, step(i, j)) {
+            double g = 0.0, hd = 0.0;
+            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
+                              p.c.z + g * p.u.z + hd * p.w.z};
+        }
+        const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
+        const std::span<Angular> units(angles.data(), these.size());
+        if (magnification) magnifyAll(these, p.ex, p.ey, p.ez, magnification->x, magnification->y);
+        angularCoordinatesAll(these, projection.system, units);
+        toDisplayUnitsAll(units, reference);
+        for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
 
-        // The dots do not depend on each other: they go through the steps a batch at a time, so the
-        // processor overlaps their arctangents instead of waiting out one dot's chain of them before
-        // it starts the next. The list is written in dot order.
-        constexpr int batch = static_cast<int>(maxBatchPoints);
-        std::array<Vector3, batch> dots;
-        std::array<Angular, batch> angles;
-        std::array<PixelPos, batch> pixels;
-        const long long count = static_cast<long long>(nx) * ny;
-        // Column i, row j of the batch's first dot; the passes step through the dots from there.
-        int firstI = 0, firstJ = 0;
-        auto step = [ny](int &i, int &j) {
-            if (++j == ny) {
-                j = 0;
-                ++i;
+        for (int k = 0; k < size; ++k, step(firstI, firstJ)) {
+            const int i = firstI, j = firstJ;
+            // The trace below changes the pen, so every dot sets its own colours.
+            list.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
+            list.setBrush(palette::white);
+
+            const Angular a = angles[k];
+            const PixelPos px = pixels[k];
+            if (showPlane) drawDot(list, px);
+
+            if (eye == LeftEye) {
+                if (keepLeftPixels) leftPixels.at(i, j) = px;
+                if (plaLines) leftAngles.at(i, j) = a;
+                continue;
             }
-        };
-        for (long long first = 0; first < count; first += batch) {
-            const int size = static_cast<int>(std::min<long long>(batch, count - first));
-            for (int k = 0, i = firstI, j = firstJ; k < size; ++k, step(i, j)) {
+            if (!keepLeftPixels) continue;
+            const PixelPos left = leftPixels.at(i, j);
+            if (showDisp) {
+                list.setPen(palette::yellow);
+                list.setBrush(palette::black);
+                list.moveTo(left.x, left.y);
+                list.lineTo(px.x, px.y);
+                if (!showPlane) drawDot(list, left);
+            }
+            if (plaLines) {
+                const double perUnit = frame.pixelsPerUnit;
+                const long long xl = left.x, yl = left.y;
+                const Angular l = leftAngles.at(i, j);
                 double g = 0.0, hd = 0.0;
                 gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-                dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
-                                  p.c.z + g * p.u.z + hd * p.w.z};
-            }
-            const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
-            const std::span<Angular> units(angles.data(), these.size());
-            if (magnifying) magnifyAll(these, p.ex, p.ey, p.ez, magX, magY);
-            angularCoordinatesAll(these, system, units);
-            toDisplayUnitsAll(units, useReference ? &state.referenceAngles[eye] : nullptr);
-            for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
-
-            for (int k = 0; k < size; ++k, step(firstI, firstJ)) {
-                const int i = firstI, j = firstJ;
-                // The trace below changes the pen, so every dot sets its own colours.
-                list.setPen(eye == LeftEye ? green : red);
-                list.setBrush(white);
-
-                const Angular a = angles[k];
-                const PixelPos px = pixels[k];
-                const long long x = px.x, y = px.y;
-                if (showPlane) list.rectangle(x - 2, y - 2, x + 2, y + 2);
-
-                if (eye == LeftEye) {
-                    if (keepLeftPixels) leftPixels.at(i, j) = px;
-                    if (plaLines) leftAngles.at(i, j) = a;
-                    continue;
-                }
-                if (!keepLeftPixels) continue;
-                const PixelPos left = leftPixels.at(i, j);
-                const long long xl = left.x, yl = left.y;
-                if (showDisp) {
-                    list.setPen(yellow);
-                    list.setBrush(black);
-                    list.moveTo(xl, yl);
-                    list.lineTo(x, y);
-                    if (!showPlane) list.rectangle(xl - 2, yl - 2, xl + 2, yl + 2);
-                }
-                if (plaLines) {
-                    const double perUnit = frame.pixelsPerUnit;
-                    const Angular l = leftAngles.at(i, j);
-                    double g = 0.0, hd = 0.0;
-                    gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-                    const Vector3 position = planeFrame[0] + g * planeFrame[1] + hd * planeFrame[2];
-                    plaLines->append(planeRow(i, j, position,
-                                              {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
-                                               static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
-                                               a.h * 90.0, -a.v * 90.0},
-                                              {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
-                }
+                const PlaneFrame &plane = projection.planeFrame;
+                const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
+                plaLines->append(planeRow(i, j, position,
+                                          {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                                           static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
+                                           a.h * 90.0, -a.v * 90.0},
+                                          {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
             }
         }
     }

@@ -1,12 +1,41 @@
 #pragma once
 
-#include "model/controls.h"
+#include "model/plane_axes.h"
+#include "model/retina.h"
 #include "render/display/display_frame.h"
 #include "render/display/export_row.h"
-#include "render/display/target_plane.h"
+#include "render/grid.h"
 
-// The target plane as each eye sees it (left eye first), with the disparity traces from the
-// left eye's image of each dot to the right eye's. While an export runs, plaLines collects one
-// row per dot; otherwise it is null.
-void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines);
+#include <optional>
+
+// What the projection of the target plane draws, as read for one repaint.
+struct PlaneProjection {
+    PlaneFrame planeFrame{};
+    // The dot grid's columns and rows (at least two each).
+    int columns = 0;
+    int rows = 0;
+    // Half-extents along the plane's width and height axes.
+    double width = 0.0;
+    double height = 0.0;
+    bool circles = false;       // MakeCircles
+    bool showPlane = false;     // ShowPlane: the dots
+    bool showDisparity = false; // ShowPlaneDisp: the traces from each left-eye dot to its right-eye image
+    CoordSystem system = CoordSystem::Fick;
+    EyePair currentAngles{};
+    // The reference posture, while it is in use.
+    std::optional<EyePair> reference;
+};
+
+// One eye's horizontal and vertical magnification, while magnification is on.
+struct Magnification {
+    double x = 1.0;
+    double y = 1.0;
+};
+
+// The target plane as one eye sees it. The left eye goes first: it keeps each dot's pixel in
+// leftPixels and, while an export runs, its exact angles in leftAngles, from which the right eye
+// draws the disparity traces and writes the export rows. While an export runs, plaLines collects
+// one row per dot; otherwise it is null.
+void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
+                       Grid<PixelPos> &leftPixels, Grid<Angular> &leftAngles, const DisplayFrame &frame,
+                       DisplayList &list, ExportRows *plaLines);

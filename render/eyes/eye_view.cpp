@@ -1,18 +1,13 @@
-#include "render/eyes/paint_eyes.h"
+#include "render/eyes/eye_view.h"
 
 #include "model/floor_int.h"
 #include "model/retina.h"
+#include "render/palette.h"
 
 #include <cmath>
 #include <numbers>
 
 namespace {
-
-constexpr QRgb black = qRgb(0, 0, 0);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb silver = qRgb(192, 192, 192);
-constexpr QRgb green = qRgb(0, 128, 0);
-constexpr QRgb red = qRgb(255, 0, 0);
 
 // r times the line of sight with y and z negated, as the two views draw it; torsion is not shown.
 Vector3 gazeStub(const EyeAngles &a, double r)
@@ -29,7 +24,8 @@ long long fl(double value)
 
 } // namespace
 
-void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3> *planeDots,
+              QSize clientSize, DisplayList &list)
 {
     list.resize(clientSize.width(), clientSize.height());
     const int width = clientSize.width();
@@ -42,18 +38,17 @@ void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, D
     const long long cx = floorToInt(width / 2.0);
     const long long cy = floorToInt(height / 2.0);
 
-    const Vector3 gaze[2] = {gazeStub(state.currentAngles[LeftEye], r),
-                             gazeStub(state.currentAngles[RightEye], r)};
+    const Vector3 gaze[2] = {gazeStub(currentAngles[LeftEye], r), gazeStub(currentAngles[RightEye], r)};
 
-    list.setPen(black);
-    list.setBrush(white);
+    list.setPen(palette::black);
+    list.setBrush(palette::white);
     list.fillRect(0, 0, width, height);
 
     list.rectangle(fl(cx - 1.05 * R), fl(cy - 0.5 * R), fl(cx - 0.05 * R), fl(cy + 0.5 * R));
     list.rectangle(fl(cx + 1.05 * R), fl(cy - 0.5 * R), fl(cx + 0.05 * R), fl(cy + 0.5 * R));
 
-    list.setPen(silver);
-    const double alpha = controls.ticked(Ctl::DrAlignX) ? state.currentAngles[LeftEye].vertical : 0.0;
+    list.setPen(palette::silver);
+    const double alpha = alignPlanes ? currentAngles[LeftEye].vertical : 0.0;
     for (int k = -18; k <= 18; ++k) {
         const double a = (5.0 * k) / 180.0 * std::numbers::pi + alpha;
         // One-sided: at and beyond a right angle the tangent is useless, so draw the plane edge-on.
@@ -68,7 +63,7 @@ void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, D
 
     for (int k = 1; k <= 2; ++k) {
         const Vector3 &g = gaze[k - 1];
-        list.setPen(k == 1 ? green : red);
+        list.setPen(k == 1 ? palette::leftEye : palette::rightEye);
         const double ex = (0.4 * k - 1.15) * R;
         list.ellipse(cx + fl(ex - r), cy + fl(0.4 * R - r), cx + fl(ex + r), cy + fl(0.4 * R + r));
         list.moveTo(cx + fl(ex + g.y), cy + fl(0.4 * R + g.x));
@@ -78,13 +73,13 @@ void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, D
         list.lineTo(cx + fl(0.15 * R + 15 * g.x), cy + fl(-15 * g.z));
     }
 
-    if (!controls.ticked(Ctl::ShowPlane) && !controls.ticked(Ctl::ShowPlaneDisp)) return;
+    if (!planeDots) return;
     const double eyeViewScale = 0.4 * R / interocularDistance;
-    const Grid<Vector3> &dots = state.planeDots;
+    const Grid<Vector3> &dots = *planeDots;
     for (int i = 0; i < dots.columns(); ++i) {
         for (int j = 0; j < dots.rows(); ++j) {
             const Vector3 &p = dots.at(i, j);
-            list.setBrush(black);
+            list.setBrush(palette::black);
             const long long tx = cx + fl(eyeViewScale * p.y - 0.55 * R);
             const long long ty = cy + fl(0.4 * R - eyeViewScale * p.x);
             list.fillRect(tx - 1, ty - 1, tx + 1, ty + 1);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "chain/controls.h"
 #include "format/number_format.h"
-#include "model/controls.h"
 
 #include <QList>
 

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QImage>
 #include <QSize>
 
-// The drawing of the two eyes from above and from the side, with the fan of epipolar planes and
-// the plane's dots as they stand in planeDots, recorded for a bitmap of the given client size.
+// The eye view of the current posture, with the plane's dots as they stand in planeDots while the
+// plane or its disparity traces are shown, recorded for a bitmap of the given client size.
 void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
 
 // One repaint of the eye view into its bitmap; a call while it is being painted returns at once.

@@ -1,4 +1,4 @@
-#include "render/display/plane_axes.h"
+#include "model/plane_axes.h"
 
 #include <cmath>
 

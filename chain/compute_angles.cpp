@@ -1,4 +1,4 @@
-#include "model/compute_angles.h"
+#include "chain/compute_angles.h"
 
 #include "format/number_parse.h"
 #include "model/torsion_law.h"

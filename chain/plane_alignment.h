@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "model/vector3.h"
-#include "render/program_state.h"
 
 // The three automatic alignments of the target plane. Each does nothing unless its box is
 // ticked, and each writes its texts into the page's edits at once, so the next step reads them

@@ -2,12 +2,8 @@
 
 #include "model/eye_angles.h"
 #include "model/vector3.h"
+#include "render/display/display_frame.h"
 #include "render/grid.h"
-
-struct PixelPos {
-    int x = 0;
-    int y = 0;
-};
 
 // The few values that live beside the controls for the whole run of the program.
 struct ProgramState {

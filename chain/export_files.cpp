@@ -1,4 +1,4 @@
-#include "render/display/export_files.h"
+#include "chain/export_files.h"
 
 #include "format/replace_file.h"
 

@@ -1,13 +1,10 @@
-#include "render/display/paint_lines.h"
+#include "chain/paint_lines.h"
 
+#include "chain/display_stages.h"
+#include "chain/export_files.h"
+#include "chain/target_plane.h"
 #include "format/file_error.h"
 #include "render/canvas.h"
-#include "render/display/coordinate_squares.h"
-#include "render/display/display_frame.h"
-#include "render/display/epipolar.h"
-#include "render/display/export_files.h"
-#include "render/display/plane_projection.h"
-#include "render/display/target_plane.h"
 
 #include <QScopeGuard>
 

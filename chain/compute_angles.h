@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
 #include "model/eye_angles.h"
 
 // The current posture from the Eye Position page, and the display scale from Magni. Under

@@ -1,4 +1,4 @@
-#include "render/display/plane_alignment.h"
+#include "chain/plane_alignment.h"
 
 #include "format/number_format.h"
 #include "format/number_parse.h"

@@ -1,9 +1,8 @@
-#include "render/display/target_plane.h"
+#include "chain/target_plane.h"
 
+#include "chain/plane_alignment.h"
 #include "format/conversion_error.h"
 #include "format/number_parse.h"
-#include "render/display/plane_alignment.h"
-#include "render/display/plane_axes.h"
 
 #include <cstdint>
 #include <numbers>

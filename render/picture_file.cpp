@@ -1,4 +1,4 @@
-#include "app/picture_file.h"
+#include "render/picture_file.h"
 
 #include "format/file_error.h"
 #include "format/replace_file.h"
@@ -28,11 +28,6 @@ QByteArray pngOf(const QString &path, const QImage &bitmap)
     return bytes;
 }
 
-QString escaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
 QByteArray svgOf(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title)
 {
     const QSize listed = listSize(list);
@@ -47,8 +42,8 @@ QByteArray svgOf(const QString &path, const DisplayList &list, const QImage &bit
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
         svg.setResolution(96);
-        // The generator writes these as they stand.
-        svg.setTitle(escaped(title));
+        // The generator writes these as they stand, so the title is escaped here.
+        svg.setTitle(title.toHtmlEscaped());
         svg.setDescription(QStringLiteral("Quelm"));
         QPainter painter;
         if (!painter.begin(&svg)) fail(path, QStringLiteral("the SVG could not be started"));

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/controls.h"
+#include "chain/controls.h"
+#include "chain/program_state.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
-#include "render/program_state.h"
 
 #include <QImage>
 #include <QSize>

@@ -1,0 +1,60 @@
+#include "chain/display_stages.h"
+
+#include "format/number_parse.h"
+#include "render/display/coordinate_squares.h"
+#include "render/display/epipolar.h"
+#include "render/display/plane_projection.h"
+
+DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+{
+    const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};
+    return setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
+}
+
+void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
+                  ExportRows *epiLines)
+{
+    EpipolarLayers layers;
+    layers.lines = controls.ticked(Ctl::DrEpiLin);
+    layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
+    // Both eyes read the same text within one repaint, so one reading serves both.
+    layers.spacing = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
+    drawEpipolar(layers, state.currentAngles, frame, list, epiLines);
+}
+
+void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
+{
+    if (!controls.ticked(Ctl::DrSquares)) return;
+    drawCoordinateSquares(parseInt(controls.text(Ctl::SquareDist)), frame, list);
+}
+
+void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
+                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines)
+{
+    PlaneProjection p;
+    p.showPlane = controls.ticked(Ctl::ShowPlane);
+    p.showDisparity = controls.ticked(Ctl::ShowPlaneDisp);
+    if (!p.showPlane && !p.showDisparity) return;
+    if (state.planeDots.empty()) return;
+
+    p.planeFrame = planeFrame;
+    p.columns = state.planeDots.columns();
+    p.rows = state.planeDots.rows();
+    p.width = parseFloat(controls.text(Ctl::targetPlaneWidth));
+    p.height = parseFloat(controls.text(Ctl::targetPlaneHeight));
+    p.circles = controls.ticked(Ctl::MakeCircles);
+    if (controls.ticked(Ctl::UseCS)) p.reference = state.referenceAngles;
+    const bool magnifying = controls.ticked(Ctl::ActivateMag);
+    p.system = controls.ticked(Ctl::UseHH) ? CoordSystem::HH : CoordSystem::Fick;
+    p.currentAngles = state.currentAngles;
+
+    Grid<Angular> leftAngles;
+    for (Eye eye : {LeftEye, RightEye}) {
+        std::optional<Magnification> magnification;
+        if (magnifying)
+            magnification =
+                Magnification{parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEX : Ctl::MagREX)),
+                              parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY))};
+        projectPlaneInEye(eye, p, magnification, state.planeDotPixels, leftAngles, frame, list, plaLines);
+    }
+}

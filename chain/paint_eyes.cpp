@@ -1,0 +1,24 @@
+#include "chain/paint_eyes.h"
+
+#include "render/canvas.h"
+#include "render/eyes/eye_view.h"
+
+#include <QScopeGuard>
+
+void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+{
+    const bool alignPlanes = controls.ticked(Ctl::DrAlignX);
+    const bool showDots = controls.ticked(Ctl::ShowPlane) || controls.ticked(Ctl::ShowPlaneDisp);
+    ::drawEyes(state.currentAngles, alignPlanes, showDots ? &state.planeDots : nullptr, clientSize, list);
+}
+
+void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
+               DisplayList &list)
+{
+    if (state.paintingEyes) return;
+    BusyMark busy(state.paintingEyes);
+    ++state.eyesRepaints;
+    list.clear();
+    auto flush = qScopeGuard([&] { rasterize(list, eyesBitmap); });
+    drawEyes(controls, state, clientSize, list);
+}

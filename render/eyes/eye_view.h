@@ -1,0 +1,14 @@
+#pragma once
+
+#include "model/eye_angles.h"
+#include "model/vector3.h"
+#include "render/display_list.h"
+#include "render/grid.h"
+
+#include <QSize>
+
+// The drawing of the two eyes from above and from the side, with the fan of epipolar planes
+// (turned by the left eye's elevation when alignPlanes is set) and the target plane's dots when
+// there are any to show (null: none), recorded for a bitmap of the given client size.
+void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3> *planeDots,
+              QSize clientSize, DisplayList &list);
