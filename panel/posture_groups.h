@@ -44,7 +44,7 @@ PostureGroups buildPostureGroups(QVBoxLayout *pageLayout, WidgetControls &contro
 // The text a posture edit shows for a scroll position in half degrees.
 QString halfDegreesText(int position);
 
-// A posture page's handlers; the rows' in the order of the rows.
+// A posture page's handlers, those of the rows in the order of PostureControls::rows().
 template <class Page> struct PostureHandlers {
     std::array<void (Page::*)(int), 6> scrollChange;
     std::array<void (Page::*)(), 6> labelClick;
@@ -56,6 +56,7 @@ template <class Page> struct PostureHandlers {
     void (Page::*pickDondersChange)(int);
 };
 
+// Connects the groups' widgets to the page's handlers, each through the error boundary.
 template <class Page> void connectPosture(Page *page, const PostureGroups &p, const PostureHandlers<Page> &h)
 {
     const auto rows = p.rows();
