@@ -42,14 +42,14 @@ long long rowInset(long long w, long long h, long long i)
 } // namespace
 
 void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
-                       long long bottom, QRgb pen, QRgb brush)
+                       long long bottom, quint32 pen, quint32 brush)
 {
     const long long w = right - left;
     const long long h = bottom - top;
     if (w <= 0 || h <= 0) return;
-    const long long yFirst = std::max(top, 0LL);
-    const long long yEnd = std::min(bottom, surface.height);
-    if (yFirst >= yEnd || left >= surface.width || right <= 0) return;
+    const long long yFirst = std::max(top, surface.top);
+    const long long yEnd = std::min(bottom, surface.bottom);
+    if (yFirst >= yEnd || left >= surface.right || right <= surface.left) return;
 
     constexpr long long outside = -1;
     auto inset = [&](long long i) { return i < 0 || i >= h ? outside : rowInset(w, h, i); };

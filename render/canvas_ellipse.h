@@ -7,6 +7,6 @@
 // every row keeps at least its middle pixel(s) and the middle row(s) span the whole width, so the
 // shape touches all four sides. The outline is every pixel of the shape with a left, right, upper
 // or lower neighbour outside it; the rest is the inside. The shape is mirror-symmetric by
-// construction, and only the rows inside the bitmap are computed.
+// construction, and only the surface's rows are computed. Colours are pixels as stored.
 void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
-                       long long bottom, QRgb pen, QRgb brush);
+                       long long bottom, quint32 pen, quint32 brush);

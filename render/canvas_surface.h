@@ -5,37 +5,51 @@
 #include <algorithm>
 
 // The scan lines of an RGB32 bitmap, addressed with 64-bit coordinates so that shapes far outside
-// the bitmap can be clipped without overflow.
+// the bitmap can be clipped without overflow. Only columns left … right − 1 of rows top … bottom − 1
+// are drawn: the whole bitmap, or one band of it when the bitmap is drawn in bands side by side.
 struct CanvasSurface {
     uchar *bits = nullptr;
     qsizetype stride = 0;
-    long long width = 0;
-    long long height = 0;
+    long long left = 0;
+    long long top = 0;
+    long long right = 0;
+    long long bottom = 0;
 
+    // Taking the bits detaches a shared image, so this runs where the image belongs.
     static CanvasSurface of(QImage &image)
     {
         CanvasSurface s;
         if (image.isNull()) return s;
         s.bits = image.bits();
         s.stride = image.bytesPerLine();
-        s.width = image.width();
-        s.height = image.height();
+        s.right = image.width();
+        s.bottom = image.height();
+        return s;
+    }
+
+    // The part of this surface in columns l … r − 1 and rows t … b − 1.
+    CanvasSurface part(long long l, long long t, long long r, long long b) const
+    {
+        CanvasSurface s = *this;
+        s.left = std::max(l, left);
+        s.top = std::max(t, top);
+        s.right = std::min(r, right);
+        s.bottom = std::min(b, bottom);
         return s;
     }
 
     // RGB32 wants the top byte at 0xff whatever alpha the colour came with.
     static quint32 opaque(QRgb c) { return c | 0xff000000u; }
 
-    // Columns x0 … x1 − 1 of rows y0 … y1 − 1, clipped to the bitmap.
-    void fill(long long x0, long long y0, long long x1, long long y1, QRgb c) const
+    // Columns x0 … x1 − 1 of rows y0 … y1 − 1, clipped; `value` is a pixel as stored.
+    void fill(long long x0, long long y0, long long x1, long long y1, quint32 value) const
     {
-        x0 = std::max(x0, 0LL);
-        y0 = std::max(y0, 0LL);
-        x1 = std::min(x1, width);
-        y1 = std::min(y1, height);
+        x0 = std::max(x0, left);
+        y0 = std::max(y0, top);
+        x1 = std::min(x1, right);
+        y1 = std::min(y1, bottom);
         if (x0 >= x1 || y0 >= y1) return;
-        const quint32 v = opaque(c);
-        for (long long y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, v);
+        for (long long y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, value);
     }
 
     quint32 *row(long long y) const { return reinterpret_cast<quint32 *>(bits + y * stride); }

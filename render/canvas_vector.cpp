@@ -1,4 +1,6 @@
-#include "render/canvas.h"
+#include "render/canvas_vector.h"
+
+#include "render/canvas_raster.h"
 
 #include <QPainter>
 #include <algorithm>

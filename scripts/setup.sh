@@ -9,6 +9,7 @@ QUELM_PACKAGES=(
     qt6-svg-dev
     libgl-dev
     libbenchmark-dev
+    time
     fonts-dejavu-core
     xvfb
     xauth

@@ -1,6 +1,7 @@
-// quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints),
-// and under it the floor: clearing the bitmap and rasterising a display list prepared beforehand.
-// Run by ./bench.sh; the medians and the ratio chain-dense / floor-dense are printed last.
+// quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints)
+// over named configurations, and beside it the floor and two references: rasterising the dense
+// display list alone, painting the same list with QPainter, and filling a bitmap. Run by ./bench.sh;
+// a summary of the medians and the ratios to the references is printed last.
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
@@ -9,9 +10,11 @@
 #include "render/canvas.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -20,11 +23,71 @@ namespace {
 
 QStringList reports;
 
-// The program as it starts without a settings file, its windows never shown.
+struct Config {
+    const char *name;
+    QSize display;
+    std::function<void(Controls &)> set; // as a user would, through the controls and their handlers
+};
+
+void bigPlane(Controls &c, const char *count, bool traces)
+{
+    c.setText(Ctl::targetPlaneNumX, QString::fromLatin1(count));
+    c.setText(Ctl::targetPlaneNumY, QString::fromLatin1(count));
+    c.setTicked(Ctl::ShowPlane, true);
+    c.setTicked(Ctl::ShowPlaneDisp, traces);
+}
+
+const std::vector<Config> &configs()
+{
+    static const std::vector<Config> list{
+        {"chain-default", {600, 600}, [](Controls &) {}},
+        // 181 epipolar planes with dots and traces, a 60 × 60 plane with its traces, "HH", the
+        // reference in use, the magnification on.
+        {"chain-dense",
+         {1920, 1080},
+         [](Controls &c) {
+             c.setText(Ctl::dEpipolar, QStringLiteral("1"));
+             c.setTicked(Ctl::DrDots, true);
+             c.setTicked(Ctl::DrDisp, true);
+             c.setText(Ctl::targetPlaneNumX, QStringLiteral("60"));
+             c.setText(Ctl::targetPlaneNumY, QStringLiteral("60"));
+             c.setTicked(Ctl::ShowPlane, true);
+             c.setTicked(Ctl::ShowPlaneDisp, true);
+             c.setTicked(Ctl::UseHH, true);
+             c.setTicked(Ctl::UseCS, true);
+             c.setTicked(Ctl::ActivateMag, true);
+             for (Ctl m : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY})
+                 c.setText(m, QStringLiteral("1.1"));
+         }},
+        {"plane-1M", {1920, 1080}, [](Controls &c) { bigPlane(c, "1000", false); }},
+        // Default posture: every trace is horizontal in "HH".
+        {"plane-1M-traces", {1920, 1080}, [](Controls &c) { bigPlane(c, "1000", true); }},
+        {"plane-1M-sloped",
+         {1920, 1080},
+         [](Controls &c) {
+             bigPlane(c, "1000", true);
+             c.setPosition(Ctl::HVScroll, 30);
+             c.setPosition(Ctl::VVScroll, 20);
+             c.setTicked(Ctl::UseFick, true);
+         }},
+        {"plane-4M", {1920, 1080}, [](Controls &c) { bigPlane(c, "2000", false); }},
+    };
+    return list;
+}
+
+// The program as it starts without a settings file, its windows never shown, set to one
+// configuration. Only one is alive at a time, so that a figure's memory is not another's.
 struct Bench {
+    std::string name;
     QTemporaryDir dir;
     std::unique_ptr<Windows> windows;
-    Bench() { windows = startUp(StartOptions{false, dir.filePath(QStringLiteral("none.ini"))}); }
+    explicit Bench(const Config &config) : name(config.name)
+    {
+        windows = startUp(StartOptions{false, dir.filePath(QStringLiteral("none.ini"))});
+        guard::run([&] { config.set(c()); });
+        windows->display->resize(config.display);
+        guard::run([&] { main().FullRefresh(); });
+    }
     TFormMain &main() { return *windows->main; }
     Controls &c() { return windows->main->controls(); }
     void chain()
@@ -37,43 +100,15 @@ struct Bench {
     }
 };
 
-std::unique_ptr<Bench> defaultBench, denseBench;
+std::unique_ptr<Bench> current;
 
-Bench &defaults()
+Bench &bench(const std::string &name)
 {
-    if (defaultBench) return *defaultBench;
-    defaultBench = std::make_unique<Bench>();
-    Bench &b = *defaultBench;
-    b.windows->display->resize(600, 600);
-    guard::run([&] { b.main().FullRefresh(); });
-    return b;
-}
-
-// Set as a user would, through the controls and their handlers: 181 epipolar planes with dots
-// and traces, a 60 × 60 plane with its traces, "HH", the reference in use, the magnification on.
-Bench &dense()
-{
-    if (denseBench) return *denseBench;
-    denseBench = std::make_unique<Bench>();
-    Bench &b = *denseBench;
-    guard::run([&] {
-        Controls &c = b.c();
-        c.setText(Ctl::dEpipolar, QStringLiteral("1"));
-        c.setTicked(Ctl::DrDots, true);
-        c.setTicked(Ctl::DrDisp, true);
-        c.setText(Ctl::targetPlaneNumX, QStringLiteral("60"));
-        c.setText(Ctl::targetPlaneNumY, QStringLiteral("60"));
-        c.setTicked(Ctl::ShowPlane, true);
-        c.setTicked(Ctl::ShowPlaneDisp, true);
-        c.setTicked(Ctl::UseHH, true);
-        c.setTicked(Ctl::UseCS, true);
-        c.setTicked(Ctl::ActivateMag, true);
-        for (Ctl m : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY})
-            c.setText(m, QStringLiteral("1.1"));
-    });
-    b.windows->display->resize(1920, 1080);
-    guard::run([&] { b.main().FullRefresh(); });
-    return b;
+    if (current && current->name == name) return *current;
+    current.reset();
+    for (const Config &config : configs())
+        if (config.name == name) current = std::make_unique<Bench>(config);
+    return *current;
 }
 
 bool failed(benchmark::State &state)
@@ -83,25 +118,26 @@ bool failed(benchmark::State &state)
     return true;
 }
 
-void chainDefault(benchmark::State &state)
+void chain(benchmark::State &state, const std::string &name)
 {
-    Bench &b = defaults();
+    Bench &b = bench(name);
     for (auto _ : state) b.chain();
-    failed(state);
+    if (!failed(state)) {
+        state.counters["primitives"] =
+            double(b.main().displayList.prims().size() + b.main().eyesList.prims().size());
+    }
 }
 
-void chainDense(benchmark::State &state)
+DisplayList denseList()
 {
-    Bench &b = dense();
-    for (auto _ : state) b.chain();
-    if (!failed(state)) state.counters["primitives"] = double(b.main().displayList.prims().size());
+    Bench &b = bench("chain-dense");
+    b.chain();
+    return b.main().displayList;
 }
 
 void floorDense(benchmark::State &state)
 {
-    Bench &b = dense();
-    b.chain();
-    const DisplayList list = b.main().displayList;
+    const DisplayList list = denseList();
     QImage bitmap;
     rasterize(list, bitmap);
     for (auto _ : state) {
@@ -109,6 +145,29 @@ void floorDense(benchmark::State &state)
         benchmark::DoNotOptimize(bitmap.constBits());
     }
     failed(state);
+}
+
+// The same list painted with QPainter, aliased, into a bitmap of the same size.
+void qpainterDense(benchmark::State &state)
+{
+    const DisplayList list = denseList();
+    QImage bitmap(listSize(list), QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter painter(&bitmap);
+        paintVector(list, painter);
+        painter.end();
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
+    failed(state);
+}
+
+void clear(benchmark::State &state)
+{
+    QImage bitmap(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        bitmap.fill(0xff000000u);
+        benchmark::DoNotOptimize(bitmap.constBits());
+    }
 }
 
 // The console table as usual, and the medians kept for the summary.
@@ -145,28 +204,42 @@ int main(int argc, char **argv)
     int count = static_cast<int>(args.size());
     benchmark::Initialize(&count, args.data());
     if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 2;
-    using Fn = void (*)(benchmark::State &);
-    for (auto [name, fn] : {std::pair<const char *, Fn>{"chain-default", chainDefault},
-                            std::pair<const char *, Fn>{"chain-dense", chainDense},
-                            std::pair<const char *, Fn>{"floor-dense", floorDense}})
-        benchmark::RegisterBenchmark(name, fn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+    std::vector<std::string> names;
+    auto add = [&](const std::string &name, const std::function<void(benchmark::State &)> &fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)->Unit(benchmark::kMillisecond)->UseRealTime();
+        names.push_back(name);
+    };
+    for (const Config &config : configs()) {
+        const std::string name = config.name;
+        add(name, [name](benchmark::State &state) { chain(state, name); });
+        if (name == "chain-dense") {
+            add("floor-dense", floorDense);
+            add("qpainter-dense", qpainterDense);
+        }
+    }
+    add("clear", clear);
+
+    std::printf("cores usable: %d\n", usableCores());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    denseBench.reset();
-    defaultBench.reset();
+    current.reset();
 
-    std::printf("\n");
-    for (const char *name : {"chain-default", "chain-dense", "floor-dense"})
-        if (reporter.medians.count(name))
-            std::printf("%-14s median %8.3f ms\n", name, reporter.medians[name]);
-    const bool both = reporter.medians.count("chain-dense") && reporter.medians.count("floor-dense");
-    if (!both) {
-        std::printf("ratio chain-dense / floor-dense: not measured\n");
-        return 1;
+    std::map<std::string, double> &m = reporter.medians;
+    std::printf("\nsummary, %d cores usable\n", usableCores());
+    for (const std::string &name : names)
+        if (m.count(name)) std::printf("%-16s median %10.3f ms\n", name.c_str(), m[name]);
+    for (auto [above, below] : {std::pair{"qpainter-dense", "chain-dense"},
+                                {"qpainter-dense", "floor-dense"},
+                                {"chain-dense", "floor-dense"},
+                                {"chain-dense", "clear"},
+                                {"plane-1M", "qpainter-dense"},
+                                {"plane-1M", "clear"}}) {
+        if (m.count(above) && m.count(below))
+            std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);
+        else
+            std::printf("ratio %s / %s: not measured\n", above, below);
     }
-    std::printf("ratio chain-dense / floor-dense: %.2f\n",
-                reporter.medians["chain-dense"] / reporter.medians["floor-dense"]);
     return reports.isEmpty() ? 0 : 1;
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "render/display_list.h"
+
+#include <QImage>
+
+// Replays a display list onto a bitmap (QImage::Format_RGB32) with the classic canvas rules,
+// pixel for pixel. A Resize primitive gives the bitmap its size; a list without one draws on the
+// bitmap as it stands, so a repaint that failed before its frame set-up leaves the old picture.
+// The canvas starts each replay with a black pen, a white brush and the position (0, 0).
+//
+// A large list is drawn in bands of rows by up to `workers` threads (0: as many as pay off, on the
+// cores the process may use), each band in the list's order, so the bitmap is the same as drawn on
+// one thread. The threads start and end within the call and read nothing but the list.
+void rasterize(const DisplayList &list, QImage &bitmap, int workers = 0);
+
+// The size the list gives its bitmap (its last Resize), or an invalid size if none.
+QSize listSize(const DisplayList &list);
+
+// The cores this process may run on (its CPU affinity where the system tells it), at least 1.
+int usableCores();

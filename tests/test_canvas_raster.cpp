@@ -1,0 +1,226 @@
+#include "render/canvas_raster.h"
+
+#include <QtTest>
+#include <climits>
+#include <random>
+
+// A list drawn in bands by several threads gives the bitmap, bit for bit, that one thread gives:
+// whichever way the bitmap is cut, a band draws exactly the pixels of its own rows and columns, in
+// the list's order, with the colours and the position in force at each primitive.
+
+Q_DECLARE_METATYPE(DisplayList)
+
+namespace {
+
+constexpr int W = 203, H = 157; // odd sizes, so that no band edge falls on a shape's edge by design
+constexpr int Far = 2000000000;
+
+QRgb colour(int i)
+{
+    return qRgb(37 * i % 256, 91 * i % 256, 53 * i % 256);
+}
+
+DisplayList frame(bool resize = true)
+{
+    DisplayList l;
+    if (resize) l.resize(W, H);
+    l.setBrush(qRgb(0, 0, 40));
+    l.fillRect(0, 0, W, H);
+    return l;
+}
+
+// Lines from a few centres to points all around, out past the edges, in changing colours.
+DisplayList fans()
+{
+    DisplayList l = frame();
+    int i = 0;
+    for (const QPoint c : {QPoint(100, 78), QPoint(3, 150), QPoint(200, -20)})
+        for (int a = -300; a <= 300; a += 23)
+            for (const QPoint to : {QPoint(a, -60), QPoint(a, 220), QPoint(-60, a), QPoint(260, a)}) {
+                l.setPen(colour(++i));
+                l.moveTo(c.x(), c.y());
+                l.lineTo(to.x(), to.y());
+            }
+    l.moveTo(-Far, -Far);
+    l.lineTo(Far, Far - 10);
+    l.moveTo(3, -Far);
+    l.lineTo(150, Far);
+    l.moveTo(INT_MIN, 77);
+    l.lineTo(INT_MAX, 77);
+    return l;
+}
+
+// Overlapping shapes of every kind, later ones over earlier ones.
+DisplayList shapes()
+{
+    DisplayList l = frame();
+    int i = 0;
+    for (int y = -10; y < H + 10; y += 13)
+        for (int x = -10; x < W + 10; x += 17) {
+            l.setPen(colour(++i));
+            l.setBrush(colour(i * 7));
+            const int w = 3 + i % 29, h = 2 + i % 31;
+            switch (i % 4) {
+            case 0:
+                l.rectangle(x, y, x + w, y + h);
+                break;
+            case 1:
+                l.ellipse(x + w, y + h, x, y);
+                break;
+            case 2:
+                l.frameRect(x, y + h, x + w, y);
+                break;
+            default:
+                l.fillRect(x, y, x + w, y + h);
+            }
+        }
+    l.setBrush(qRgb(1, 2, 3));
+    l.rectangle(-Far, 40, Far, 44);
+    l.ellipse(20, -Far, 60, Far);
+    return l;
+}
+
+// Dots column after column, as the plane draws them, with a trace now and then.
+DisplayList columnsOfDots()
+{
+    DisplayList l = frame();
+    for (int i = 0; i < 60; ++i)
+        for (int j = 0; j < 70; ++j) {
+            l.setPen(i % 2 ? qRgb(0, 128, 0) : qRgb(255, 0, 0));
+            l.setBrush(qRgb(255, 255, 255));
+            const int x = 5 + i * 3 + j / 20, y = j * 2 + i % 5;
+            l.rectangle(x - 2, y - 2, x + 2, y + 2);
+            if ((i * 70 + j) % 9 == 0) {
+                l.setPen(qRgb(255, 255, 0));
+                l.moveTo(x, y);
+                l.lineTo(x + 40 - j, y + (i % 7) - 3);
+            }
+        }
+    return l;
+}
+
+// A position and colours set long before they are used: more primitives in between than a band
+// passes over in one piece.
+DisplayList stateFromFarBack()
+{
+    DisplayList l = frame();
+    l.setPen(qRgb(200, 10, 10));
+    l.moveTo(10, 150);
+    l.setBrush(qRgb(10, 200, 10));
+    for (int k = 0; k < 3000; ++k) l.fillRect(k % 200, 5 + k % 3, k % 200 + 1, 6 + k % 3);
+    l.lineTo(190, 12);
+    l.lineTo(40, 140);
+    for (int k = 0; k < 3000; ++k) l.frameRect(-5, -5, -1, -1);
+    l.lineTo(202, 156);
+    l.rectangle(60, 60, 120, 100);
+    return l;
+}
+
+// Thousands of primitives of every kind at random, some far outside.
+DisplayList atRandom()
+{
+    DisplayList l = frame();
+    std::mt19937 g(12345);
+    auto coordinate = [&](int extent) {
+        const int r = static_cast<int>(g() % 100);
+        if (r < 3) return r % 2 ? -Far : Far;
+        return static_cast<int>(g() % static_cast<unsigned>(extent + 80)) - 40;
+    };
+    for (int k = 0; k < 6000; ++k) {
+        const int x1 = coordinate(W), y1 = coordinate(H), x2 = coordinate(W), y2 = coordinate(H);
+        switch (g() % 9) {
+        case 0:
+            l.setPen(colour(static_cast<int>(g() % 1000)));
+            break;
+        case 1:
+            l.setBrush(colour(static_cast<int>(g() % 1000)));
+            break;
+        case 2:
+            l.fillRect(x1, y1, x1 + static_cast<int>(g() % 20), y1 + static_cast<int>(g() % 20));
+            break;
+        case 3:
+            l.rectangle(x1, y1, x2, y2);
+            break;
+        case 4:
+            l.frameRect(x1, y1, x2, y2);
+            break;
+        case 5:
+            l.ellipse(x1, y1, x1 + static_cast<int>(g() % 50), y1 + static_cast<int>(g() % 50));
+            break;
+        case 6:
+            l.moveTo(x1, y1);
+            break;
+        default:
+            l.lineTo(x2, y2);
+        }
+    }
+    return l;
+}
+
+// Without a Resize the list draws on the bitmap as it stands.
+DisplayList withoutResize()
+{
+    DisplayList l;
+    l.setPen(qRgb(9, 9, 9));
+    for (int k = 0; k < 200; ++k) {
+        l.moveTo(k, 0);
+        l.lineTo(W - k, H);
+    }
+    return l;
+}
+
+// A second Resize, to the same size, keeps what was drawn before it.
+DisplayList resizedTwice()
+{
+    DisplayList l = shapes();
+    l.resize(W, H);
+    l.setPen(qRgb(250, 250, 250));
+    l.moveTo(0, 0);
+    l.lineTo(W, H);
+    return l;
+}
+
+QImage start()
+{
+    QImage image(W, H, QImage::Format_RGB32);
+    image.fill(qRgb(90, 60, 30));
+    return image;
+}
+
+} // namespace
+
+class TestCanvasRaster : public QObject {
+    Q_OBJECT
+  private slots:
+    void bandsMatchOneThread_data()
+    {
+        QTest::addColumn<DisplayList>("list");
+        QTest::newRow("lines of every slope") << fans();
+        QTest::newRow("overlapping shapes") << shapes();
+        QTest::newRow("dots in columns") << columnsOfDots();
+        QTest::newRow("state set far back") << stateFromFarBack();
+        QTest::newRow("random") << atRandom();
+        QTest::newRow("without a resize") << withoutResize();
+        QTest::newRow("resized twice") << resizedTwice();
+        QTest::newRow("nothing but a resize") << [] {
+            DisplayList l;
+            l.resize(W, H);
+            return l;
+        }();
+    }
+    void bandsMatchOneThread()
+    {
+        QFETCH(DisplayList, list);
+        QImage expected = start();
+        rasterize(list, expected, 1);
+        for (int workers : {2, 3, 8, 16}) {
+            QImage image = start();
+            rasterize(list, image, workers);
+            QCOMPARE(image.size(), QSize(W, H));
+            QVERIFY2(image == expected, qPrintable(QStringLiteral("%1 workers").arg(workers)));
+        }
+    }
+};
+
+QTEST_MAIN(TestCanvasRaster)
+#include "test_canvas_raster.moc"
