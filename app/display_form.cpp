@@ -1,39 +1,24 @@
 #include "app/display_form.h"
 
-#include "app/main_form.h"
+#include "chain/controls.h"
 #include "panel/guard.h"
+#include "render/palette.h"
 
 #include <QKeyEvent>
 
-TFormDisplay::TFormDisplay(TFormMain &main)
-    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize, Qt::black,
-                    main.displayBitmap, main.displayList),
-      main_(main)
+TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
+    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize, QSize(635, 594),
+                    QColor(palette::black), std::move(source)),
+      controls_(controls)
 {
     setFocusPolicy(Qt::StrongFocus);
-    resize(635, 594);
-    main_.attach(main_.FormEyes, this);
-    guard::run([this] { FormCreate(); });
-}
-
-// Qt paints every widget double-buffered, so there is nothing to switch on after the first
-// picture.
-void TFormDisplay::FormCreate()
-{
-    main_.paintLines();
-}
-
-void TFormDisplay::FormResize()
-{
-    main_.paintLines();
-    repaint();
 }
 
 void TFormDisplay::FormKeyPress(const QString &typed)
 {
     if (typed.toLower() != QLatin1String("s")) return;
-    main_.controls().setTicked(Ctl::WriteFile, true);
-    main_.paintLines();
+    controls_.setTicked(Ctl::WriteFile, true);
+    source().drawAt(size());
 }
 
 void TFormDisplay::keyPressEvent(QKeyEvent *event)

@@ -2,7 +2,7 @@
 
 #include "app/picture_window.h"
 
-class TFormMain;
+class Controls;
 
 // "The Geometry is Out There": shows displayBitmap; a resize redraws it at the new size at once;
 // the key "s" requests the data export.
@@ -10,14 +10,12 @@ class TFormDisplay : public PictureWindow {
     Q_OBJECT
   public:
     static constexpr QSize minimumOuterSize{400, 250};
-    explicit TFormDisplay(TFormMain &main);
+    TFormDisplay(PictureSource source, Controls &controls);
 
   protected:
-    void FormResize() override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
-    void FormCreate();
     void FormKeyPress(const QString &typed);
-    TFormMain &main_;
+    Controls &controls_;
 };

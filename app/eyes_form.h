@@ -2,19 +2,10 @@
 
 #include "app/picture_window.h"
 
-class TFormMain;
-
 // "Eye Spy": shows eyesBitmap; a resize redraws it at the new size at once.
 class TFormEyes : public PictureWindow {
     Q_OBJECT
   public:
     static constexpr QSize minimumOuterSize{300, 150};
-    explicit TFormEyes(TFormMain &main);
-
-  protected:
-    void FormResize() override;
-
-  private:
-    void FormCreate();
-    TFormMain &main_;
+    explicit TFormEyes(PictureSource source);
 };

@@ -104,38 +104,49 @@ template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
 
 } // namespace
 
-void TFormMain::paintLines()
+void TFormMain::paintLinesAt(QSize client)
 {
-    repaintOnFailure(FormDisplay, [this] {
-        const QSize client = FormDisplay ? FormDisplay->size() : displayBitmap.size();
+    repaintOnFailure(FormDisplay, [&] {
         ::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
     });
 }
 
+void TFormMain::paintEyesAt(QSize client)
+{
+    repaintOnFailure(FormEyes, [&] { ::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
+}
+
+void TFormMain::paintLines()
+{
+    paintLinesAt(FormDisplay ? FormDisplay->size() : displayBitmap.size());
+}
+
 void TFormMain::paintEyes()
 {
-    repaintOnFailure(FormEyes, [this] {
-        const QSize client = FormEyes ? FormEyes->size() : eyesBitmap.size();
-        ::paintEyes(controls_, state_, client, eyesBitmap, eyesList);
-    });
+    paintEyesAt(FormEyes ? FormEyes->size() : eyesBitmap.size());
 }
 
-void TFormMain::repaintDisplay()
+PictureSource TFormMain::displayPicture()
 {
+    return {displayBitmap, displayList, [this](QSize client) { paintLinesAt(client); }};
+}
+
+PictureSource TFormMain::eyesPicture()
+{
+    return {eyesBitmap, eyesList, [this](QSize client) { paintEyesAt(client); }};
+}
+
+void TFormMain::refreshDisplay()
+{
+    paintLines();
     if (FormDisplay) FormDisplay->repaint();
-}
-
-void TFormMain::repaintEyes()
-{
-    if (FormEyes) FormEyes->repaint();
 }
 
 void TFormMain::FullRefresh()
 {
-    paintLines();
-    repaintDisplay();
+    refreshDisplay();
     paintEyes();
-    repaintEyes();
+    if (FormEyes) FormEyes->repaint();
 }
 
 // Outer rectangles: the display 4 pixels right of this window, top-aligned; the eye view 4 pixels

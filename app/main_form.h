@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/picture_window.h"
 #include "chain/paint_lines.h"
 #include "chain/program_state.h"
 #include "panel/shell.h"
@@ -26,21 +27,25 @@ class TFormMain : public QWidget, public Shell {
     TFormMain();
     ~TFormMain() override;
 
-    // The two other windows, created after this one; they report themselves here.
+    // What the two other windows show, and how they have it drawn for their size.
+    PictureSource eyesPicture();
+    PictureSource displayPicture();
+    // The two other windows, created after this one from its pictures; the start-up attaches them.
     void attach(TFormEyes *eyes, TFormDisplay *display);
     TFormEyes *FormEyes = nullptr;
     TFormDisplay *FormDisplay = nullptr;
 
     Controls &controls() override { return controls_; }
     WidgetControls &widgetControls() { return controls_; }
-    ProgramState &state() override { return state_; }
+    ProgramState &state() { return state_; }
+    bool &copyingToReference() override { return state_.copyingToReference; }
 
     void computeHHAngles() override;
     void computeCSHHAngles() override;
-    void paintLines() override;
-    void paintEyes() override;
-    void repaintDisplay() override;
-    void repaintEyes() override;
+    // The two renderers, each at the client size of its window.
+    void paintLines();
+    void paintEyes();
+    void refreshDisplay() override;
     void FullRefresh() override;
     void AlignForms();
     // Reads the settings file and applies it to the controls (applySettings).
@@ -70,6 +75,8 @@ class TFormMain : public QWidget, public Shell {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    void paintLinesAt(QSize client);
+    void paintEyesAt(QSize client);
     void FormCreate();
     void FormDestroy();
     QString askExportName();

@@ -5,9 +5,9 @@
 #include <QCloseEvent>
 #include <QPainter>
 
-PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QColor background,
-                             const QImage &bitmap, const DisplayList &list)
-    : background_(background), bitmap_(bitmap), list_(list)
+PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,
+                             PictureSource source)
+    : background_(background), source_(std::move(source))
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -17,6 +17,19 @@ PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QCo
     p.setColor(QPalette::Window, background);
     setPalette(p);
     picturePrompt = pictureDialog(this);
+    resize(size);
+    guard::run([this] { FormCreate(); });
+}
+
+void PictureWindow::FormCreate()
+{
+    source_.drawAt(size());
+}
+
+void PictureWindow::FormResize()
+{
+    source_.drawAt(size());
+    repaint();
 }
 
 void PictureWindow::resizeEvent(QResizeEvent *)
@@ -42,10 +55,10 @@ void PictureWindow::paintEvent(QPaintEvent *)
     // On a scaled screen each pixel of the picture becomes a block of screen pixels; smoothing
     // would blur the one-pixel lines the picture is made of.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(0, 0, bitmap_);
+    painter.drawImage(0, 0, source_.bitmap);
 }
 
 void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    pictureMenu(this, event, picturePrompt, list_, bitmap_);
+    pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap);
 }

@@ -6,9 +6,18 @@
 #include <QColor>
 #include <QImage>
 #include <QWidget>
+#include <functional>
+
+// What a picture window shows: a bitmap of the control window's, the primitives it was rasterised
+// from, and the renderer that draws both anew for a client size.
+struct PictureSource {
+    const QImage &bitmap;
+    const DisplayList &list;
+    std::function<void(QSize client)> drawAt;
+};
 
 // What the eye view and the geometry display have in common: a sizeable tool window without border
-// icons that only shows a bitmap of the control window's, redraws it when resized, offers
+// icons that only shows its picture, redraws it when created and when resized, offers
 // "Save Picture…" on the right mouse button, and stays open until the program ends.
 class PictureWindow : public QWidget {
     Q_OBJECT
@@ -17,10 +26,9 @@ class PictureWindow : public QWidget {
     PicturePrompt picturePrompt;
 
   protected:
-    PictureWindow(const QString &caption, QSize minimumOuterSize, QColor background, const QImage &bitmap,
-                  const DisplayList &list);
-    // Renders the bitmap at the window's new size.
-    virtual void FormResize() = 0;
+    PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,
+                  PictureSource source);
+    const PictureSource &source() const { return source_; }
 
     void closeEvent(QCloseEvent *event) override;
     void paintEvent(QPaintEvent *) override;
@@ -28,7 +36,12 @@ class PictureWindow : public QWidget {
     void contextMenuEvent(QContextMenuEvent *event) override;
 
   private:
+    // Qt paints every widget double-buffered, so there is nothing to switch on after the first
+    // picture.
+    void FormCreate();
+    // Renders the picture at the window's new size and shows it at once.
+    void FormResize();
+
     QColor background_;
-    const QImage &bitmap_;
-    const DisplayList &list_;
+    PictureSource source_;
 };

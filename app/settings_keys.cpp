@@ -1,5 +1,8 @@
 #include "app/settings_keys.h"
 
+#include "chain/posture_controls.h"
+
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -33,66 +36,83 @@ constexpr SettingKey law(SettingKey key)
     return key;
 }
 
-constexpr std::array keys{
-    window("main_top", SettingTarget::MainTop, 100),
-    window("main_left", SettingTarget::MainLeft, 200),
-    window("display_width", SettingTarget::DisplayWidth, 600),
-    window("display_height", SettingTarget::DisplayHeight, 600),
-
-    integer(eyes, "HV", Ctl::HVScroll, 0),
-    integer(eyes, "HG", Ctl::HGScroll, 0),
-    integer(eyes, "VV", Ctl::VVScroll, 0),
-    integer(eyes, "VG", Ctl::VGScroll, 0),
-    integer(eyes, "TV", Ctl::TVScroll, 0),
-    integer(eyes, "TG", Ctl::TGScroll, 0),
-    law(boolean(eyes, "use_donders", Ctl::UseDonders, true)),
-    law(integer(eyes, "pick_donders", Ctl::PickDonders, 0)),
-    law(boolean(eyes, "custom", Ctl::Custom, false)),
-
-    integer(reference, "CSHV", Ctl::CSHVScroll, 0),
-    integer(reference, "CSHG", Ctl::CSHGScroll, 0),
-    integer(reference, "CSVV", Ctl::CSVVScroll, 0),
-    integer(reference, "CSVG", Ctl::CSVGScroll, 0),
-    integer(reference, "CSTV", Ctl::CSTVScroll, 0),
-    integer(reference, "CSTG", Ctl::CSTGScroll, 0),
-    law(boolean(reference, "CSuse_donders", Ctl::CSUseDonders, true)),
-    law(integer(reference, "CSpick_donders", Ctl::CSPickDonders, 0)),
-    law(boolean(reference, "CScustom", Ctl::CSCustom, false)),
-    boolean(reference, "CSUseIt", Ctl::UseCS, false),
-
-    integer(plane, "plane_x", Ctl::PlaneXScroll, 44),
-    integer(plane, "plane_y", Ctl::PlaneYScroll, 0),
-    integer(plane, "plane_z", Ctl::PlaneZScroll, 0),
-    integer(plane, "plane_ah", Ctl::PlaneAHScroll, 0),
-    integer(plane, "plane_av", Ctl::PlaneAVScroll, 0),
-    integer(plane, "plane_at", Ctl::PlaneATScroll, 0),
-    text(plane, "plane_width", Ctl::targetPlaneWidth, "5"),
-    text(plane, "plane_height", Ctl::targetPlaneHeight, "5"),
-    text(plane, "plane_num_x", Ctl::targetPlaneNumX, "11"),
-    text(plane, "plane_num_y", Ctl::targetPlaneNumY, "11"),
-    boolean(plane, "fixtion_lock", Ctl::FixationLock, false),
-    boolean(plane, "slant_adjust", Ctl::SlantAdjust, false),
-    boolean(plane, "width_adjust", Ctl::WidthAdjust, false),
-    text(plane, "dFactor", Ctl::dFactor, "1"),
-    text(plane, "cycl_slant_h", Ctl::CyclSlantH, "0"),
-    text(plane, "cycl_slant_v", Ctl::CyclSlantV, "0"),
-    text(plane, "plane_dh", Ctl::PlaneDH, "25"),
-    text(plane, "plane_dv", Ctl::PlaneDV, "25"),
-
-    boolean(options, "dr_epi_lin", Ctl::DrEpiLin, true),
-    boolean(options, "dr_epi_disp", Ctl::DrDisp, true),
-    boolean(options, "dr_epi_dots", Ctl::DrDots, true),
-    boolean(options, "show_plane", Ctl::ShowPlane, true),
-    boolean(options, "show_plane_disp", Ctl::ShowPlaneDisp, false),
-    boolean(options, "dr_align_x", Ctl::DrAlignX, true),
-    boolean(options, "dr_align_y", Ctl::DrAlignY, true),
-    boolean(options, "use_fick", Ctl::UseFick, false),
-    boolean(options, "use_hh", Ctl::UseHH, true),
-    text(options, "d_epipolar", Ctl::dEpipolar, "5"),
-    integer(options, "setscale", Ctl::SetScale, 300),
-    boolean(options, "dr_squares", Ctl::DrSquares, false),
-    text(options, "d_square_dist", Ctl::SquareDist, "18"),
+// The keys of a posture section, named in the order of the posture's rows.
+struct PostureKeyNames {
+    std::array<const char *, 6> positions;
+    const char *useDonders, *pickDonders, *custom;
 };
+
+// The six scroll positions, then the torsion law.
+constexpr std::array<SettingKey, 9> postureSection(const char *section, const PostureControls &posture,
+                                                   const PostureKeyNames &names)
+{
+    std::array<SettingKey, 9> out{};
+    const auto rows = posture.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        out[i] = integer(section, names.positions[i], rows[i].scroll, 0);
+    out[6] = law(boolean(section, names.useDonders, posture.useDonders, true));
+    out[7] = law(integer(section, names.pickDonders, posture.pickDonders, 0));
+    out[8] = law(boolean(section, names.custom, posture.custom, false));
+    return out;
+}
+
+template <std::size_t... N> constexpr auto join(const std::array<SettingKey, N> &...parts)
+{
+    std::array<SettingKey, (N + ...)> out{};
+    auto next = out.begin();
+    ((next = std::copy(parts.begin(), parts.end(), next)), ...);
+    return out;
+}
+
+constexpr std::array keys = join(
+    std::array{
+        window("main_top", SettingTarget::MainTop, 100),
+        window("main_left", SettingTarget::MainLeft, 200),
+        window("display_width", SettingTarget::DisplayWidth, 600),
+        window("display_height", SettingTarget::DisplayHeight, 600),
+    },
+    postureSection(eyes, currentPosture,
+                   {{"HV", "HG", "VV", "VG", "TV", "TG"}, "use_donders", "pick_donders", "custom"}),
+    postureSection(
+        reference, referencePosture,
+        {{"CSHV", "CSHG", "CSVV", "CSVG", "CSTV", "CSTG"}, "CSuse_donders", "CSpick_donders", "CScustom"}),
+    std::array{
+        boolean(reference, "CSUseIt", Ctl::UseCS, false),
+
+        integer(plane, "plane_x", Ctl::PlaneXScroll, 44),
+        integer(plane, "plane_y", Ctl::PlaneYScroll, 0),
+        integer(plane, "plane_z", Ctl::PlaneZScroll, 0),
+        integer(plane, "plane_ah", Ctl::PlaneAHScroll, 0),
+        integer(plane, "plane_av", Ctl::PlaneAVScroll, 0),
+        integer(plane, "plane_at", Ctl::PlaneATScroll, 0),
+        text(plane, "plane_width", Ctl::targetPlaneWidth, "5"),
+        text(plane, "plane_height", Ctl::targetPlaneHeight, "5"),
+        text(plane, "plane_num_x", Ctl::targetPlaneNumX, "11"),
+        text(plane, "plane_num_y", Ctl::targetPlaneNumY, "11"),
+        boolean(plane, "fixtion_lock", Ctl::FixationLock, false),
+        boolean(plane, "slant_adjust", Ctl::SlantAdjust, false),
+        boolean(plane, "width_adjust", Ctl::WidthAdjust, false),
+        text(plane, "dFactor", Ctl::dFactor, "1"),
+        text(plane, "cycl_slant_h", Ctl::CyclSlantH, "0"),
+        text(plane, "cycl_slant_v", Ctl::CyclSlantV, "0"),
+        text(plane, "plane_dh", Ctl::PlaneDH, "25"),
+        text(plane, "plane_dv", Ctl::PlaneDV, "25"),
+
+        boolean(options, "dr_epi_lin", Ctl::DrEpiLin, true),
+        boolean(options, "dr_epi_disp", Ctl::DrDisp, true),
+        boolean(options, "dr_epi_dots", Ctl::DrDots, true),
+        boolean(options, "show_plane", Ctl::ShowPlane, true),
+        boolean(options, "show_plane_disp", Ctl::ShowPlaneDisp, false),
+        boolean(options, "dr_align_x", Ctl::DrAlignX, true),
+        boolean(options, "dr_align_y", Ctl::DrAlignY, true),
+        boolean(options, "use_fick", Ctl::UseFick, false),
+        boolean(options, "use_hh", Ctl::UseHH, true),
+        text(options, "d_epipolar", Ctl::dEpipolar, "5"),
+        integer(options, "setscale", Ctl::SetScale, 300),
+        boolean(options, "dr_squares", Ctl::DrSquares, false),
+        text(options, "d_square_dist", Ctl::SquareDist, "18"),
+    });
+static_assert(keys.size() == 54);
 
 } // namespace
 

@@ -84,8 +84,9 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
     auto w = std::make_unique<Windows>();
     w->main = std::make_unique<TFormMain>();
     auto *gate = new CloseGate(*w->main);
-    w->eyes = std::make_unique<TFormEyes>(*w->main);
-    w->display = std::make_unique<TFormDisplay>(*w->main);
+    w->eyes = std::make_unique<TFormEyes>(w->main->eyesPicture());
+    w->display = std::make_unique<TFormDisplay>(w->main->displayPicture(), w->main->controls());
+    w->main->attach(w->eyes.get(), w->display.get());
     if (!options.settingsPath.isEmpty()) w->main->settingsPath = options.settingsPath;
     if (show) {
         w->main->show();

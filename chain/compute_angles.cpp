@@ -1,29 +1,17 @@
 #include "chain/compute_angles.h"
 
+#include "chain/posture_controls.h"
 #include "format/number_parse.h"
 #include "model/torsion_law.h"
 
 namespace {
 
-// The controls of one posture page.
-struct PostureControls {
-    Ctl horVer, horVrg, verVer, verVrg, torVer, torVrg;
-    Ctl useDonders, custom, pickDonders, tvScroll, tgScroll;
-};
-
-constexpr PostureControls current{Ctl::HorVer,      Ctl::HorVrg,   Ctl::VerVer,     Ctl::VerVrg,
-                                  Ctl::TorVer,      Ctl::TorVrg,   Ctl::UseDonders, Ctl::Custom,
-                                  Ctl::PickDonders, Ctl::TVScroll, Ctl::TGScroll};
-constexpr PostureControls reference{Ctl::CSHorVer,      Ctl::CSHorVrg,   Ctl::CSVerVer,     Ctl::CSVerVrg,
-                                    Ctl::CSTorVer,      Ctl::CSTorVrg,   Ctl::CSUseDonders, Ctl::CSCustom,
-                                    Ctl::CSPickDonders, Ctl::CSTVScroll, Ctl::CSTGScroll};
-
 void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
 {
-    const double H = parseFloat(c.text(n.horVer));
-    const double G = parseFloat(c.text(n.horVrg));
-    const double V = parseFloat(c.text(n.verVer));
-    const double W = parseFloat(c.text(n.verVrg));
+    const double H = parseFloat(c.text(n.horVersion.edit));
+    const double G = parseFloat(c.text(n.horVergence.edit));
+    const double V = parseFloat(c.text(n.verVersion.edit));
+    const double W = parseFloat(c.text(n.verVergence.edit));
     setVersionVergence(eyes, H, G, V, W);
 
     if (c.ticked(n.useDonders)) {
@@ -36,10 +24,10 @@ void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
         // computation again; the nested run arrives at the same positions and sets nothing new.
         const int version = torsionVersionPosition(eyes);
         const int vergence = torsionVergencePosition(eyes);
-        c.setPosition(n.tvScroll, version);
-        c.setPosition(n.tgScroll, vergence);
+        c.setPosition(n.torVersion.scroll, version);
+        c.setPosition(n.torVergence.scroll, vergence);
     }
-    setTorsion(eyes, parseFloat(c.text(n.torVer)), parseFloat(c.text(n.torVrg)));
+    setTorsion(eyes, parseFloat(c.text(n.torVersion.edit)), parseFloat(c.text(n.torVergence.edit)));
 }
 
 } // namespace
@@ -47,10 +35,10 @@ void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
 void computeHHAngles(Controls &controls, EyePair &currentAngles, double &displayScale)
 {
     displayScale = parseFloat(controls.text(Ctl::Magni));
-    computePosture(controls, current, currentAngles);
+    computePosture(controls, currentPosture, currentAngles);
 }
 
 void computeCSHHAngles(Controls &controls, EyePair &referenceAngles)
 {
-    computePosture(controls, reference, referenceAngles);
+    computePosture(controls, referencePosture, referenceAngles);
 }

@@ -1,5 +1,6 @@
 #include "panel/eye_position_page.h"
 
+#include "chain/program_state.h"
 #include "format/number_format.h"
 #include "panel/guard.h"
 #include "panel/page_layout.h"
@@ -21,34 +22,7 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     : QWidget(parent), shell_(shell)
 {
     QVBoxLayout *page = makePageLayout(this);
-    const PostureGroups p = buildPostureGroups(page);
-    horizontalGroup = p.horizontal;
-    verticalGroup = p.vertical;
-    torsionalGroup = p.torsional;
-    Label4 = p.horVersionLabel;
-    Label5 = p.horVergenceLabel;
-    Label1 = p.verVersionLabel;
-    Label2 = p.verVergenceLabel;
-    Label3 = p.torVersionLabel;
-    Label6 = p.torVergenceLabel;
-    HorVer = p.horVer;
-    HorVrg = p.horVrg;
-    VerVer = p.verVer;
-    VerVrg = p.verVrg;
-    TorVer = p.torVer;
-    TorVrg = p.torVrg;
-    HVScroll = p.hvScroll;
-    HGScroll = p.hgScroll;
-    VVScroll = p.vvScroll;
-    VGScroll = p.vgScroll;
-    TVScroll = p.tvScroll;
-    TGScroll = p.tgScroll;
-    UseDonders = p.useDonders;
-    Custom = p.custom;
-    PickDonders = p.pickDonders;
-    Label24 = p.listingLabel;
-    Label26 = p.l2Label;
-    DondersAmount = p.dondersAmount;
+    posture_ = buildPostureGroups(page, controls, currentPosture);
 
     QGridLayout *g = nullptr;
     magnificationGroup = makeGroup(QStringLiteral("Magnification"), page, &g);
@@ -75,22 +49,6 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     Magni = makeValueEdit(QStringLiteral("5"));
 
     const std::pair<Ctl, QWidget *> bindings[] = {
-        {Ctl::HorVer, HorVer},
-        {Ctl::HorVrg, HorVrg},
-        {Ctl::VerVer, VerVer},
-        {Ctl::VerVrg, VerVrg},
-        {Ctl::TorVer, TorVer},
-        {Ctl::TorVrg, TorVrg},
-        {Ctl::HVScroll, HVScroll},
-        {Ctl::HGScroll, HGScroll},
-        {Ctl::VVScroll, VVScroll},
-        {Ctl::VGScroll, VGScroll},
-        {Ctl::TVScroll, TVScroll},
-        {Ctl::TGScroll, TGScroll},
-        {Ctl::UseDonders, UseDonders},
-        {Ctl::Custom, Custom},
-        {Ctl::PickDonders, PickDonders},
-        {Ctl::DondersAmount, DondersAmount},
         {Ctl::ActivateMag, ActivateMag},
         {Ctl::MagLEX, MagLEX},
         {Ctl::MagLEY, MagLEY},
@@ -101,77 +59,20 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     };
     for (const auto &[name, widget] : bindings) controls.bind(name, widget);
 
-    connect(HVScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::HVScrollChange));
-    connect(HGScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::HGScrollChange));
-    connect(VVScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::VVScrollChange));
-    connect(VGScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::VGScrollChange));
-    connect(TVScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::TVScrollChange));
-    connect(TGScroll, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::TGScrollChange));
-    connect(Label4, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label4Click));
-    connect(Label5, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label5Click));
-    connect(Label1, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label1Click));
-    connect(Label2, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label2Click));
-    connect(Label3, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label3Click));
-    connect(Label6, &ClickLabel::clicked, this, guarded(this, &EyePositionPage::Label6Click));
-    for (QLineEdit *e : {HorVer, HorVrg, VerVer, VerVrg, MagLEX, MagLEY, MagREX, MagREY, Magni})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &EyePositionPage::HorVerChange));
-    for (QLineEdit *e : {TorVer, TorVrg})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &EyePositionPage::TorsionEditChange));
-    connect(UseDonders, &RadioButton::selected, this, guarded(this, &EyePositionPage::L2Click));
-    connect(Custom, &RadioButton::selected, this, guarded(this, &EyePositionPage::L2Click));
-    connect(PickDonders, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::PickDondersChange));
-    connect(ActivateMag, &QCheckBox::toggled, this, guarded(this, &EyePositionPage::ActivateMagClick));
-    connect(SetScale, &QScrollBar::valueChanged, this, guarded(this, &EyePositionPage::SetScaleChange));
-}
-
-void EyePositionPage::HVScrollChange(int position)
-{
-    setText(HorVer, halfDegreesText(position));
-}
-void EyePositionPage::HGScrollChange(int position)
-{
-    setText(HorVrg, halfDegreesText(position));
-}
-void EyePositionPage::VVScrollChange(int position)
-{
-    setText(VerVer, halfDegreesText(position));
-}
-void EyePositionPage::VGScrollChange(int position)
-{
-    setText(VerVrg, halfDegreesText(position));
-}
-void EyePositionPage::TVScrollChange(int position)
-{
-    setText(TorVer, halfDegreesText(position));
-}
-void EyePositionPage::TGScrollChange(int position)
-{
-    setText(TorVrg, halfDegreesText(position));
-}
-
-void EyePositionPage::Label4Click()
-{
-    setPosition(HVScroll, 0);
-}
-void EyePositionPage::Label5Click()
-{
-    setPosition(HGScroll, 0);
-}
-void EyePositionPage::Label1Click()
-{
-    setPosition(VVScroll, 0);
-}
-void EyePositionPage::Label2Click()
-{
-    setPosition(VGScroll, 0);
-}
-void EyePositionPage::Label3Click()
-{
-    setPosition(TVScroll, 0);
-}
-void EyePositionPage::Label6Click()
-{
-    setPosition(TGScroll, 0);
+    using P = EyePositionPage;
+    connectPosture<P>(this, posture_,
+                      {{&P::HVScrollChange, &P::HGScrollChange, &P::VVScrollChange, &P::VGScrollChange,
+                        &P::TVScrollChange, &P::TGScrollChange},
+                       {&P::Label4Click, &P::Label5Click, &P::Label1Click, &P::Label2Click, &P::Label3Click,
+                        &P::Label6Click},
+                       &P::HorVerChange,
+                       &P::TorsionEditChange,
+                       &P::L2Click,
+                       &P::PickDondersChange});
+    for (QLineEdit *e : {MagLEX, MagLEY, MagREX, MagREY, Magni})
+        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::HorVerChange));
+    connect(ActivateMag, &QCheckBox::toggled, this, guarded(this, &P::ActivateMagClick));
+    connect(SetScale, &QScrollBar::valueChanged, this, guarded(this, &P::SetScaleChange));
 }
 
 void EyePositionPage::TorsionEditChange()
@@ -191,12 +92,10 @@ void EyePositionPage::HorVerChange()
 void EyePositionPage::copyIntoReference()
 {
     Controls &c = shell_.controls();
-    BusyMark copying(shell_.state().copyingToReference);
-    const std::pair<Ctl, Ctl> pairs[] = {
-        {Ctl::HVScroll, Ctl::CSHVScroll}, {Ctl::HGScroll, Ctl::CSHGScroll}, {Ctl::VVScroll, Ctl::CSVVScroll},
-        {Ctl::VGScroll, Ctl::CSVGScroll}, {Ctl::TVScroll, Ctl::CSTVScroll}, {Ctl::TGScroll, Ctl::CSTGScroll},
-    };
-    for (const auto &[from, to] : pairs) c.setPosition(to, c.position(from));
+    BusyMark copying(shell_.copyingToReference());
+    const auto from = currentPosture.rows();
+    const auto to = referencePosture.rows();
+    for (std::size_t i = 0; i < from.size(); ++i) c.setPosition(to[i].scroll, c.position(from[i].scroll));
 }
 
 void EyePositionPage::L2Click()
@@ -205,8 +104,7 @@ void EyePositionPage::L2Click()
     torsionEditsNotify = free;
     PickDonders->setEnabled(UseDonders->isChecked());
     shell_.computeHHAngles();
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
     for (QWidget *w : std::initializer_list<QWidget *>{TorVrg, TVScroll, TorVer, TGScroll})
         w->setEnabled(free);
 }
@@ -217,8 +115,7 @@ void EyePositionPage::PickDondersChange(int position)
     shell_.computeHHAngles();
     TVScroll->setEnabled(false);
     TGScroll->setEnabled(false);
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
 }
 
 void EyePositionPage::ActivateMagClick()

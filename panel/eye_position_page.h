@@ -1,32 +1,54 @@
 #pragma once
 
+#include "panel/posture_groups.h"
+#include "panel/set_value.h"
+
 #include <QWidget>
 
-class ClickLabel;
 class QCheckBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QScrollBar;
-class RadioButton;
 class Shell;
-class WidgetControls;
 
 // "Eye Position": the current posture as version and vergence of the three rotations, the
 // torsion law, the per-eye magnification, and the display scale that stands on the Options page
 // but is refreshed together with the angles.
 class EyePositionPage : public QWidget {
     Q_OBJECT
+    PostureGroups posture_{};
+
   public:
     EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent = nullptr);
 
-    QGroupBox *horizontalGroup, *verticalGroup, *torsionalGroup, *magnificationGroup;
-    ClickLabel *Label4, *Label5, *Label1, *Label2, *Label3, *Label6;
-    QLineEdit *HorVer, *HorVrg, *VerVer, *VerVrg, *TorVer, *TorVrg;
-    QScrollBar *HVScroll, *HGScroll, *VVScroll, *VGScroll, *TVScroll, *TGScroll;
-    RadioButton *UseDonders, *Custom;
-    QScrollBar *PickDonders;
-    QLabel *Label24, *Label26, *DondersAmount;
+    // The posture's widgets under this page's names.
+    QGroupBox *const &horizontalGroup = posture_.horizontal;
+    ClickLabel *const &Label4 = posture_.horVersion.label;
+    QLineEdit *const &HorVer = posture_.horVersion.edit;
+    QScrollBar *const &HVScroll = posture_.horVersion.scroll;
+    ClickLabel *const &Label5 = posture_.horVergence.label;
+    QLineEdit *const &HorVrg = posture_.horVergence.edit;
+    QScrollBar *const &HGScroll = posture_.horVergence.scroll;
+    QGroupBox *const &verticalGroup = posture_.vertical;
+    ClickLabel *const &Label1 = posture_.verVersion.label;
+    QLineEdit *const &VerVer = posture_.verVersion.edit;
+    QScrollBar *const &VVScroll = posture_.verVersion.scroll;
+    ClickLabel *const &Label2 = posture_.verVergence.label;
+    QLineEdit *const &VerVrg = posture_.verVergence.edit;
+    QScrollBar *const &VGScroll = posture_.verVergence.scroll;
+    QGroupBox *const &torsionalGroup = posture_.torsional;
+    ClickLabel *const &Label3 = posture_.torVersion.label;
+    QLineEdit *const &TorVer = posture_.torVersion.edit;
+    QScrollBar *const &TVScroll = posture_.torVersion.scroll;
+    ClickLabel *const &Label6 = posture_.torVergence.label;
+    QLineEdit *const &TorVrg = posture_.torVergence.edit;
+    QScrollBar *const &TGScroll = posture_.torVergence.scroll;
+    RadioButton *const &UseDonders = posture_.useDonders;
+    RadioButton *const &Custom = posture_.custom;
+    QScrollBar *const &PickDonders = posture_.pickDonders;
+    QLabel *const &Label24 = posture_.listingLabel;
+    QLabel *const &Label26 = posture_.l2Label;
+    QLabel *const &DondersAmount = posture_.dondersAmount;
+
+    QGroupBox *magnificationGroup;
     QCheckBox *ActivateMag;
     QLineEdit *MagLEX, *MagLEY, *MagREX, *MagREY;
     // The display-scale pair; the Options page places them in its "Display" group.
@@ -38,18 +60,18 @@ class EyePositionPage : public QWidget {
     // a torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void HVScrollChange(int position);
-    void HGScrollChange(int position);
-    void VVScrollChange(int position);
-    void VGScrollChange(int position);
-    void TVScrollChange(int position);
-    void TGScrollChange(int position);
-    void Label4Click();
-    void Label5Click();
-    void Label1Click();
-    void Label2Click();
-    void Label3Click();
-    void Label6Click();
+    void HVScrollChange(int position) { setText(HorVer, halfDegreesText(position)); }
+    void HGScrollChange(int position) { setText(HorVrg, halfDegreesText(position)); }
+    void VVScrollChange(int position) { setText(VerVer, halfDegreesText(position)); }
+    void VGScrollChange(int position) { setText(VerVrg, halfDegreesText(position)); }
+    void TVScrollChange(int position) { setText(TorVer, halfDegreesText(position)); }
+    void TGScrollChange(int position) { setText(TorVrg, halfDegreesText(position)); }
+    void Label4Click() { setPosition(HVScroll, 0); }
+    void Label5Click() { setPosition(HGScroll, 0); }
+    void Label1Click() { setPosition(VVScroll, 0); }
+    void Label2Click() { setPosition(VGScroll, 0); }
+    void Label3Click() { setPosition(TVScroll, 0); }
+    void Label6Click() { setPosition(TGScroll, 0); }
     void HorVerChange();
     void L2Click();
     void PickDondersChange(int position);

@@ -119,8 +119,7 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
 
 void OptionsPage::DrEpiLinClick()
 {
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
     SquareDist->setEnabled(DrSquares->isChecked());
 }
 
@@ -136,8 +135,7 @@ void OptionsPage::DrAlignYClick()
 
 void OptionsPage::dEpipolarChange()
 {
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
 }
 
 // Tied to the epipolar lines, not to the squares' own box: squares edited while the lines are off
@@ -150,13 +148,11 @@ void OptionsPage::SquareDistChange()
 void OptionsPage::UseHHClick()
 {
     setSelected(UseFick, !UseHH->isChecked());
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
 }
 
 void OptionsPage::UseFickClick()
 {
     setSelected(UseHH, !UseFick->isChecked());
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
 }

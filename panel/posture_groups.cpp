@@ -2,13 +2,11 @@
 
 #include "format/number_format.h"
 #include "panel/page_layout.h"
-#include "panel/widgets.h"
+#include "panel/widget_controls.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 QString halfDegreesText(int position)
@@ -18,45 +16,39 @@ QString halfDegreesText(int position)
 
 namespace {
 
-void addRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
-            QScrollBar *&bar, int minimum, int maximum, const QString &hint)
+PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, int minimum, int maximum,
+                         const QString &hint)
 {
-    label = new ClickLabel(QString::fromLatin1(caption));
-    edit = makeValueEdit(QStringLiteral("0"));
-    bar = makeScrollBar(minimum, maximum, 0, 1, 8, hint);
-    grid->addWidget(label, row, 0);
-    grid->addWidget(edit, row, 1);
-    grid->addWidget(bar, row, 2, 1, 3);
+    PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(QStringLiteral("0")),
+                        makeScrollBar(minimum, maximum, 0, 1, 8, hint)};
+    grid->addWidget(w.label, row, 0);
+    grid->addWidget(w.edit, row, 1);
+    grid->addWidget(w.scroll, row, 2, 1, 3);
+    return w;
 }
 
 } // namespace
 
-PostureGroups buildPostureGroups(QVBoxLayout *page)
+PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, const PostureControls &names)
 {
     PostureGroups p{};
     QGridLayout *g = nullptr;
 
     p.horizontal = makeGroup(QStringLiteral("Horizontal Eye Position"), page, &g);
-    addRow(g, 0, p.horVersionLabel, "Version", p.horVer, p.hvScroll, -80, 80,
-           QStringLiteral("Set horizontal version"));
-    addRow(g, 1, p.horVergenceLabel, "Vergence", p.horVrg, p.hgScroll, 0, 80,
-           QStringLiteral("Set horizontal vergence"));
+    p.horVersion = addRow(g, 0, "Version", -80, 80, QStringLiteral("Set horizontal version"));
+    p.horVergence = addRow(g, 1, "Vergence", 0, 80, QStringLiteral("Set horizontal vergence"));
     g->setColumnStretch(2, 1);
 
     p.vertical = makeGroup(QStringLiteral("Vertical Eye Position"), page, &g);
-    addRow(g, 0, p.verVersionLabel, "Version", p.verVer, p.vvScroll, -80, 80,
-           QStringLiteral("Set vertical version"));
-    addRow(g, 1, p.verVergenceLabel, "Vergence", p.verVrg, p.vgScroll, -80, 80,
-           QStringLiteral("Set vertical vergence"));
+    p.verVersion = addRow(g, 0, "Version", -80, 80, QStringLiteral("Set vertical version"));
+    p.verVergence = addRow(g, 1, "Vergence", -80, 80, QStringLiteral("Set vertical vergence"));
     g->setColumnStretch(2, 1);
 
     p.torsional = makeGroup(QStringLiteral("Torsional Eye Position"), page, &g);
-    addRow(g, 0, p.torVersionLabel, "Version", p.torVer, p.tvScroll, -180, 180,
-           QStringLiteral("Set torsional version"));
-    addRow(g, 1, p.torVergenceLabel, "Vergence", p.torVrg, p.tgScroll, -180, 180,
-           QStringLiteral("Set torsional vergence"));
-    p.tvScroll->setEnabled(false);
-    p.tgScroll->setEnabled(false);
+    p.torVersion = addRow(g, 0, "Version", -180, 180, QStringLiteral("Set torsional version"));
+    p.torVergence = addRow(g, 1, "Vergence", -180, 180, QStringLiteral("Set torsional vergence"));
+    p.torVersion.scroll->setEnabled(false);
+    p.torVergence.scroll->setEnabled(false);
 
     p.useDonders = new RadioButton(QStringLiteral("Donder's Law:"));
     p.custom = new RadioButton(QStringLiteral("Free Torsion"));
@@ -75,5 +67,16 @@ PostureGroups buildPostureGroups(QVBoxLayout *page)
     g->addWidget(p.custom, 3, 0, 1, 2);
     g->addWidget(p.dondersAmount, 3, 3);
     g->setColumnStretch(3, 1);
+
+    const auto rows = p.rows();
+    const auto rowNames = names.rows();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        controls.bind(rowNames[i].edit, rows[i].edit);
+        controls.bind(rowNames[i].scroll, rows[i].scroll);
+    }
+    controls.bind(names.useDonders, p.useDonders);
+    controls.bind(names.custom, p.custom);
+    controls.bind(names.pickDonders, p.pickDonders);
+    controls.bind(names.dondersAmount, p.dondersAmount);
     return p;
 }

@@ -30,34 +30,7 @@ ReferencePage::ReferencePage(Shell &shell, WidgetControls &controls, QWidget *pa
     : QWidget(parent), shell_(shell)
 {
     QVBoxLayout *page = makePageLayout(this);
-    const PostureGroups p = buildPostureGroups(page);
-    horizontalGroup = p.horizontal;
-    verticalGroup = p.vertical;
-    torsionalGroup = p.torsional;
-    Label27 = p.horVersionLabel;
-    Label28 = p.horVergenceLabel;
-    Label29 = p.verVersionLabel;
-    Label30 = p.verVergenceLabel;
-    Label31 = p.torVersionLabel;
-    Label32 = p.torVergenceLabel;
-    CSHorVer = p.horVer;
-    CSHorVrg = p.horVrg;
-    CSVerVer = p.verVer;
-    CSVerVrg = p.verVrg;
-    CSTorVer = p.torVer;
-    CSTorVrg = p.torVrg;
-    CSHVScroll = p.hvScroll;
-    CSHGScroll = p.hgScroll;
-    CSVVScroll = p.vvScroll;
-    CSVGScroll = p.vgScroll;
-    CSTVScroll = p.tvScroll;
-    CSTGScroll = p.tgScroll;
-    CSUseDonders = p.useDonders;
-    CSCustom = p.custom;
-    CSPickDonders = p.pickDonders;
-    Label33 = p.listingLabel;
-    Label34 = p.l2Label;
-    CSDondersAmount = p.dondersAmount;
+    posture_ = buildPostureGroups(page, controls, referencePosture);
 
     for (QGroupBox *group : {horizontalGroup, verticalGroup, torsionalGroup}) {
         group->setEnabled(false);
@@ -80,49 +53,20 @@ ReferencePage::ReferencePage(Shell &shell, WidgetControls &controls, QWidget *pa
     page->addLayout(follow);
     page->addStretch(1);
 
-    const std::pair<Ctl, QWidget *> bindings[] = {
-        {Ctl::CSHorVer, CSHorVer},
-        {Ctl::CSHorVrg, CSHorVrg},
-        {Ctl::CSVerVer, CSVerVer},
-        {Ctl::CSVerVrg, CSVerVrg},
-        {Ctl::CSTorVer, CSTorVer},
-        {Ctl::CSTorVrg, CSTorVrg},
-        {Ctl::CSHVScroll, CSHVScroll},
-        {Ctl::CSHGScroll, CSHGScroll},
-        {Ctl::CSVVScroll, CSVVScroll},
-        {Ctl::CSVGScroll, CSVGScroll},
-        {Ctl::CSTVScroll, CSTVScroll},
-        {Ctl::CSTGScroll, CSTGScroll},
-        {Ctl::CSUseDonders, CSUseDonders},
-        {Ctl::CSCustom, CSCustom},
-        {Ctl::CSPickDonders, CSPickDonders},
-        {Ctl::CSDondersAmount, CSDondersAmount},
-        {Ctl::UseCS, UseCS},
-        {Ctl::UnlockIt, UnlockIt},
-        {Ctl::CSEpipolar, CSEpipolar},
-    };
-    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+    controls.bind(Ctl::UseCS, UseCS);
+    controls.bind(Ctl::UnlockIt, UnlockIt);
+    controls.bind(Ctl::CSEpipolar, CSEpipolar);
 
     using R = ReferencePage;
-    connect(CSHVScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSHVScrollChange));
-    connect(CSHGScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSHGScrollChange));
-    connect(CSVVScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSVVScrollChange));
-    connect(CSVGScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSVGScrollChange));
-    connect(CSTVScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSTVScrollChange));
-    connect(CSTGScroll, &QScrollBar::valueChanged, this, guarded(this, &R::CSTGScrollChange));
-    connect(Label27, &ClickLabel::clicked, this, guarded(this, &R::Label27Click));
-    connect(Label28, &ClickLabel::clicked, this, guarded(this, &R::Label28Click));
-    connect(Label29, &ClickLabel::clicked, this, guarded(this, &R::Label29Click));
-    connect(Label30, &ClickLabel::clicked, this, guarded(this, &R::Label30Click));
-    connect(Label31, &ClickLabel::clicked, this, guarded(this, &R::Label31Click));
-    connect(Label32, &ClickLabel::clicked, this, guarded(this, &R::Label32Click));
-    for (QLineEdit *e : {CSHorVer, CSHorVrg, CSVerVer, CSVerVrg})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &R::CSHorVerChange));
-    for (QLineEdit *e : {CSTorVer, CSTorVrg})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &R::TorsionEditChange));
-    connect(CSUseDonders, &RadioButton::selected, this, guarded(this, &R::CSCustomClick));
-    connect(CSCustom, &RadioButton::selected, this, guarded(this, &R::CSCustomClick));
-    connect(CSPickDonders, &QScrollBar::valueChanged, this, guarded(this, &R::CSPickDondersChange));
+    connectPosture<R>(this, posture_,
+                      {{&R::CSHVScrollChange, &R::CSHGScrollChange, &R::CSVVScrollChange,
+                        &R::CSVGScrollChange, &R::CSTVScrollChange, &R::CSTGScrollChange},
+                       {&R::Label27Click, &R::Label28Click, &R::Label29Click, &R::Label30Click,
+                        &R::Label31Click, &R::Label32Click},
+                       &R::CSHorVerChange,
+                       &R::TorsionEditChange,
+                       &R::CSCustomClick,
+                       &R::CSPickDondersChange});
     connect(UnlockIt, &QCheckBox::toggled, this, guarded(this, &R::UnlockItClick));
     connect(CSEpipolar, &QCheckBox::toggled, this, guarded(this, &R::CSEpipolarClick));
     connect(UseCS, &QCheckBox::toggled, this, guarded(this, &R::UseCSClick));
@@ -148,56 +92,6 @@ void ReferencePage::colourGroup(QGroupBox *group, const QColor &colour)
     }
 }
 
-void ReferencePage::CSHVScrollChange(int position)
-{
-    setText(CSHorVer, halfDegreesText(position));
-}
-void ReferencePage::CSHGScrollChange(int position)
-{
-    setText(CSHorVrg, halfDegreesText(position));
-}
-void ReferencePage::CSVVScrollChange(int position)
-{
-    setText(CSVerVer, halfDegreesText(position));
-}
-void ReferencePage::CSVGScrollChange(int position)
-{
-    setText(CSVerVrg, halfDegreesText(position));
-}
-void ReferencePage::CSTVScrollChange(int position)
-{
-    setText(CSTorVer, halfDegreesText(position));
-}
-void ReferencePage::CSTGScrollChange(int position)
-{
-    setText(CSTorVrg, halfDegreesText(position));
-}
-
-void ReferencePage::Label27Click()
-{
-    setPosition(CSHVScroll, 0);
-}
-void ReferencePage::Label28Click()
-{
-    setPosition(CSHGScroll, 0);
-}
-void ReferencePage::Label29Click()
-{
-    setPosition(CSVVScroll, 0);
-}
-void ReferencePage::Label30Click()
-{
-    setPosition(CSVGScroll, 0);
-}
-void ReferencePage::Label31Click()
-{
-    setPosition(CSTVScroll, 0);
-}
-void ReferencePage::Label32Click()
-{
-    setPosition(CSTGScroll, 0);
-}
-
 void ReferencePage::TorsionEditChange()
 {
     if (torsionEditsNotify) CSHorVerChange();
@@ -208,7 +102,7 @@ void ReferencePage::TorsionEditChange()
 void ReferencePage::CSHorVerChange()
 {
     shell_.computeCSHHAngles();
-    if (shell_.state().copyingToReference) return;
+    if (shell_.copyingToReference()) return;
     shell_.computeHHAngles();
     shell_.FullRefresh();
 }
@@ -221,8 +115,7 @@ void ReferencePage::CSCustomClick()
     torsionEditsNotify = free;
     CSPickDonders->setEnabled(CSUseDonders->isChecked());
     shell_.computeCSHHAngles();
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
 }
 
 void ReferencePage::CSPickDondersChange(int position)
@@ -230,8 +123,7 @@ void ReferencePage::CSPickDondersChange(int position)
     CSDondersAmount->setText(formatFloat("0.00", position / 100.0));
     shell_.computeCSHHAngles();
     shell_.computeHHAngles();
-    shell_.paintLines();
-    shell_.repaintDisplay();
+    shell_.refreshDisplay();
     CSTGScroll->setEnabled(false);
     CSTVScroll->setEnabled(false);
 }

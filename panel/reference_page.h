@@ -1,50 +1,70 @@
 #pragma once
 
+#include "panel/posture_groups.h"
+#include "panel/set_value.h"
+
 #include <QWidget>
 
-class ClickLabel;
 class QCheckBox;
 class QColor;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QScrollBar;
-class RadioButton;
 class Shell;
-class WidgetControls;
 
 // "Reference": a second posture of the eyes that the display can measure from. It is locked until
 // unlocked for editing by hand, or it follows the current posture of the Eye Position page.
 class ReferencePage : public QWidget {
     Q_OBJECT
+    PostureGroups posture_{};
+
   public:
     ReferencePage(Shell &shell, WidgetControls &controls, QWidget *parent = nullptr);
 
-    QGroupBox *horizontalGroup, *verticalGroup, *torsionalGroup;
-    ClickLabel *Label27, *Label28, *Label29, *Label30, *Label31, *Label32;
-    QLineEdit *CSHorVer, *CSHorVrg, *CSVerVer, *CSVerVrg, *CSTorVer, *CSTorVrg;
-    QScrollBar *CSHVScroll, *CSHGScroll, *CSVVScroll, *CSVGScroll, *CSTVScroll, *CSTGScroll;
-    RadioButton *CSUseDonders, *CSCustom;
-    QScrollBar *CSPickDonders;
-    QLabel *Label33, *Label34, *CSDondersAmount;
+    // The posture's widgets under this page's names.
+    QGroupBox *const &horizontalGroup = posture_.horizontal;
+    ClickLabel *const &Label27 = posture_.horVersion.label;
+    QLineEdit *const &CSHorVer = posture_.horVersion.edit;
+    QScrollBar *const &CSHVScroll = posture_.horVersion.scroll;
+    ClickLabel *const &Label28 = posture_.horVergence.label;
+    QLineEdit *const &CSHorVrg = posture_.horVergence.edit;
+    QScrollBar *const &CSHGScroll = posture_.horVergence.scroll;
+    QGroupBox *const &verticalGroup = posture_.vertical;
+    ClickLabel *const &Label29 = posture_.verVersion.label;
+    QLineEdit *const &CSVerVer = posture_.verVersion.edit;
+    QScrollBar *const &CSVVScroll = posture_.verVersion.scroll;
+    ClickLabel *const &Label30 = posture_.verVergence.label;
+    QLineEdit *const &CSVerVrg = posture_.verVergence.edit;
+    QScrollBar *const &CSVGScroll = posture_.verVergence.scroll;
+    QGroupBox *const &torsionalGroup = posture_.torsional;
+    ClickLabel *const &Label31 = posture_.torVersion.label;
+    QLineEdit *const &CSTorVer = posture_.torVersion.edit;
+    QScrollBar *const &CSTVScroll = posture_.torVersion.scroll;
+    ClickLabel *const &Label32 = posture_.torVergence.label;
+    QLineEdit *const &CSTorVrg = posture_.torVergence.edit;
+    QScrollBar *const &CSTGScroll = posture_.torVergence.scroll;
+    RadioButton *const &CSUseDonders = posture_.useDonders;
+    RadioButton *const &CSCustom = posture_.custom;
+    QScrollBar *const &CSPickDonders = posture_.pickDonders;
+    QLabel *const &Label33 = posture_.listingLabel;
+    QLabel *const &Label34 = posture_.l2Label;
+    QLabel *const &CSDondersAmount = posture_.dondersAmount;
+
     QCheckBox *UseCS, *UnlockIt, *CSEpipolar;
 
     // Whether CSTorVer and CSTorVrg notify CSHorVerChange: at start they do; from the first click
     // on a reference torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void CSHVScrollChange(int position);
-    void CSHGScrollChange(int position);
-    void CSVVScrollChange(int position);
-    void CSVGScrollChange(int position);
-    void CSTVScrollChange(int position);
-    void CSTGScrollChange(int position);
-    void Label27Click();
-    void Label28Click();
-    void Label29Click();
-    void Label30Click();
-    void Label31Click();
-    void Label32Click();
+    void CSHVScrollChange(int position) { setText(CSHorVer, halfDegreesText(position)); }
+    void CSHGScrollChange(int position) { setText(CSHorVrg, halfDegreesText(position)); }
+    void CSVVScrollChange(int position) { setText(CSVerVer, halfDegreesText(position)); }
+    void CSVGScrollChange(int position) { setText(CSVerVrg, halfDegreesText(position)); }
+    void CSTVScrollChange(int position) { setText(CSTorVer, halfDegreesText(position)); }
+    void CSTGScrollChange(int position) { setText(CSTorVrg, halfDegreesText(position)); }
+    void Label27Click() { setPosition(CSHVScroll, 0); }
+    void Label28Click() { setPosition(CSHGScroll, 0); }
+    void Label29Click() { setPosition(CSVVScroll, 0); }
+    void Label30Click() { setPosition(CSVGScroll, 0); }
+    void Label31Click() { setPosition(CSTVScroll, 0); }
+    void Label32Click() { setPosition(CSTGScroll, 0); }
     void CSHorVerChange();
     void CSCustomClick();
     void CSPickDondersChange(int position);

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "chain/controls.h"
-#include "chain/program_state.h"
 
-// What the pages' handlers ask of the program: the published computations and drawing steps of
-// the control window, and the state beside the controls.
+// What the pages' handlers ask of the program: the controls, the two angle computations, the
+// drawing steps of the refresh chain, and the mark that the current posture is being copied into
+// the Reference page.
 class Shell {
   public:
     virtual ~Shell() = default;
     virtual Controls &controls() = 0;
-    virtual ProgramState &state() = 0;
     virtual void computeHHAngles() = 0;
     virtual void computeCSHHAngles() = 0;
-    virtual void paintLines() = 0;
-    virtual void paintEyes() = 0;
-    // Repaint a window at once from its bitmap.
-    virtual void repaintDisplay() = 0;
-    virtual void repaintEyes() = 0;
-    // paintLines, repaint of the display, paintEyes, repaint of the eye view.
+    // paintLines, then the display window shows the new picture at once. For changes that do not
+    // show in the eye view.
+    virtual void refreshDisplay() = 0;
+    // refreshDisplay, then paintEyes, and the eye view shows its new picture at once.
     virtual void FullRefresh() = 0;
+    // Set while the Eye Position page copies its posture into the Reference page.
+    virtual bool &copyingToReference() = 0;
 };

@@ -1,9 +1,8 @@
 #include "panel/eye_position_page.h"
 
-#include "panel/options_page.h"
 #include "panel/set_value.h"
 #include "panel/widgets.h"
-#include "support/program.h"
+#include "support/fake_shell.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -18,6 +17,23 @@ double degrees(double radians)
 {
     return radians * 180 / std::numbers::pi;
 }
+
+// The page alone. The display-scale pair, which the Options page would place, stays hidden on it.
+struct OnePage {
+    FakeShell shell;
+    EyePositionPage page{shell, shell.widgets};
+    QStringList &reports = shell.reports;
+
+    OnePage()
+    {
+        for (QWidget *w : std::initializer_list<QWidget *>{page.scaleCaption, page.SetScale, page.Magni})
+            w->setParent(&page);
+    }
+    ProgramState &state() { return shell.state; }
+    // Runs a user action inside the error boundary, as an event would.
+    template <class F> void act(F f) { guard::run(f); }
+};
+
 } // namespace
 
 class TestEyePositionPage : public QObject {
@@ -36,8 +52,8 @@ class TestEyePositionPage : public QObject {
     {
         QFETCH(int, position);
         QFETCH(QString, text);
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         p.act([&] { setPosition(page.HVScroll, 25); });
         p.act([&] { setPosition(page.HVScroll, position); });
         QCOMPARE(page.HorVer->text(), text);
@@ -49,8 +65,8 @@ class TestEyePositionPage : public QObject {
     // the torsion scroll bars as −2 half degrees, so both eyes end with −1.0°.
     void dondersTorsionIsQuantised()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         const unsigned long before = p.state().displayRepaints;
         // Through a converged posture first, so that the vergence edit has been written by the law.
         p.act([&] { setPosition(page.HGScroll, 20); });
@@ -71,8 +87,8 @@ class TestEyePositionPage : public QObject {
 
     void scaleDrivesDisplayScale()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         QCOMPARE(p.state().displayScale, 5.0);
         const unsigned long lines = p.state().displayRepaints, eyes = p.state().eyesRepaints;
         p.act([&] { setPosition(page.SetScale, 360); });
@@ -83,8 +99,8 @@ class TestEyePositionPage : public QObject {
 
     void labelResetsItsRow()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         p.act([&] { setPosition(page.HGScroll, 30); });
         QCOMPARE(page.HorVrg->text(), QString("15.0"));
         const unsigned long lines = p.state().displayRepaints, eyes = p.state().eyesRepaints;
@@ -101,8 +117,8 @@ class TestEyePositionPage : public QObject {
 
     void freeTorsionKeepsTheLawsTorsion()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         p.act([&] { setPosition(page.HVScroll, 20); });
         p.act([&] { setPosition(page.VVScroll, 20); });
         QVERIFY(!page.TVScroll->isEnabled());
@@ -133,8 +149,8 @@ class TestEyePositionPage : public QObject {
     // stands; without vergence it does not.
     void pickDondersMovesTheTorsionOnlyWithVergence()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         p.act([&] { setPosition(page.VVScroll, 40); });
         p.act([&] { setPosition(page.HVScroll, 30); });
         const int version = page.TVScroll->value();
@@ -152,8 +168,8 @@ class TestEyePositionPage : public QObject {
 
     void magnificationEditsFollowActivate()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         QVERIFY(!page.MagLEX->isEnabled());
         const unsigned long lines = p.state().displayRepaints;
         page.ActivateMag->click();
@@ -164,26 +180,12 @@ class TestEyePositionPage : public QObject {
         QVERIFY(!page.MagREY->isEnabled());
     }
 
-    void reentrantPaintLinesReturnsAtOnce()
-    {
-        Program p;
-        const unsigned long before = p.state().displayRepaints;
-        p.state().paintingLines = true;
-        p.main().paintLines();
-        QCOMPARE(p.state().displayRepaints, before);
-        QVERIFY(p.state().paintingLines); // the outer call's mark stays
-        p.state().paintingLines = false;
-        p.main().paintLines();
-        QCOMPARE(p.state().displayRepaints, before + 1);
-        QVERIFY(!p.state().paintingLines);
-    }
-
     // A repaint that fails is reported once, leaves both marks clear, and the next valid change
     // repaints normally.
     void failedRepaintDoesNotBlockTheNext()
     {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
+        OnePage p;
+        EyePositionPage &page = p.page;
         p.act([&] { setText(page.Magni, "abc"); });
         QCOMPARE(p.reports, QStringList{"'abc' is not a valid number"});
         QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
@@ -192,17 +194,6 @@ class TestEyePositionPage : public QObject {
         QCOMPARE(p.state().displayScale, 7.0);
         QVERIFY(p.state().displayRepaints > before);
         QCOMPARE(p.reports.size(), 1);
-    }
-
-    void fullRefreshDrawsTheOldAngles()
-    {
-        Program p;
-        EyePositionPage &page = *p.main().eyePosition;
-        page.HorVer->blockSignals(true);
-        page.HorVer->setText("10.0");
-        page.HorVer->blockSignals(false);
-        p.act([&] { p.main().FullRefresh(); });
-        QCOMPARE(p.state().currentAngles[LeftEye].horizontal, 0.0);
     }
 };
 

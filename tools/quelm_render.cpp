@@ -5,6 +5,8 @@
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
+#include "format/replace_file.h"
+#include "format/settings_document.h"
 #include "panel/guard.h"
 #include "render/picture_file.h"
 #include "tools/export_csv.h"
@@ -13,8 +15,12 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QTemporaryDir>
+#include <csignal>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -24,8 +30,11 @@ class RenderFailure : public std::runtime_error {
     explicit RenderFailure(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
+void endProgress();
+
 void printError(const QString &message)
 {
+    endProgress();
     QString line = message;
     line.replace(QLatin1String("\r\n"), QLatin1String("; ")).replace('\n', QLatin1String("; "));
     std::fprintf(stderr, "quelm-render: %s\n", line.toLocal8Bit().constData());
@@ -60,7 +69,9 @@ void selectOffscreen(const QTemporaryDir &dir)
     qputenv("QT_QPA_PLATFORM", platform);
 }
 
-void checkReadable(const QString &path)
+// Read as the program reads its file at start; one it cannot open would read as empty, which is
+// not what the user asked for.
+QByteArray readSettings(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
@@ -71,6 +82,46 @@ void checkReadable(const QString &path)
     if (!file.open(QIODevice::ReadOnly))
         throw RenderFailure(
             QStringLiteral("cannot read the settings file '%1': %2").arg(path, file.errorString()));
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw RenderFailure(
+            QStringLiteral("cannot read the settings file '%1': %2").arg(path, file.errorString()));
+    return bytes;
+}
+
+// Before anything is drawn, so that a run that cannot write all it was asked for writes nothing.
+// Where the folder takes no new file, an existing one is written in place. The message names the
+// files that cannot be written, as many as one run writes, and counts the other frames' ones.
+void checkWritable(const QStringList &files)
+{
+    constexpr qsizetype named = 6;
+    QStringList reasons;
+    QHash<QString, QStringList> refused;
+    for (const QString &path : files) {
+        const QFileInfo file(path);
+        const QString folder = file.absolutePath();
+        const QFileInfo info(folder);
+        QString reason;
+        if (!info.exists())
+            reason = QStringLiteral("the folder '%1' does not exist").arg(folder);
+        else if (!info.isDir())
+            reason = QStringLiteral("'%1' is not a folder").arg(folder);
+        else if (!info.isWritable() && !(file.isFile() && file.isWritable()))
+            reason = QStringLiteral("the folder '%1' cannot be written").arg(folder);
+        if (reason.isEmpty()) continue;
+        if (!refused.contains(reason)) reasons << reason;
+        refused[reason] << path;
+    }
+    QStringList lines;
+    for (const QString &reason : reasons) {
+        const QStringList &paths = refused[reason];
+        QStringList quoted;
+        for (const QString &p : paths.mid(0, named)) quoted << QLatin1Char('\'') + p + QLatin1Char('\'');
+        QString list = quoted.join(QLatin1String(", "));
+        if (paths.size() > named) list += QStringLiteral(" and %1 more").arg(paths.size() - named);
+        lines << QStringLiteral("cannot write %1: %2").arg(list, reason);
+    }
+    if (!lines.isEmpty()) throw RenderFailure(lines.join('\n'));
 }
 
 QString sizeText(QSize s)
@@ -96,7 +147,9 @@ void checkBitmap(const QImage &bitmap, QSize size)
         throw RenderFailure(QStringLiteral("cannot make a picture of %1 pixels").arg(sizeText(size)));
 }
 
-void render(const RenderOptions &o)
+// One run: the settings file loaded by the program's start-up, the pictures drawn at their sizes,
+// and the files written.
+void renderFrame(const RenderOptions &o, const QString &settings)
 {
     QStringList reports;
     const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
@@ -106,15 +159,6 @@ void render(const RenderOptions &o)
         guard::run(body);
         if (!reports.isEmpty()) throw RenderFailure(reports.join('\n'));
     };
-
-    QTemporaryDir none; // without --settings: a file that is not there, so every key takes its default
-    QString settings = o.settings;
-    if (settings.isEmpty()) {
-        if (!none.isValid()) throw RenderFailure(QStringLiteral("cannot make a temporary folder"));
-        settings = none.filePath(QStringLiteral("none.ini"));
-    } else {
-        checkReadable(settings);
-    }
 
     std::unique_ptr<Windows> w;
     step([&] { w = startUp(StartOptions{false, settings}); });
@@ -153,6 +197,94 @@ void render(const RenderOptions &o)
     }
 }
 
+// A run stopped by the user ends between frames, so that every file it leaves is whole; it then
+// ends as the signal would have ended it.
+volatile std::sig_atomic_t interruption = 0;
+
+extern "C" void noteInterruption(int signal)
+{
+    interruption = signal;
+}
+
+class InterruptionWatch {
+  public:
+    InterruptionWatch()
+    {
+        for (std::size_t i = 0; i < std::size(signals_); ++i) {
+            struct sigaction action = {};
+            action.sa_handler = noteInterruption;
+            sigemptyset(&action.sa_mask);
+            action.sa_flags = SA_RESTART;
+            sigaction(signals_[i], nullptr, &previous_[i]);
+            // A signal the caller ignores stays ignored.
+            if (previous_[i].sa_handler != SIG_IGN) sigaction(signals_[i], &action, nullptr);
+        }
+    }
+    ~InterruptionWatch()
+    {
+        for (std::size_t i = 0; i < std::size(signals_); ++i) sigaction(signals_[i], &previous_[i], nullptr);
+    }
+    InterruptionWatch(const InterruptionWatch &) = delete;
+    InterruptionWatch &operator=(const InterruptionWatch &) = delete;
+
+  private:
+    static constexpr int signals_[] = {SIGINT, SIGTERM, SIGHUP};
+    struct sigaction previous_[std::size(signals_)];
+};
+
+// Which frame a sweep is at, on one line of standard error that each frame overwrites; only for
+// a terminal, where a person watches it.
+bool progressShown = false;
+
+void showProgress(int frame, int frames)
+{
+    std::fprintf(stderr, "\rquelm-render: frame %d of %d", frame, frames);
+    std::fflush(stderr);
+    progressShown = true;
+}
+
+void endProgress()
+{
+    if (progressShown) std::fputc('\n', stderr);
+    progressShown = false;
+}
+
+// Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
+// fresh start-up. Gives the signal that stopped the run, or 0.
+int render(const RenderOptions &o)
+{
+    const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
+    checkWritable(outputFiles(o));
+    QTemporaryDir dir;
+    if (!dir.isValid()) throw RenderFailure(QStringLiteral("cannot make a temporary folder"));
+    const QString settings = dir.filePath(QStringLiteral("quelm.ini"));
+
+    const bool sweep = !o.sweeps.empty();
+    const int frames = o.frames();
+    const bool progress = sweep && isatty(STDERR_FILENO);
+    const InterruptionWatch watch;
+    for (int k = 1; k <= frames; ++k) {
+        if (interruption) {
+            printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
+            return interruption;
+        }
+        if (progress) showProgress(k, frames);
+        const RenderOptions frame = frameOptions(o, k);
+        SettingsDocument document(bytes);
+        applySettingChanges(document, frame.changes);
+        try {
+            replaceFile(settings, document.bytes());
+            renderFrame(frame, settings);
+            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.sweeps, k));
+        } catch (const std::exception &e) {
+            if (!sweep) throw;
+            throw RenderFailure(QStringLiteral("frame %1 of %2: %3").arg(k).arg(frames).arg(e.what()));
+        }
+    }
+    endProgress();
+    return interruption;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,19 +303,29 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    QTemporaryDir platformDir;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) selectOffscreen(platformDir);
-    qtHandler = qInstallMessageHandler(quietQt);
-    // Qt's own options are not ours to take from the command line.
-    int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("Quelm"));
-    try {
-        render(options);
-    } catch (const std::exception &e) {
-        printError(QString::fromStdString(e.what()));
-        return 1;
+    int stoppedBy = 0;
+    {
+        QTemporaryDir platformDir;
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) selectOffscreen(platformDir);
+        qtHandler = qInstallMessageHandler(quietQt);
+        // Qt's own options are not ours to take from the command line.
+        int qtArgc = 1;
+        char *qtArgv[] = {argv[0], nullptr};
+        QApplication app(qtArgc, qtArgv);
+        QApplication::setApplicationName(QStringLiteral("Quelm"));
+        try {
+            stoppedBy = render(options);
+        } catch (const std::exception &e) {
+            printError(QString::fromStdString(e.what()));
+            return 1;
+        }
+    }
+    if (stoppedBy) {
+        // The temporary files are gone; end as the signal would have ended the program, so that
+        // the shell or script that sent it sees it.
+        std::signal(stoppedBy, SIG_DFL);
+        std::raise(stoppedBy);
+        return 128 + stoppedBy;
     }
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/sweep.h"
+
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -16,6 +18,12 @@ struct RenderOptions {
     QString eyes;
     QString exportBase;
     QString csvBase; // BASE-plane.csv and BASE-epipolar.csv, empty when not asked for
+    // Values put into the settings before they are loaded; a sweep makes one run of them per frame.
+    std::vector<SettingChange> changes;
+    std::vector<SettingSweep> sweeps;
+
+    // The frames of the run: one without sweeps.
+    int frames() const { return sweeps.empty() ? 1 : sweeps.front().count; }
 };
 
 // An argument that cannot be used; the message names it.
@@ -24,8 +32,21 @@ class UsageError : public std::runtime_error {
     explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Options come as "--name VALUE" or "--name=VALUE", each at most once; anything else is refused.
+// Options come as "--name VALUE" or "--name=VALUE", each at most once but --set and --sweep;
+// anything else is refused.
 RenderOptions parseRenderOptions(const QStringList &arguments);
+
+// Frame k of a sweep, from 1, as a run of its own: the frame's values set, and every output
+// named with the frame's number (framePicturePath, frameSuffix after a base). Without sweeps, the
+// run itself.
+RenderOptions frameOptions(const RenderOptions &sweep, int frame);
+
+// BASE-sweep.csv: BASE is the --csv base, else the --export base, else the --display picture's
+// path without its extension, else the --eyes picture's.
+QString sweepTablePath(const RenderOptions &sweep);
+
+// Every file the run writes, in every frame, and the sweep's table.
+QStringList outputFiles(const RenderOptions &options);
 
 // A size "WxH" of two positive integers.
 QSize parseSize(const QString &option, const QString &text);

@@ -63,3 +63,18 @@ outer_rect() {
 client_rect() {
     xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
+
+# Runs COMMAND... until it succeeds, every tenth of a second, at most TENTHS times; the last try's
+# status is the answer.
+wait_until() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The program started as APP_PID has ended.
+ended() { ! kill -0 "$APP_PID" 2>/dev/null; }

@@ -34,16 +34,6 @@ int main(int argc, char **argv)
 }
 C
 
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 start() {
     LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &

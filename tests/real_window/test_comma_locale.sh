@@ -26,16 +26,6 @@ separator() { if [ "$1" = C ]; then echo .; else echo ,; fi; }
 # A command under a locale, as a session with LANG set to it: "${session[@]}" LANG=NAME COMMAND...
 session=(env -u LC_ALL -u LC_NUMERIC LOCPATH="$work/locales")
 
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 # Starts a copy of the program in the folder $1 (with its settings file there) under the locale $2.
 start_program() {

@@ -26,16 +26,6 @@ fi
 start_desktop
 trap 'stop_desktop; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 start() {
     "${user[@]}" env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" LC_ALL=C "$installed" >"$work/log" 2>&1 &

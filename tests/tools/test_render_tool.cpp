@@ -1,6 +1,7 @@
 // quelm-render as a user runs it: its arguments and messages, and its pictures and export files
 // against the program's own, started in this process from the same settings file.
 #include "support/program.h"
+#include "support/render_run.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -12,38 +13,6 @@
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {
-
-struct Run {
-    int exitCode = -1;
-    QByteArray out, err;
-};
-
-Run render(const QStringList &arguments,
-           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(environment);
-    p.start(QStringLiteral(QUELM_RENDER), arguments);
-    Run r;
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit) return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QStringList rows(const QByteArray &bytes)
 {

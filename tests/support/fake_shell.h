@@ -1,0 +1,43 @@
+#pragma once
+
+#include "chain/compute_angles.h"
+#include "chain/program_state.h"
+#include "panel/guard.h"
+#include "panel/shell.h"
+#include "panel/widget_controls.h"
+
+#include <QCheckBox>
+#include <QStringList>
+
+// The program as a page sees it, for building one page alone: the real angle computations over
+// the page's own widgets, and counts of the pictures it asks to redraw instead of the pictures.
+// Nothing follows the current posture (the Reference page's box stays unticked). Error boxes are
+// recorded, not shown.
+class FakeShell : public Shell {
+  public:
+    WidgetControls widgets;
+    ProgramState state;
+    QStringList reports;
+
+    FakeShell()
+    {
+        previous_ = guard::setReporter([this](const QString &m) { reports << m; });
+        widgets.bind(Ctl::CSEpipolar, &follow_);
+    }
+    ~FakeShell() override { guard::setReporter(previous_); }
+
+    Controls &controls() override { return widgets; }
+    void computeHHAngles() override { ::computeHHAngles(widgets, state.currentAngles, state.displayScale); }
+    void computeCSHHAngles() override { ::computeCSHHAngles(widgets, state.referenceAngles); }
+    void refreshDisplay() override { ++state.displayRepaints; }
+    void FullRefresh() override
+    {
+        refreshDisplay();
+        ++state.eyesRepaints;
+    }
+    bool &copyingToReference() override { return state.copyingToReference; }
+
+  private:
+    guard::Reporter previous_;
+    QCheckBox follow_;
+};

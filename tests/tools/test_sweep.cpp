@@ -1,0 +1,527 @@
+// Settings given on quelm-render's command line and sweeps over them: a --set run against the same
+// value written into the settings file, a sweep's frames against --set runs of their values, and
+// the names, values and refusals worked out by hand.
+#include "support/render_run.h"
+#include "tools/render_options.h"
+#include "tools/sweep.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden, QDir::Name);
+}
+
+// The outputs of a run written as NAME plus each extension: both pictures, the export and its
+// comma-separated form.
+const QStringList outputSuffixes{".png", ".svg", ".pla", ".epi", "-plane.csv", "-epipolar.csv"};
+
+QStringList outputArguments(const QString &base)
+{
+    return {"--display", base + ".png", "--eyes", base + ".svg", "--export", base, "--csv", base};
+}
+
+QList<QByteArray> outputs(const QString &base)
+{
+    QList<QByteArray> files;
+    for (const QString &suffix : outputSuffixes) files << readAll(base + suffix);
+    return files;
+}
+
+const SettingKey *keyNamed(const char *section, const char *key)
+{
+    for (const SettingKey &k : settingKeys())
+        if (qstrcmp(k.section, section) == 0 && qstrcmp(k.key, key) == 0) return &k;
+    return nullptr;
+}
+
+} // namespace
+
+class TestSweep : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString path(const QString &name) { return dir.filePath(name); }
+    int files = 0;
+    QString settingsFile(const QByteArray &bytes)
+    {
+        const QString p = path(QStringLiteral("settings%1.ini").arg(++files));
+        writeAll(p, bytes);
+        return p;
+    }
+    // A folder of its own for one run's outputs, so that what it leaves can be listed.
+    QString folder(const QString &name)
+    {
+        const QString p = path(name);
+        QDir().mkpath(p);
+        return p;
+    }
+    // Runs and checks the run wrote each output; gives them.
+    QList<QByteArray>
+    runOutputs(const QStringList &arguments, const QString &base,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+    {
+        const Run r = render(arguments + outputArguments(base), environment);
+        [&] {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(r.err.isEmpty(), r.err.constData());
+        }();
+        return outputs(base);
+    }
+
+  private slots:
+    // --set gives what the value written into the file gives, wherever the file holds the key, or
+    // does not, and however the names are spelled.
+    void setIsTheValueInTheFile_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("set");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("integer")
+            << QByteArray("[eye_position]\nHV=20\nHG=6\n[options]\nuse_fick=1\nuse_hh=0\n")
+            << QStringList{"eye_position.HG=40"}
+            << QByteArray("[eye_position]\nHV=20\nHG=40\n[options]\nuse_fick=1\nuse_hh=0\n");
+        QTest::newRow("booleans") << QByteArray("[options]\nuse_fick=0\nuse_hh=1\ndr_squares=0\n")
+                                  << QStringList{"options.use_fick=1", "options.use_hh=0",
+                                                 "options.dr_squares=7"}
+                                  << QByteArray("[options]\nuse_fick=1\nuse_hh=0\ndr_squares=7\n");
+        QTest::newRow("text") << QByteArray("[target_plane]\nplane_width=5\nplane_dh=25\n")
+                              << QStringList{"target_plane.plane_width=3.5", "target_plane.plane_dh= 12 "}
+                              << QByteArray("[target_plane]\nplane_width=3.5\nplane_dh=12\n");
+        QTest::newRow("key the file lacks")
+            << QByteArray("[target_plane]\nplane_x=80\n[options]\nshow_plane_disp=1\n")
+            << QStringList{"target_plane.plane_num_x=7"}
+            << QByteArray("[target_plane]\nplane_x=80\nplane_num_x=7\n[options]\nshow_plane_disp=1\n");
+        QTest::newRow("section the file lacks, with a blank")
+            << QByteArray("[options]\ndr_squares=1\n")
+            << QStringList{"screen layout.display_width=500", "screen layout.display_height=420"}
+            << QByteArray(
+                   "[options]\ndr_squares=1\n[screen layout]\ndisplay_width=500\ndisplay_height=420\n");
+        QTest::newRow("no file at all")
+            << QByteArray() << QStringList{"eye_position.VV=-14"} << QByteArray("[eye_position]\nVV=-14\n");
+        QTest::newRow("names in another case, with blanks")
+            << QByteArray("[Eye_Position]\nhv=4\n") << QStringList{" EYE_POSITION . Hv =-30"}
+            << QByteArray("[Eye_Position]\nhv=-30\n");
+        // Of a key that stands twice the reader takes the last one: that is the one --set gives.
+        QTest::newRow("key standing twice")
+            << QByteArray("[eye_position]\nHG=10\n[target_plane]\nplane_x=60\n[eye_position]\nHG=20\n")
+            << QStringList{"eye_position.HG=40"}
+            << QByteArray("[eye_position]\nHG=10\n[target_plane]\nplane_x=60\n[eye_position]\nHG=40\n");
+        // The torsion is applied before the law in the file but after it in loading: a free
+        // torsion given on the command line stays free, as it does in the file.
+        QTest::newRow("free torsion") << QByteArray("[eye_position]\nHV=20\nTV=0\nuse_donders=0\ncustom=1\n")
+                                      << QStringList{"eye_position.TV=24", "eye_position.TG=-10"}
+                                      << QByteArray("[eye_position]\nHV=20\nTV=24\nuse_donders=0\ncustom=1\n"
+                                                    "TG=-10\n");
+    }
+    void setIsTheValueInTheFile()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, set);
+        QFETCH(QByteArray, written);
+        QStringList setArguments{"--settings", settingsFile(settings)};
+        for (const QString &s : set) setArguments << "--set" << s;
+        const QList<QByteArray> byArguments = runOutputs(setArguments, path("set"));
+        const QList<QByteArray> byFile = runOutputs({"--settings", settingsFile(written)}, path("file"));
+        const QList<QByteArray> unchanged =
+            runOutputs({"--settings", settingsFile(settings)}, path("unchanged"));
+        for (qsizetype i = 0; i < outputSuffixes.size(); ++i) {
+            QVERIFY2(!byFile[i].isEmpty(), qPrintable(outputSuffixes[i]));
+            QVERIFY2(byArguments[i] == byFile[i], qPrintable(outputSuffixes[i]));
+        }
+        // The value changes something.
+        QVERIFY(byArguments != unchanged);
+    }
+
+    // Frame k of a sweep is the --set run of frame k's values: an integer key with a half that
+    // rounds away from zero, a text with a decimal, a tick that rounds up.
+    void framesAreSetRuns()
+    {
+        const QString settings = settingsFile("[eye_position]\nHG=20\n[options]\nuse_fick=1\nuse_hh=0\n");
+        const QString frames = folder("frames");
+        const Run r = render({"--settings", settings, "--sweep", "eye_position.HV=-5:0:3", "--sweep",
+                              "target_plane.plane_width=2:5:3", "--sweep=options.dr_squares=0:1:3",
+                              "--display", frames + "/conv.png", "--eyes", frames + "/eyes.svg", "--export",
+                              frames + "/data", "--csv", frames + "/table"});
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(
+            entries(frames),
+            QStringList({"conv-0001.png", "conv-0002.png", "conv-0003.png", "data-0001.epi", "data-0001.pla",
+                         "data-0002.epi", "data-0002.pla", "data-0003.epi", "data-0003.pla", "eyes-0001.svg",
+                         "eyes-0002.svg", "eyes-0003.svg", "table-0001-epipolar.csv", "table-0001-plane.csv",
+                         "table-0002-epipolar.csv", "table-0002-plane.csv", "table-0003-epipolar.csv",
+                         "table-0003-plane.csv", "table-sweep.csv"}));
+        QCOMPARE(readAll(frames + "/table-sweep.csv"),
+                 QByteArray("frame,eye_position.HV,target_plane.plane_width,options.dr_squares\r\n"
+                            "1,-5,2,0\r\n2,-3,3.5,1\r\n3,0,5,1\r\n"));
+
+        const QStringList values[] = {{"-5", "2", "0"}, {"-3", "3.5", "1"}, {"0", "5", "1"}};
+        QList<QByteArray> previous;
+        for (int k = 1; k <= 3; ++k) {
+            const QStringList &v = values[k - 1];
+            const QString frame = QStringLiteral("-000%1").arg(k);
+            const QList<QByteArray> byArguments =
+                runOutputs({"--settings", settings, "--set", "eye_position.HV=" + v[0], "--set",
+                            "target_plane.plane_width=" + v[1], "--set", "options.dr_squares=" + v[2]},
+                           path("single"));
+            const QList<QByteArray> swept = {readAll(frames + "/conv" + frame + ".png"),
+                                             readAll(frames + "/eyes" + frame + ".svg"),
+                                             readAll(frames + "/data" + frame + ".pla"),
+                                             readAll(frames + "/data" + frame + ".epi"),
+                                             readAll(frames + "/table" + frame + "-plane.csv"),
+                                             readAll(frames + "/table" + frame + "-epipolar.csv")};
+            for (qsizetype i = 0; i < outputSuffixes.size(); ++i) {
+                QVERIFY2(!swept[i].isEmpty(), qPrintable(QString::number(k) + outputSuffixes[i]));
+                QVERIFY2(swept[i] == byArguments[i], qPrintable(QString::number(k) + outputSuffixes[i]));
+            }
+            QVERIFY(swept != previous);
+            previous = swept;
+        }
+    }
+
+    // A text's value is written with the locale's decimal separator, and FROM and TO are read
+    // with it; the table keeps a point, as the export's tables do.
+    void commaLocale()
+    {
+        QTemporaryDir locales;
+        const QString out = locales.filePath("de_DE.UTF-8");
+        // localedef may warn about the sources and still write a usable locale.
+        QProcess::execute("localedef", {"-i", "de_DE", "-f", "UTF-8", out});
+        QVERIFY2(QFileInfo(out).isDir(), "localedef (Debian package locales) could not build the locale");
+        QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+        german.insert("LOCPATH", locales.path());
+        german.insert("LC_ALL", "de_DE.UTF-8");
+
+        const QString frames = folder("comma");
+        const Run r =
+            render({"--sweep", "target_plane.plane_height=2,5:5:3", "--export", frames + "/h"}, german);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(readAll(frames + "/h-sweep.csv"),
+                 QByteArray("frame,target_plane.plane_height\r\n1,2.5\r\n2,3.75\r\n3,5\r\n"));
+        const QString written = settingsFile("[target_plane]\nplane_height=3,75\n");
+        QCOMPARE(runOutputs({"--settings", written}, path("comma-file"), german).value(2),
+                 readAll(frames + "/h-0002.pla"));
+        QVERIFY(readAll(frames + "/h-0002.pla") != readAll(frames + "/h-0001.pla"));
+
+        const Run point =
+            render({"--sweep", "target_plane.plane_height=2.5:5:3", "--export", frames + "/p"}, german);
+        QCOMPARE(point.exitCode, 2);
+        QVERIFY2(point.err.contains("'2.5' is not a number (with the decimal separator ',')"),
+                 point.err.constData());
+    }
+
+    // Stopped by a signal, a sweep ends after the frame it is drawing: every file it leaves is
+    // whole and listed, nothing else is left behind, and it ends as the signal ends a program.
+    void interruptedSweep()
+    {
+        const QString frames = folder("stopped");
+        QProcess p;
+        p.start(QStringLiteral(QUELM_RENDER),
+                {"--sweep", "eye_position.HG=0:40:10000", "--display-size", "60x60", "--eyes-size", "30x20",
+                 "--display", frames + "/f.png"});
+        QVERIFY(p.waitForStarted());
+        while (!QFile::exists(frames + "/f-sweep.csv") && p.state() == QProcess::Running) QTest::qWait(5);
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(300000));
+        QCOMPARE(p.exitStatus(), QProcess::CrashExit);
+        QVERIFY2(p.readAllStandardError().contains("stopped after frame"), "no message");
+
+        const QStringList left = entries(frames);
+        const QStringList pictures = left.filter(".png");
+        QVERIFY(!pictures.isEmpty() && pictures.size() < 10000);
+        QCOMPARE(left.size(), pictures.size() + 1);
+        QByteArray table = "frame,eye_position.HG\r\n";
+        for (qsizetype k = 1; k <= pictures.size(); ++k) {
+            QCOMPARE(pictures[k - 1], QStringLiteral("f-%1.png").arg(k, 5, 10, QLatin1Char('0')));
+            QCOMPARE(QImage(frames + "/" + pictures[k - 1]).size(), QSize(60, 60));
+            table += QByteArray::number(k) + ',' +
+                     sweepValue({keyNamed("eye_position", "HG"), 0, 40, 10000}, static_cast<int>(k), '.')
+                         .toLatin1() +
+                     "\r\n";
+        }
+        QCOMPARE(readAll(frames + "/f-sweep.csv"), table);
+    }
+
+    // On a terminal a line says which frame is drawn, rewritten for each; the terminal turns the
+    // line feed that ends it into CR LF.
+    void progressOnATerminal()
+    {
+        const QString frames = folder("progress");
+        QProcess p;
+        p.start("script",
+                {"-qec",
+                 QStringLiteral("'%1' --sweep eye_position.HG=0:40:3 --display-size 60x60 --eyes '%2/e.png'")
+                     .arg(QStringLiteral(QUELM_RENDER), frames),
+                 "/dev/null"});
+        QVERIFY2(p.waitForFinished(300000), "script (Debian package bsdutils) did not run");
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(p.readAllStandardOutput(),
+                 QByteArray("\rquelm-render: frame 1 of 3\rquelm-render: frame 2 of 3"
+                            "\rquelm-render: frame 3 of 3\r\n"));
+        QCOMPARE(entries(frames), QStringList({"e-0001.png", "e-0002.png", "e-0003.png", "e-sweep.csv"}));
+    }
+
+    void frameNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("one frame") << "conv.png" << 1 << 1 << "-0001"
+                                   << "conv-0001.png";
+        QTest::newRow("four digits") << "out/conv.svg" << 12 << 100 << "-0012"
+                                     << "out/conv-0012.svg";
+        QTest::newRow("four digits, last") << "conv.png" << 9999 << 9999 << "-9999"
+                                           << "conv-9999.png";
+        QTest::newRow("five digits") << "conv.png" << 1 << 10000 << "-00001"
+                                     << "conv-00001.png";
+        QTest::newRow("five digits, last") << "conv.png" << 10000 << 10000 << "-10000"
+                                           << "conv-10000.png";
+        QTest::newRow("dots before the extension") << "a.b/conv.v2.PNG" << 3 << 5 << "-0003"
+                                                   << "a.b/conv.v2-0003.PNG";
+    }
+    void frameNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, frame);
+        QFETCH(int, count);
+        QFETCH(QString, suffix);
+        QFETCH(QString, picture);
+        QCOMPARE(frameSuffix(frame, count), suffix);
+        QCOMPARE(framePicturePath(path, frame, count), picture);
+    }
+
+    // The table goes beside the comma-separated files, else the export, else the pictures.
+    void tableName_data()
+    {
+        QTest::addColumn<QStringList>("outputs");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("csv") << QStringList{"--display", "p.png", "--export", "e", "--csv", "out/c"}
+                             << "out/c-sweep.csv";
+        QTest::newRow("export") << QStringList{"--eyes", "p.png", "--export", "e"} << "e-sweep.csv";
+        QTest::newRow("display") << QStringList{"--eyes", "eyes.svg", "--display", "a.b/conv.png"}
+                                 << "a.b/conv-sweep.csv";
+        QTest::newRow("eyes") << QStringList{"--eyes", "eyes.svg"} << "eyes-sweep.csv";
+    }
+    void tableName()
+    {
+        QFETCH(QStringList, outputs);
+        QFETCH(QString, table);
+        QCOMPARE(sweepTablePath(parseRenderOptions(outputs << "--sweep"
+                                                           << "eye_position.HV=0:1:2")),
+                 table);
+    }
+
+    // Frame k's value, FROM + (k − 1)(TO − FROM)/(COUNT − 1), to 15 significant digits; an integer's
+    // rounded half away from zero.
+    void values_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QStringList>("values");
+        const QString integer = "eye_position.HV", boolean = "options.dr_squares",
+                      text = "target_plane.dFactor";
+        QTest::newRow("one frame") << text << 2.5 << 7.0 << 1 << QStringList{"2.5"};
+        QTest::newRow("halves") << text << 0.0 << 1.0 << 3 << QStringList{"0", "0.5", "1"};
+        QTest::newRow("downwards") << text << 1.0 << -1.0 << 5 << QStringList{"1", "0.5", "0", "-0.5", "-1"};
+        QTest::newRow("thirds") << text << 0.0 << 1.0 << 4
+                                << QStringList{"0", "0.333333333333333", "0.666666666666667", "1"};
+        QTest::newRow("tenths") << text << 0.1 << 0.3 << 3 << QStringList{"0.1", "0.2", "0.3"};
+        QTest::newRow("small") << text << 0.00001 << 0.00003 << 2 << QStringList{"0.00001", "0.00003"};
+        QTest::newRow("large") << text << 1e20 << 3e20 << 2
+                               << QStringList{"100000000000000000000", "300000000000000000000"};
+        QTest::newRow("integer halves")
+            << integer << -3.0 << 3.0 << 5 << QStringList{"-3", "-2", "0", "2", "3"}; // -1.5 and 1.5
+        QTest::newRow("integer quarters")
+            << integer << 0.0 << 3.0 << 5 << QStringList{"0", "1", "2", "2", "3"}; // 0.75, 1.5, 2.25
+        QTest::newRow("integer, decimal ends") << integer << 0.5 << 2.5 << 3 << QStringList{"1", "2", "3"};
+        QTest::newRow("tick") << boolean << 0.0 << 1.0 << 3 << QStringList{"0", "1", "1"};
+        QTest::newRow("tick below a half") << boolean << 0.0 << 1.0 << 4 << QStringList{"0", "0", "1", "1"};
+    }
+    void values()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(int, count);
+        QFETCH(QStringList, values);
+        const SettingKey *k = keyNamed(key.section('.', 0, 0).toLatin1(), key.section('.', 1).toLatin1());
+        QVERIFY(k);
+        QStringList got, withComma;
+        for (int f = 1; f <= count; ++f) {
+            got << sweepValue({k, from, to, count}, f, '.');
+            withComma << sweepValue({k, from, to, count}, f, ',');
+        }
+        QCOMPARE(got, values);
+        QCOMPARE(withComma, values.replaceInStrings(".", ","));
+    }
+
+    // Every refusal is one line naming what is wrong, exit status 2, and no file written.
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("set without '='") << QStringList{"--set", "eye_position.HV"} << "SECTION.KEY=VALUE";
+        QTest::newRow("set without a dot") << QStringList{"--set", "HV=3"} << "SECTION.KEY=VALUE";
+        QTest::newRow("dot only in the value") << QStringList{"--set", "dFactor=1.5"} << "SECTION.KEY=VALUE";
+        QTest::newRow("set without a value") << QStringList{"--set"} << "--set needs a value";
+        QTest::newRow("unknown section")
+            << QStringList{"--set", "eye.HV=3"}
+            << "no section 'eye'; the sections are 'screen layout', 'eye_position', 'CSeye_position', "
+               "'target_plane', 'options'";
+        QTest::newRow("unknown key")
+            << QStringList{"--set", "CSeye_position.HV=3"}
+            << "no key 'HV' in the section 'CSeye_position'; its keys are CSHV, CSHG, "
+               "CSVV, CSVG, CSTV, CSTG, CSuse_donders, CSpick_donders, CScustom, CSUseIt";
+        QTest::newRow("key of another section")
+            << QStringList{"--sweep", "options.plane_x=0:1:2", "--display", "x.png"} << "no key 'plane_x'";
+        QTest::newRow("written as the program does not")
+            << QStringList{"--set", "target_plane.fixation_lock=1"} << "no key 'fixation_lock'";
+        QTest::newRow("integer with a decimal")
+            << QStringList{"--set", "eye_position.HV=1.5"} << "eye_position.HV takes an integer, not '1.5'";
+        QTest::newRow("integer beyond 32 bits")
+            << QStringList{"--set", "options.setscale=2147483648"} << "options.setscale takes an integer";
+        QTest::newRow("empty integer")
+            << QStringList{"--set", "eye_position.HV="} << "takes an integer, not ''";
+        QTest::newRow("boolean as a word") << QStringList{"--set", "options.use_hh=yes"}
+                                           << "options.use_hh takes an integer (0 for no, any other for yes)";
+        QTest::newRow("set twice") << QStringList{"--set", "eye_position.HV=1", "--set", "Eye_Position.hv=2"}
+                                   << "eye_position.HV is set twice";
+        QTest::newRow("set and swept")
+            << QStringList{"--set", "eye_position.HV=1", "--sweep", "eye_position.HV=0:1:2", "--eyes",
+                           "x.png"}
+            << "eye_position.HV is both set and swept";
+        QTest::newRow("swept twice") << QStringList{"--sweep", "eye_position.HV=0:1:2",
+                                                    "--sweep", "eye_position.HV=0:3:2",
+                                                    "--eyes",  "x.png"}
+                                     << "eye_position.HV is swept twice";
+        QTest::newRow("different counts")
+            << QStringList{"--sweep", "eye_position.HV=0:1:3", "--sweep", "eye_position.HG=0:1:4", "--eyes",
+                           "x.png"}
+            << "need the same COUNT: eye_position.HV has 3 frames, eye_position.HG has 4";
+        QTest::newRow("sweep without '='")
+            << QStringList{"--sweep", "eye_position.HV", "--eyes", "x.png"} << "SECTION.KEY=FROM:TO:COUNT";
+        QTest::newRow("sweep without a dot")
+            << QStringList{"--sweep", "HV=0:1:2", "--eyes", "x.png"} << "SECTION.KEY=FROM:TO:COUNT";
+        QTest::newRow("two parts") << QStringList{"--sweep", "eye_position.HV=0:10", "--eyes", "x.png"}
+                                   << "SECTION.KEY=FROM:TO:COUNT";
+        QTest::newRow("four parts") << QStringList{"--sweep", "eye_position.HV=0:1:2:3", "--eyes", "x.png"}
+                                    << "SECTION.KEY=FROM:TO:COUNT";
+        QTest::newRow("count 0") << QStringList{"--sweep", "eye_position.HV=0:1:0", "--eyes", "x.png"}
+                                 << "COUNT must be a whole number from 1 to 10000, not '0'";
+        QTest::newRow("count 10001") << QStringList{"--sweep", "eye_position.HV=0:1:10001", "--eyes", "x.png"}
+                                     << "not '10001'";
+        QTest::newRow("count negative")
+            << QStringList{"--sweep", "eye_position.HV=0:1:-3", "--eyes", "x.png"} << "not '-3'";
+        QTest::newRow("count with a decimal")
+            << QStringList{"--sweep", "eye_position.HV=0:1:2.5", "--eyes", "x.png"} << "not '2.5'";
+        QTest::newRow("FROM not a number")
+            << QStringList{"--sweep", "eye_position.HV=a:1:2", "--eyes", "x.png"}
+            << "FROM 'a' is not a number";
+        QTest::newRow("TO not a number")
+            << QStringList{"--sweep", "target_plane.dFactor=1:inf:2", "--eyes", "x.png"}
+            << "TO 'inf' is not a number";
+        QTest::newRow("TO empty") << QStringList{"--sweep", "target_plane.dFactor=1::2", "--eyes", "x.png"}
+                                  << "TO '' is not a number";
+        QTest::newRow("too far apart")
+            << QStringList{"--sweep", "target_plane.dFactor=-1e308:1e308:3", "--eyes", "x.png"}
+            << "too far apart";
+        QTest::newRow("integer sweep beyond 32 bits")
+            << QStringList{"--sweep", "eye_position.HV=0:3e9:2", "--eyes", "x.png"}
+            << "eye_position.HV takes an integer within 32 bits";
+        QTest::newRow("sweep with nothing to write")
+            << QStringList{"--sweep", "eye_position.HV=0:1:2"} << "--sweep writes its frames with";
+    }
+    void refusals()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, mentions);
+        const QString folder = this->folder("refused");
+        QProcess p;
+        p.setWorkingDirectory(folder);
+        p.start(QStringLiteral(QUELM_RENDER), arguments);
+        QVERIFY(p.waitForFinished(60000));
+        const QByteArray err = p.readAllStandardError();
+        QCOMPARE(p.exitCode(), 2);
+        QVERIFY(p.readAllStandardOutput().isEmpty());
+        QVERIFY2(err.startsWith("quelm-render: ") && err.count('\n') == 1, err.constData());
+        QVERIFY2(QString::fromLocal8Bit(err).contains(mentions), err.constData());
+        QCOMPARE(entries(folder), QStringList());
+    }
+
+    // A folder that is not there or cannot be written: nothing is drawn, and nothing written,
+    // also into the folders that could be.
+    void unwritableFolders_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("missing folder, picture") << "--eyes"
+                                                 << "missing/e.png"
+                                                 << "the folder '%1/missing' does not exist";
+        QTest::newRow("missing folder, export") << "--export"
+                                                << "missing/data"
+                                                << "the folder '%1/missing' does not exist";
+        QTest::newRow("missing folder, csv") << "--csv"
+                                             << "missing/data"
+                                             << "the folder '%1/missing' does not exist";
+        QTest::newRow("a file for a folder") << "--eyes"
+                                             << "file/d.png"
+                                             << "'%1/file' is not a folder";
+        QTest::newRow("read-only folder") << "--export"
+                                          << "locked/data"
+                                          << "the folder '%1/locked' cannot be written";
+    }
+    void unwritableFolders()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, target);
+        QFETCH(QString, mentions);
+        const QString folder = this->folder("unwritable");
+        writeAll(folder + "/file", "x");
+        QVERIFY(QDir(folder).mkpath("locked"));
+        QVERIFY(QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::ExeOwner));
+        auto unlock = qScopeGuard([&] {
+            QFile::setPermissions(folder + "/locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
+        if (target.startsWith("locked") && ::geteuid() == 0) QSKIP("the superuser writes any folder");
+        for (const QStringList &sweep : {QStringList(), QStringList{"--sweep", "eye_position.HV=0:10:3"}}) {
+            const Run r =
+                render(QStringList{"--display", folder + "/good.png", option, folder + "/" + target} + sweep);
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.err.startsWith("quelm-render: ") && r.err.count('\n') == 1, r.err.constData());
+            QVERIFY2(QString::fromLocal8Bit(r.err).contains(mentions.arg(folder)), r.err.constData());
+            QCOMPARE(entries(folder), QStringList({"file", "locked"}));
+            QCOMPARE(entries(folder + "/locked"), QStringList());
+        }
+    }
+
+    // A value the repaint cannot read stops the sweep at its frame, naming it; the frames before
+    // it stand, whole, and the table lists them.
+    void failingFrame()
+    {
+        const QString frames = folder("failing");
+        // A count of dots is read as an integer: 2, then 2.5.
+        const Run r = render({"--sweep", "target_plane.plane_num_x=2:3:3", "--display", frames + "/f.png"});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("quelm-render: frame 2 of 3: ") && r.err.contains("'2.5'") &&
+                     r.err.count('\n') == 1,
+                 r.err.constData());
+        QCOMPARE(entries(frames), QStringList({"f-0001.png", "f-sweep.csv"}));
+        QCOMPARE(readAll(frames + "/f-sweep.csv"), QByteArray("frame,target_plane.plane_num_x\r\n1,2\r\n"));
+    }
+};
+
+QTEST_MAIN(TestSweep)
+#include "test_sweep.moc"

@@ -1,0 +1,263 @@
+#include "tools/sweep.h"
+
+#include "format/number_format.h"
+#include "format/number_parse.h"
+#include "format/settings_document.h"
+#include "tools/render_options.h"
+
+#include <QSet>
+#include <QStringList>
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The settings file's reader matches names without regard to ASCII case, and no other.
+QString asciiLower(const QString &text)
+{
+    QString out = text;
+    for (QChar &c : out)
+        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() - 'A' + 'a');
+    return out;
+}
+
+bool sameName(const QString &given, const char *name)
+{
+    return asciiLower(given) == asciiLower(QString::fromLatin1(name));
+}
+
+// Blanks and tabs around a name are not part of it, as in the file.
+QString withoutBlanks(const QString &text)
+{
+    qsizetype begin = 0, end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return text.mid(begin, end - begin);
+}
+
+QString quotedList(const QStringList &names)
+{
+    QStringList quoted;
+    for (const QString &n : names) quoted << QLatin1Char('\'') + n + QLatin1Char('\'');
+    return quoted.join(QLatin1String(", "));
+}
+
+struct Named {
+    const SettingKey *key;
+    QString value;
+};
+
+Named parseNamed(const char *option, const QString &argument, const char *form)
+{
+    const QString refused = QStringLiteral("%1 '%2'").arg(QLatin1String(option), argument);
+    const qsizetype eq = argument.indexOf('=');
+    const qsizetype dot = eq < 0 ? -1 : argument.left(eq).lastIndexOf('.');
+    if (dot < 0)
+        throw UsageError(QStringLiteral("%1: it needs the form %2").arg(refused, QLatin1String(form)));
+    const QString section = withoutBlanks(argument.left(dot));
+    const QString key = withoutBlanks(argument.mid(dot + 1, eq - dot - 1));
+
+    QStringList sections, keys;
+    const char *sectionName = nullptr;
+    for (const SettingKey &k : settingKeys()) {
+        if (!sections.contains(QLatin1String(k.section))) sections << QLatin1String(k.section);
+        if (!sameName(section, k.section)) continue;
+        sectionName = k.section;
+        keys << QLatin1String(k.key);
+        if (sameName(key, k.key)) return {&k, argument.mid(eq + 1)};
+    }
+    if (!sectionName)
+        throw UsageError(QStringLiteral("%1: there is no section '%2'; the sections are %3")
+                             .arg(refused, section, quotedList(sections)));
+    throw UsageError(QStringLiteral("%1: there is no key '%2' in the section '%3'; its keys are %4")
+                         .arg(refused, key, QLatin1String(sectionName), keys.join(QLatin1String(", "))));
+}
+
+bool takesInteger(const SettingKey &key)
+{
+    return key.type != SettingType::Text;
+}
+
+QString integerHint(const SettingKey &key)
+{
+    return key.type == SettingType::Boolean ? QStringLiteral("an integer (0 for no, any other for yes)")
+                                            : QStringLiteral("an integer");
+}
+
+// A value to the 15 significant digits that a double holds faithfully, in fixed notation with a
+// point: the sweep's arithmetic leaves its noise beyond them (0.1 + (0.3 - 0.1) / 2 is
+// 0.19999999999999998 as a double), and a number given with no more digits comes back as given.
+std::string decimalText(double v)
+{
+    char buffer[32];
+    const std::to_chars_result r =
+        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(v), std::chars_format::scientific, 14);
+    const std::string scientific(buffer, r.ptr);
+    const std::size_t e = scientific.find('e');
+    std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
+    const int exponent = std::stoi(scientific.substr(e + 1));
+    digits.erase(digits.find_last_not_of('0') + 1);
+    if (digits.empty()) return "0"; // not "-0"
+    const auto width = static_cast<std::size_t>(exponent + 1);
+    std::string out;
+    if (exponent < 0)
+        out = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    else if (digits.size() <= width)
+        out = digits + std::string(width - digits.size(), '0');
+    else
+        out = digits.substr(0, width) + '.' + digits.substr(width);
+    return std::signbit(v) ? '-' + out : out;
+}
+
+// An integer key's value: the decimal rounded half away from zero.
+double rounded(const std::string &decimal)
+{
+    double v = 0;
+    std::from_chars(decimal.data(), decimal.data() + decimal.size(), v);
+    return std::round(v);
+}
+
+} // namespace
+
+QString settingName(const SettingKey &key)
+{
+    return QLatin1String(key.section) + QLatin1Char('.') + QLatin1String(key.key);
+}
+
+SettingChange parseSettingChange(const QString &argument)
+{
+    const Named named = parseNamed("--set", argument, "SECTION.KEY=VALUE");
+    if (takesInteger(*named.key)) {
+        // What the reader will find: the value as the document writes it and reads it back.
+        SettingsDocument written;
+        written.setValue(named.key->section, named.key->key, named.value.toUtf8());
+        const QString read =
+            QString::fromUtf8(written.value(named.key->section, named.key->key).value_or(""));
+        if (!tryParseInt(read))
+            throw UsageError(
+                QStringLiteral("--set '%1': %2 takes %3, not '%4'")
+                    .arg(argument, settingName(*named.key), integerHint(*named.key), named.value));
+    }
+    return {named.key, named.value};
+}
+
+SettingSweep parseSettingSweep(const QString &argument)
+{
+    const Named named = parseNamed("--sweep", argument, "SECTION.KEY=FROM:TO:COUNT");
+    const QString refused = QStringLiteral("--sweep '%1'").arg(argument);
+    const QStringList parts = named.value.split(':');
+    if (parts.size() != 3)
+        throw UsageError(QStringLiteral("%1: it needs the form SECTION.KEY=FROM:TO:COUNT").arg(refused));
+    SettingSweep sweep;
+    sweep.key = named.key;
+    const char *ends[] = {"FROM", "TO"};
+    double *values[] = {&sweep.from, &sweep.to};
+    for (int i = 0; i < 2; ++i) {
+        const std::optional<double> v = tryParseFloat(parts[i]);
+        if (!v)
+            throw UsageError(
+                QStringLiteral("%1: %2 '%3' is not a number (with the decimal separator '%4')")
+                    .arg(refused, QLatin1String(ends[i]), parts[i], QString(decimalSeparator())));
+        *values[i] = *v;
+    }
+    const std::optional<int> count = tryParseInt(parts[2]);
+    if (!count || *count < 1 || *count > maxSweepFrames)
+        throw UsageError(QStringLiteral("%1: COUNT must be a whole number from 1 to %2, not '%3'")
+                             .arg(refused)
+                             .arg(maxSweepFrames)
+                             .arg(parts[2]));
+    sweep.count = *count;
+    if (!std::isfinite((sweep.to - sweep.from) * (sweep.count - 1)))
+        throw UsageError(QStringLiteral("%1: the values lie too far apart").arg(refused));
+    if (takesInteger(*sweep.key))
+        for (double v : {sweep.from, sweep.to})
+            if (const double r = rounded(decimalText(v)); !(r >= INT_MIN && r <= INT_MAX))
+                throw UsageError(QStringLiteral("%1: %2 takes %3 within 32 bits")
+                                     .arg(refused, settingName(*sweep.key), integerHint(*sweep.key)));
+    return sweep;
+}
+
+void checkSettingArguments(const std::vector<SettingChange> &changes, const std::vector<SettingSweep> &sweeps)
+{
+    QSet<const SettingKey *> set, swept;
+    for (const SettingChange &c : changes) {
+        if (set.contains(c.key)) throw UsageError(QStringLiteral("%1 is set twice").arg(settingName(*c.key)));
+        set.insert(c.key);
+    }
+    for (const SettingSweep &s : sweeps) {
+        if (set.contains(s.key))
+            throw UsageError(QStringLiteral("%1 is both set and swept").arg(settingName(*s.key)));
+        if (swept.contains(s.key))
+            throw UsageError(QStringLiteral("%1 is swept twice").arg(settingName(*s.key)));
+        swept.insert(s.key);
+        if (s.count != sweeps.front().count)
+            throw UsageError(QStringLiteral("the sweeps vary together and need the same COUNT: %1 has %2 "
+                                            "frames, %3 has %4")
+                                 .arg(settingName(*sweeps.front().key))
+                                 .arg(sweeps.front().count)
+                                 .arg(settingName(*s.key))
+                                 .arg(s.count));
+    }
+}
+
+double sweepNumber(const SettingSweep &sweep, int frame)
+{
+    if (frame <= 1 || sweep.count <= 1) return sweep.from;
+    if (frame >= sweep.count) return sweep.to;
+    return sweep.from + (frame - 1) * (sweep.to - sweep.from) / (sweep.count - 1);
+}
+
+QString sweepValue(const SettingSweep &sweep, int frame, QChar separator)
+{
+    const std::string text = decimalText(sweepNumber(sweep, frame));
+    // Both ends are integers within 32 bits, and so is every value between them.
+    if (takesInteger(*sweep.key))
+        return QString::number(static_cast<int>(std::clamp(rounded(text), double{INT_MIN}, double{INT_MAX})));
+    return QString::fromLatin1(text.c_str()).replace(QLatin1Char('.'), separator);
+}
+
+void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes)
+{
+    for (const SettingChange &c : changes) document.setValue(c.key->section, c.key->key, c.value.toUtf8());
+}
+
+QString frameSuffix(int frame, int count)
+{
+    const int width = std::max<int>(4, QString::number(count).size());
+    return QLatin1Char('-') + QStringLiteral("%1").arg(frame, width, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+qsizetype extensionAt(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf('.');
+    return dot > path.lastIndexOf('/') ? dot : path.size();
+}
+
+} // namespace
+
+QString withoutExtension(const QString &path)
+{
+    return path.left(extensionAt(path));
+}
+
+QString framePicturePath(const QString &path, int frame, int count)
+{
+    return QString(path).insert(extensionAt(path), frameSuffix(frame, count));
+}
+
+QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone)
+{
+    QByteArray out("frame");
+    for (const SettingSweep &s : sweeps) out += ',' + settingName(*s.key).toUtf8();
+    out += "\r\n";
+    for (int k = 1; k <= framesDone; ++k) {
+        out += QByteArray::number(k);
+        for (const SettingSweep &s : sweeps) out += ',' + sweepValue(s, k, QLatin1Char('.')).toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "app/settings_keys.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+class SettingsDocument;
+
+// A key's value given on the command line, as the text the settings file would hold.
+struct SettingChange {
+    const SettingKey *key = nullptr;
+    QString value;
+};
+
+// A key varied over a run of frames: from one value to another in COUNT even steps.
+struct SettingSweep {
+    const SettingKey *key = nullptr;
+    double from = 0;
+    double to = 0;
+    int count = 1;
+};
+
+constexpr int maxSweepFrames = 10000;
+
+// "SECTION.KEY=VALUE" as --set takes it. Section and key are matched as the settings file's reader
+// matches them (blanks around them left out, ASCII case ignored); the key is the one after the
+// last dot, since keys have none and a section may have blanks. An integer or boolean key must be
+// given an integer as the reader reads one. Throws a UsageError naming the argument.
+SettingChange parseSettingChange(const QString &argument);
+
+// "SECTION.KEY=FROM:TO:COUNT" as --sweep takes it: two numbers with the locale's decimal separator
+// and a count of frames from 1 to maxSweepFrames. For an integer or boolean key both ends must
+// round to 32-bit integers. Throws a UsageError naming the argument.
+SettingSweep parseSettingSweep(const QString &argument);
+
+// Refuses a key given twice (set, swept, or both) and sweeps of different counts.
+void checkSettingArguments(const std::vector<SettingChange> &changes,
+                           const std::vector<SettingSweep> &sweeps);
+
+// "SECTION.KEY" as the file spells them.
+QString settingName(const SettingKey &key);
+
+// Frame k's value, from 1: from + (k − 1)(to − from)/(count − 1), both ends exactly.
+double sweepNumber(const SettingSweep &sweep, int frame);
+
+// The value as the settings file holds it: an integer or boolean key's value rounded half away
+// from zero, a text's number written with the given decimal separator, as the shortest text that
+// reads back as the same double, without an exponent.
+QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
+
+// Every change in the document, each key in its own place or added where the program writes it.
+void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes);
+
+// "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.
+QString frameSuffix(int frame, int count);
+
+// A picture's name for a frame: the suffix goes before its extension.
+QString framePicturePath(const QString &path, int frame, int count);
+
+// The path without the extension of its file name ("out/conv.png" gives "out/conv").
+QString withoutExtension(const QString &path);
+
+// The sweep's table, for programs to read like the export's: a header "frame" and the keys'
+// names, then one row per frame done, the values with a point (RFC 4180, CR LF).
+QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone);
