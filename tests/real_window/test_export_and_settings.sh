@@ -20,18 +20,7 @@ wait_window "Eye Spy" >/dev/null
 sleep 1
 passed=0
 
-# Wait up to $1 tenths of a second for a condition.
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 no_dialog() { [ -z "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null)" ]; }
 

@@ -19,19 +19,9 @@ eyes=$(wait_window "Eye Spy")
 sleep 1
 passed=0
 
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 exists() { [ -e "$1" ]; }
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 # Waits for the dialog titled $1, answers it with the keys that follow, and waits until it is gone.
 answer() {

@@ -18,16 +18,6 @@ sleep 1
 passed=0
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 
 # The window manager's close (openbox: Alt+F4) on each picture window.
 for title in "Eye Spy" "The Geometry is Out There"; do

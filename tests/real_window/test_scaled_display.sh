@@ -14,18 +14,8 @@ printf '[screen layout]\nmain_top=0\nmain_left=0\ndisplay_width=460\ndisplay_hei
 cp "$work/quelm.ini" "$work/start.ini"
 passed=0
 
-wait_until() {
-    local tenths=$1 i
-    shift
-    for i in $(seq 1 "$tenths"); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    "$@"
-}
 gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 exists() { [ -e "$1" ]; }
-ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
 # Width and height of a PNG, from its header.
 png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}'; }
