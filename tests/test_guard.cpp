@@ -10,11 +10,11 @@
 
 class TestGuard : public QObject {
     Q_OBJECT
-private:
+  private:
     QStringList reports;
     guard::Reporter previous;
 
-private slots:
+  private slots:
     void init()
     {
         reports.clear();
@@ -30,14 +30,14 @@ private slots:
         QLineEdit edit, second;
         QStringList trail;
         connect(&bar, &QScrollBar::valueChanged, &bar, guarded([&] {
-                    trail << "scroll";
-                    setText(&edit, "abc");
-                    trail << "after edit"; // must not run
-                }));
+            trail << "scroll";
+            setText(&edit, "abc");
+            trail << "after edit"; // must not run
+        }));
         connect(&edit, &QLineEdit::textChanged, &edit, guarded([&] {
-                    trail << "edit";
-                    throw ConversionError("'abc' is not a valid number");
-                }));
+            trail << "edit";
+            throw ConversionError("'abc' is not a valid number");
+        }));
         // A second handler of the same notification does not run while the failure unwinds.
         connect(&edit, &QLineEdit::textChanged, &edit, guarded([&] { trail << "second handler"; }));
 

@@ -10,17 +10,17 @@
 
 namespace {
 class PaintCounter : public QWidget {
-public:
+  public:
     int paints = 0;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override { ++paints; }
 };
 } // namespace
 
 class TestToolkit : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void editNotifiesOnlyOnRealChange()
     {
         QLineEdit edit("0");

@@ -7,12 +7,15 @@
 using std::numbers::pi;
 
 namespace {
-double rad(double degrees) { return degrees / 180 * pi; }
+double rad(double degrees)
+{
+    return degrees / 180 * pi;
+}
 } // namespace
 
 class TestTorsionLaw : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void vergenceSplitsEvenly()
     {
         EyePair eyes{};
@@ -85,7 +88,8 @@ private slots:
         setVersionVergence(eyes, 6, 20, 10, 4);
         const double version = (eyes[LeftEye].horizontal + eyes[RightEye].horizontal) / 2;
         QVERIFY(std::abs(dondersTorsion(eyes, LeftEye, 1) - (-version * eyes[LeftEye].vertical / 2)) < 1e-15);
-        QVERIFY(std::abs(dondersTorsion(eyes, RightEye, 1) - (-version * eyes[RightEye].vertical / 2)) < 1e-15);
+        QVERIFY(std::abs(dondersTorsion(eyes, RightEye, 1) - (-version * eyes[RightEye].vertical / 2)) <
+                1e-15);
     }
 
     void positionsRoundDown_data()
