@@ -202,5 +202,6 @@ void TFormMain::saveIniFile()
     }
     SettingsDocument document(bytes);
     collectSettings(*this, document);
+    makeSettingsFolder(settingsPath);
     replaceFile(settingsPath, document.bytes());
 }

@@ -3,7 +3,6 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
-#include "app/settings_location.h"
 #include "panel/guard.h"
 
 #include <QApplication>
@@ -42,7 +41,6 @@ class CloseGate : public QObject {
             event->ignore();
             return true;
         }
-        makeSettingsFolder(main_.settingsPath);
         return false;
     }
 

@@ -5,6 +5,7 @@
 #include "support/program.h"
 
 #include "render/picture_file.h"
+#include "tools/bench/configurations.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -30,37 +31,11 @@ void magnified(Controls &c, const char *rightX)
     c.setText(Ctl::MagREY, QStringLiteral("0.95"));
 }
 
-void bigPlane(Controls &c, bool traces)
-{
-    c.setText(Ctl::targetPlaneNumX, QStringLiteral("1000"));
-    c.setText(Ctl::targetPlaneNumY, QStringLiteral("1000"));
-    c.setTicked(Ctl::ShowPlane, true);
-    c.setTicked(Ctl::ShowPlaneDisp, traces);
-}
-
 const QList<Config> &configs()
 {
     static const QList<Config> list{
         {"default", {600, 600}, true, [](Controls &) {}},
-        // The benchmark's dense picture: every epipolar layer and the plane with its traces, "HH",
-        // the reference in use, magnification on.
-        {"dense",
-         {1920, 1080},
-         true,
-         [](Controls &c) {
-             c.setText(Ctl::dEpipolar, QStringLiteral("1"));
-             c.setTicked(Ctl::DrDots, true);
-             c.setTicked(Ctl::DrDisp, true);
-             c.setText(Ctl::targetPlaneNumX, QStringLiteral("60"));
-             c.setText(Ctl::targetPlaneNumY, QStringLiteral("60"));
-             c.setTicked(Ctl::ShowPlane, true);
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-             c.setTicked(Ctl::UseHH, true);
-             c.setTicked(Ctl::UseCS, true);
-             c.setTicked(Ctl::ActivateMag, true);
-             for (Ctl m : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY})
-                 c.setText(m, QStringLiteral("1.1"));
-         }},
+        {"dense", {1920, 1080}, true, bench::setDense},
         // Fick coordinates, the coordinate squares, an oblique posture under Listing's law.
         {"fick-squares",
          {700, 500},
@@ -146,17 +121,9 @@ const QList<Config> &configs()
              c.setTicked(Ctl::ShowPlaneDisp, true);
              magnified(c, "x");
          }},
-        {"plane-1M", {1920, 1080}, false, [](Controls &c) { bigPlane(c, false); }},
-        {"plane-1M-traces", {1920, 1080}, false, [](Controls &c) { bigPlane(c, true); }},
-        {"plane-1M-sloped",
-         {1920, 1080},
-         false,
-         [](Controls &c) {
-             bigPlane(c, true);
-             c.setPosition(Ctl::HVScroll, 30);
-             c.setPosition(Ctl::VVScroll, 20);
-             c.setTicked(Ctl::UseFick, true);
-         }},
+        {"plane-1M", {1920, 1080}, false, [](Controls &c) { bench::setBigPlane(c, 1000, false); }},
+        {"plane-1M-traces", {1920, 1080}, false, [](Controls &c) { bench::setBigPlane(c, 1000, true); }},
+        {"plane-1M-sloped", {1920, 1080}, false, bench::setSlopedPlane},
     };
     return list;
 }

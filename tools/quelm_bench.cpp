@@ -8,6 +8,7 @@
 #include "app/start_up.h"
 #include "panel/guard.h"
 #include "render/canvas.h"
+#include "tools/bench/configurations.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -29,48 +30,16 @@ struct Config {
     std::function<void(Controls &)> set; // as a user would, through the controls and their handlers
 };
 
-void bigPlane(Controls &c, const char *count, bool traces)
-{
-    c.setText(Ctl::targetPlaneNumX, QString::fromLatin1(count));
-    c.setText(Ctl::targetPlaneNumY, QString::fromLatin1(count));
-    c.setTicked(Ctl::ShowPlane, true);
-    c.setTicked(Ctl::ShowPlaneDisp, traces);
-}
-
 const std::vector<Config> &configs()
 {
     static const std::vector<Config> list{
         {"chain-default", {600, 600}, [](Controls &) {}},
-        // 181 epipolar planes with dots and traces, a 60 × 60 plane with its traces, "HH", the
-        // reference in use, the magnification on.
-        {"chain-dense",
-         {1920, 1080},
-         [](Controls &c) {
-             c.setText(Ctl::dEpipolar, QStringLiteral("1"));
-             c.setTicked(Ctl::DrDots, true);
-             c.setTicked(Ctl::DrDisp, true);
-             c.setText(Ctl::targetPlaneNumX, QStringLiteral("60"));
-             c.setText(Ctl::targetPlaneNumY, QStringLiteral("60"));
-             c.setTicked(Ctl::ShowPlane, true);
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-             c.setTicked(Ctl::UseHH, true);
-             c.setTicked(Ctl::UseCS, true);
-             c.setTicked(Ctl::ActivateMag, true);
-             for (Ctl m : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY})
-                 c.setText(m, QStringLiteral("1.1"));
-         }},
-        {"plane-1M", {1920, 1080}, [](Controls &c) { bigPlane(c, "1000", false); }},
+        {"chain-dense", {1920, 1080}, bench::setDense},
+        {"plane-1M", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 1000, false); }},
         // Default posture: every trace is horizontal in "HH".
-        {"plane-1M-traces", {1920, 1080}, [](Controls &c) { bigPlane(c, "1000", true); }},
-        {"plane-1M-sloped",
-         {1920, 1080},
-         [](Controls &c) {
-             bigPlane(c, "1000", true);
-             c.setPosition(Ctl::HVScroll, 30);
-             c.setPosition(Ctl::VVScroll, 20);
-             c.setTicked(Ctl::UseFick, true);
-         }},
-        {"plane-4M", {1920, 1080}, [](Controls &c) { bigPlane(c, "2000", false); }},
+        {"plane-1M-traces", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 1000, true); }},
+        {"plane-1M-sloped", {1920, 1080}, bench::setSlopedPlane},
+        {"plane-4M", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 2000, false); }},
     };
     return list;
 }

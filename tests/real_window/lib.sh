@@ -78,3 +78,15 @@ wait_until() {
 
 # The program started as APP_PID has ended.
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
+
+# Closes the control window (window id $1) as a user does, with the window manager's Alt+F4, and
+# checks that the program ends with status 0; $2 is its log, quoted when it does not.
+close_program() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || true
+    xdotool key alt+F4
+    wait_until 100 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$2"))"
+    local status=0
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$2"))"
+}

@@ -82,17 +82,6 @@ export_to() {
         fail "$1.pla and .epi did not appear (log: $(tail -n 3 "$dir/log"))"
 }
 
-# Closes the control window; the program ends with status 0 and writes its settings file.
-close_program() {
-    xdotool windowactivate --sync "$main" 2>/dev/null || true
-    xdotool key alt+F4
-    wait_until 100 ended || fail "the program did not end after its control window was closed"
-    local status=0
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$dir/log"))"
-}
-
 # Commas where C has points, nothing else changed.
 same_with_commas() {
     tr . , <"$1" | cmp -s - "$2" || fail "$2 is not $1 with commas: $(tr . , <"$1" | diff - "$2" | head -n 4 | tr '\n' ' ')"
@@ -117,7 +106,7 @@ for name in "${locales[@]}"; do
     expect_edit "$plane_x_edit" "39${s}32" "under $name, the locked PlaneX"
     expect_edit "$plane_y_edit" "-5${s}22" "under $name, the locked PlaneY"
     export_to "$dir/out/run"
-    close_program
+    close_program "$main" "$dir/log"
     grep -qx "HV=15" "$dir/quelm.ini" || fail "under $name, the moved version was not stored"
     grep -qx "plane_width=08${s}794" "$dir/quelm.ini" ||
         fail "under $name, the stored width is $(grep plane_width= "$dir/quelm.ini")"
@@ -149,7 +138,7 @@ start_program "$dir" "$name"
 expect_edit "$plane_x_edit" "0,00" "with dFactor 1.5 under $name, PlaneX"
 expect_edit "$plane_y_edit" "0,00" "with dFactor 1.5 under $name, PlaneY"
 export_to "$dir/out/run"
-close_program
+close_program "$main" "$dir/log"
 [ ! -s "$dir/out/run.pla" ] || fail "with the width 3.5 under $name, the plane still has dots"
 [ -s "$dir/out/run.epi" ] || fail "with the width 3.5 under $name, no epipolar dots were exported"
 while IFS= read -r line; do

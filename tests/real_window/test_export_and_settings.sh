@@ -69,13 +69,7 @@ kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a cancelled expo
 passed=$((passed + 1))
 
 # The end: closing the control window writes the settings file and ends the program.
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-wait_until 100 ended || fail "the program did not end after its control window was closed"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-[ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+close_program "$main" "$work/log"
 passed=$((passed + 1))
 
 ini=$work/quelm.ini

@@ -36,16 +36,6 @@ start() {
     sleep 1
 }
 
-close() {
-    xdotool windowactivate --sync "$main" 2>/dev/null || true
-    xdotool key alt+F4
-    wait_until 100 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$work/log"))"
-    local status=0
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
-}
-
 ini=$home/.config/Quelm/quelm.ini
 passed=0
 start
@@ -53,7 +43,7 @@ xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$ma
 sleep 0.5
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 [ "$mx $my" != "200 100" ] || fail "the control window did not move"
-close
+close_program "$main" "$work/log"
 [ -f "$ini" ] || fail "no settings file at $ini"
 [ ! -e "$work/prefix/bin/quelm.ini" ] || fail "a settings file appeared beside the installed program"
 grep -qx "main_left=$mx" "$ini" && grep -qx "main_top=$my" "$ini" ||
@@ -63,7 +53,7 @@ passed=$((passed + 1))
 start
 read -r x y _ _ <<<"$(outer_rect "$main")"
 [ "$x $y" = "$mx $my" ] || fail "the control window starts at $x,$y, not at $mx,$my where it was left"
-close
+close_program "$main" "$work/log"
 passed=$((passed + 1))
 
 echo "$passed passed, 0 failed"

@@ -32,13 +32,7 @@ for title in "Eye Spy" "The Geometry is Out There"; do
 done
 
 # Closing the control window with both picture windows shown ends the program.
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-wait_until 100 ended || fail "the program did not end after its control window was closed"
-status=0
-wait "$APP_PID" || status=$?
-APP_PID=
-[ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+close_program "$main" "$work/log"
 ini=$work/quelm.ini
 [ -f "$ini" ] || fail "no settings file beside the program"
 keys=$(grep -cE '^[A-Za-z_]+=' "$ini")
