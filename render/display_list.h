@@ -168,9 +168,10 @@ class DisplayList {
         return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : static_cast<int>(v);
     }
 
+    // A decoded copy goes stale by its size alone: clear() empties it, and every primitive added
+    // after it makes the list longer than the copy.
     void start()
     {
-        decoded_.clear();
         if (count_ % markEvery == 0) marks_.push_back(cells_.size());
         ++count_;
     }
