@@ -149,6 +149,12 @@ void reserve(int fd, off_t oldSize, const QByteArray &bytes)
     fail(error);
 }
 
+void restoreMode(int fd, mode_t mode)
+{
+    struct stat now {};
+    if (fstat(fd, &now) == 0 && (now.st_mode & 07777) != (mode & 07777)) fchmod(fd, mode & 07777);
+}
+
 void writeInPlace(const QByteArray &path, const QByteArray &bytes)
 {
     Descriptor fd(open(path.constData(), O_WRONLY | O_CLOEXEC));
@@ -162,13 +168,17 @@ void writeInPlace(const QByteArray &path, const QByteArray &bytes)
     }
     reserve(fd.get(), st.st_size, bytes);
     writeAll(fd.get(), bytes, 0);
-    if (bytes.size() < st.st_size) truncateTo(fd.get(), bytes.size());
+    // Where the text is shorter than the old one, or was first written after it.
+    truncateTo(fd.get(), bytes.size());
+    // Writing drops the set-user-id and set-group-id bits; the owner (or root) may set them again.
+    restoreMode(fd.get(), st.st_mode);
     syncData(fd.get());
     fd.close();
 }
 
 // Gives the new file the target's owner, group and mode, where this process may; false where it
-// may not (another user's file, a group the user is not in).
+// may not (another user's file, a group the user is not in). The mode is set again once the text
+// is written, as writing drops the set-user-id and set-group-id bits.
 bool takeOver(int fd, const struct stat &target)
 {
     struct stat now {};
@@ -180,6 +190,12 @@ bool takeOver(int fd, const struct stat &target)
     if (fchmod(fd, target.st_mode & 07777) != 0 || fstat(fd, &now) != 0) return false;
     return now.st_uid == target.st_uid && now.st_gid == target.st_gid &&
            (now.st_mode & 07777) == (target.st_mode & 07777);
+}
+
+bool hasMode(int fd, mode_t mode)
+{
+    struct stat now {};
+    return fstat(fd, &now) == 0 && (now.st_mode & 07777) == (mode & 07777);
 }
 
 QByteArray besideName(const QByteArray &path)
@@ -274,6 +290,10 @@ bool writeThroughNewFile(const QByteArray &target, const QByteArray &bytes, cons
         }
         if (existing && !takeOver(file.fd(), *existing)) return false;
         writeAll(file.fd(), bytes, 0);
+        if (existing) {
+            restoreMode(file.fd(), existing->st_mode);
+            if (!hasMode(file.fd(), existing->st_mode)) return false;
+        }
         syncData(file.fd());
         if (!file.name()) continue;
         file.replaceTarget();
