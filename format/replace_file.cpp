@@ -157,11 +157,13 @@ void restoreMode(int fd, mode_t mode)
 
 void writeInPlace(const QByteArray &path, const QByteArray &bytes)
 {
-    Descriptor fd(open(path.constData(), O_WRONLY | O_CLOEXEC));
+    // A FIFO nobody reads is refused at once (ENXIO) rather than waited on.
+    Descriptor fd(open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) fail(errno);
     struct stat st {};
     if (fstat(fd.get(), &st) != 0) fail(errno);
     if (!S_ISREG(st.st_mode)) {
+        fcntl(fd.get(), F_SETFL, fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
         writeAll(fd.get(), bytes, -1);
         fd.close();
         return;
@@ -308,6 +310,9 @@ void writeFile(const QByteArray &path, const QByteArray &bytes)
     struct stat st {};
     if (stat(target.constData(), &st) != 0) {
         if (errno != ENOENT) fail(errno);
+        // A link whose text names nothing and which still leads somewhere is one of the system's
+        // (/proc/self/fd/N for a pipe or an open file): it is written through as it stands.
+        if (target != path && stat(path.constData(), &st) == 0) return writeInPlace(path, bytes);
         writeThroughNewFile(target, bytes, nullptr);
         return;
     }

@@ -160,21 +160,38 @@ class TestReplaceFile : public QObject {
         QCOMPARE(entries(top.filePath("real")).size(), existing ? 1 : 2);
     }
 
-    // A FIFO that someone reads is written to, not replaced by a plain file.
-    void fifoStaysAFifo()
+    // A FIFO or a pipe that someone reads is written to, not replaced by a plain file; a FIFO
+    // that nobody reads is refused rather than waited on.
+    void fifoIsWrittenTo_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("pipe through a link of the system's") << "pipe";
+    }
+    void fifoIsWrittenTo()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir folder;
         const QString path = folder.filePath("rows.pla");
         const QByteArray p = QFile::encodeName(path);
-        QCOMPARE(mkfifo(p.constData(), 0644), 0);
-        const int reader = open(p.constData(), O_RDONLY | O_NONBLOCK);
-        QVERIFY(reader >= 0);
+        int ends[2] = {-1, -1};
+        if (kind == "fifo") {
+            QCOMPARE(mkfifo(p.constData(), 0644), 0);
+            QVERIFY_THROWS_EXCEPTION(FileError, replaceFile(path, newText));
+            ends[0] = open(p.constData(), O_RDONLY | O_NONBLOCK);
+        } else {
+            QCOMPARE(pipe(ends), 0);
+            QVERIFY(QFile::link("/proc/self/fd/" + QString::number(ends[1]), path));
+        }
+        QVERIFY(ends[0] >= 0);
         replaceFile(path, newText);
         QByteArray got(newText.size() + 1, '\0');
-        const ssize_t n = read(reader, got.data(), got.size());
-        close(reader);
+        const ssize_t n = read(ends[0], got.data(), got.size());
+        close(ends[0]);
+        if (ends[1] >= 0) close(ends[1]);
         QCOMPARE(got.left(n), newText);
-        QVERIFY(S_ISFIFO(statOf(path).st_mode));
+        QCOMPARE(entries(folder.path()), QStringList{"rows.pla"});
+        if (kind == "fifo") QVERIFY(S_ISFIFO(statOf(path).st_mode));
     }
 
     // A file of the user's in a folder that is not: in place, once the room is taken, and a write
