@@ -24,10 +24,12 @@
 // user's in a shared folder), when the file has other names (hard links), and for what is not a
 // plain file (a device, a FIFO). The room for the whole new text is taken before the first byte
 // of the old one is overwritten, so that a full disk (or a limit on the file's size) fails before
-// anything is lost. A kill during the overwriting itself is the one case no writer can cover: it
-// leaves the beginning of the new text followed by the rest of the old one (and, where the new
-// text is longer, by zeros up to its length, or by the new text a second time where the file
-// system takes no reservation).
+// anything is lost. A kill during the overwriting itself is the one case no writer can cover: the
+// file then holds the beginning of the new text followed by the rest of what was there, that is
+// the rest of the old text, then zeros up to the new length where the new text is longer (or,
+// where the file system reserves no room, the rest of the old text followed by the whole new
+// one). A kill before the overwriting leaves the old text whole, followed by those zeros or by
+// part of the new text where the reservation had already made the file longer.
 
 namespace {
 
