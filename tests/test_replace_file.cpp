@@ -57,6 +57,10 @@ QByteArray linkText(const QString &path)
     return text.left(n < 0 ? 0 : n);
 }
 
+// Giving files to other users and acting as them takes root.
+#define SKIP_UNLESS_ROOT()                                                                                   \
+    if (geteuid() != 0) QSKIP("needs root to give files to other users and act as them")
+
 bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -68,10 +72,6 @@ bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
 class TestReplaceFile : public QObject {
     Q_OBJECT
   private slots:
-    void init()
-    {
-        if (geteuid() != 0) QSKIP("needs root to give files to other users and act as them");
-    }
 
     // The user may write the folder; the file is theirs or a colleague's.
     void keepsOwnerGroupAndMode_data()
@@ -94,6 +94,7 @@ class TestReplaceFile : public QObject {
         QFETCH(uint, group);
         QFETCH(uint, mode);
         QFETCH(bool, replaced);
+        SKIP_UNLESS_ROOT();
         QTemporaryDir folder;
         QVERIFY(setOwner(folder.path(), user, user, 0755));
         const QString path = folder.filePath("quelm.ini");
@@ -206,6 +207,7 @@ class TestReplaceFile : public QObject {
     void inPlace()
     {
         QFETCH(QString, fileSystem);
+        SKIP_UNLESS_ROOT();
         QTemporaryDir plain;
         std::optional<SmallDisk> disk;
         if (!fileSystem.isEmpty()) {
