@@ -82,6 +82,7 @@ class TestFileSafety : public QObject {
         auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, openFolder); });
         {
             const AsUser other;
+            if (!other.switched()) QSKIP("needs root to act as another user");
             exportTo(p, base);
         }
         checkExportEnded(p);
@@ -158,6 +159,7 @@ class TestFileSafety : public QObject {
         p.main().settingsPath = settings;
         {
             const AsUser other;
+            if (!other.switched()) QSKIP("needs root to act as another user");
             p.main().close();
         }
         checkReportNames(p, {settings});
