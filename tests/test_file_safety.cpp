@@ -2,7 +2,9 @@
 // access, under a name that cannot be a file, or onto a full disk, and the settings file at the
 // end of the program. Each failure is reported naming the file, and a file of that name from
 // before is left whole. Texts with line breaks cannot turn into lines of the settings file.
+#include "support/as_user.h"
 #include "support/program.h"
+#include "support/small_disk.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,9 +13,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QtTest>
-#include <sched.h>
-#include <sys/mount.h>
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,69 +35,9 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Root may write anywhere; a folder without write access only stops other users.
-class AsAnotherUser {
-  public:
-    AsAnotherUser()
-    {
-        if (geteuid() == 0) switched_ = seteuid(65534) == 0;
-    }
-    ~AsAnotherUser()
-    {
-        if (switched_ && seteuid(0) != 0) qFatal("cannot return to root");
-    }
-    AsAnotherUser(const AsAnotherUser &) = delete;
-    AsAnotherUser &operator=(const AsAnotherUser &) = delete;
-
-  private:
-    bool switched_ = false;
-};
-
 const QFile::Permissions readOnlyFolder = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
 const QFile::Permissions openFolder = readOnlyFolder | QFile::WriteOwner;
-
-// A file system of a few pages that a test can fill up: a tmpfs in a mount namespace of this
-// process's own, so that nothing outside the test sees it. It needs the right to mount.
-class SmallDisk {
-  public:
-    SmallDisk()
-    {
-        static const bool privateMounts =
-            unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-        if (!privateMounts || !dir_.isValid()) return;
-        path_ = dir_.path().toLocal8Bit();
-        mounted_ =
-            mount("tmpfs", path_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k,mode=0755") == 0;
-    }
-    ~SmallDisk()
-    {
-        if (mounted_) umount2(path_.constData(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk &) = delete;
-    SmallDisk &operator=(const SmallDisk &) = delete;
-
-    bool mounted() const { return mounted_; }
-    QString filePath(const QString &name) const { return dir_.filePath(name); }
-
-    // Takes every byte that is left.
-    void fill()
-    {
-        QFile filler(filePath(".filler"));
-        if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return;
-        const QByteArray block(4096, 'x');
-        while (filler.write(block) == block.size()) {
-        }
-        while (filler.write("x", 1) == 1) {
-        }
-    }
-    void makeRoom() { QFile::remove(filePath(".filler")); }
-
-  private:
-    QTemporaryDir dir_;
-    QByteArray path_;
-    bool mounted_ = false;
-};
 
 // The save dialog answers with `base`; the key in the display window asks for the export.
 void exportTo(Program &p, const QString &base)
@@ -141,7 +81,8 @@ class TestFileSafety : public QObject {
         QFile::setPermissions(folder, readOnlyFolder);
         auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, openFolder); });
         {
-            const AsAnotherUser other;
+            const AsUser other;
+            if (!other.switched()) QSKIP("needs root to act as another user");
             exportTo(p, base);
         }
         checkExportEnded(p);
@@ -217,7 +158,8 @@ class TestFileSafety : public QObject {
         auto unlock = qScopeGuard([&] { QFile::setPermissions(folder, openFolder); });
         p.main().settingsPath = settings;
         {
-            const AsAnotherUser other;
+            const AsUser other;
+            if (!other.switched()) QSKIP("needs root to act as another user");
             p.main().close();
         }
         checkReportNames(p, {settings});
@@ -238,6 +180,68 @@ class TestFileSafety : public QObject {
         checkReportNames(p, {settings});
         QCOMPARE(readAll(settings), earlierSettings);
         QCOMPARE(entries(disk.filePath(".")), (QStringList{".filler", "quelm.ini"}));
+    }
+
+    // Files of the user's in a folder that is not: they can only be written in place, and a full
+    // disk must not cost their old text. The old texts fill one page of the disk and none, and
+    // the new ones need more.
+    void filesWrittenInPlaceOnAFullDisk_data()
+    {
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("export") << false;
+        QTest::newRow("settings") << true;
+    }
+    void filesWrittenInPlaceOnAFullDisk()
+    {
+        QFETCH(bool, settings);
+        SmallDisk disk;
+        if (!disk.mounted()) QSKIP("no right to mount a small file system here");
+        Program p;
+        // 21 × 21 dots: more than a page of rows.
+        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "21"); });
+        p.act([&] { p.c().setText(Ctl::targetPlaneNumY, "21"); });
+        const QString base = disk.filePath("b");
+        const QStringList files =
+            settings ? QStringList{disk.filePath("quelm.ini")} : QStringList{base + ".pla", base + ".epi"};
+        QByteArray earlier = settings ? earlierSettings : earlierRows;
+        earlier += QByteArray(sysconf(_SC_PAGESIZE) - earlier.size() - 1, ';') + '\n';
+        const auto earlierText = [&](const QString &f) {
+            return f.endsWith(".epi") ? QByteArray() : earlier;
+        };
+        for (const QString &f : files) {
+            QVERIFY(writeAll(f, earlierText(f)));
+            QCOMPARE(chown(QFile::encodeName(f).constData(), 65534, 65534), 0);
+        }
+        const QStringList before = entries(disk.filePath("."));
+        disk.fill();
+        {
+            const AsUser user;
+            if (!user.switched()) QSKIP("needs root to act as another user");
+            if (settings) {
+                p.main().settingsPath = files.first();
+                p.main().close();
+            } else {
+                exportTo(p, base);
+                checkExportEnded(p);
+            }
+        }
+        checkReportNames(p, files);
+        for (const QString &f : files) QCOMPARE(readAll(f), earlierText(f));
+        QCOMPARE(entries(disk.filePath(".")), QStringList{".filler"} + before);
+        if (settings) return;
+
+        // With room again the export goes through, in place.
+        disk.makeRoom();
+        {
+            const AsUser user;
+            exportTo(p, base);
+        }
+        QCOMPARE(p.reports.size(), 1);
+        // One row per dot in the plane's file.
+        QCOMPARE(readAll(base + ".pla").count("\r\n"), 441);
+        QVERIFY(readAll(base + ".epi").endsWith("\r\n"));
+        for (const QString &f : files) QCOMPARE(QFileInfo(f).ownerId(), 65534u);
+        QCOMPARE(entries(disk.filePath(".")), before);
     }
 
     // A single-line edit keeps the line breaks of a pasted text; written as they stand they would
