@@ -112,12 +112,18 @@ QString kindText(const SettingKey &key)
     return {};
 }
 
-// The integers a key takes: its scroll bar's range, 0 and 1 for a tick, else any within 32 bits.
-bool integerTaken(const SettingKey &key, double value)
+// The entry of a key that takes integers within a range: a scroll bar's, or 0 and 1 for a box or
+// a radio button.
+const ControlValue *rangeOf(const SettingKey &key)
 {
     const ControlValue *v = valueOf(key);
-    if (v && v->kind != ValueKind::Number && v->kind != ValueKind::WholeNumber)
-        return value >= v->minimum && value <= v->maximum;
+    return v && v->kind != ValueKind::Number && v->kind != ValueKind::WholeNumber ? v : nullptr;
+}
+
+// The integers a key takes: those of its range, else any within 32 bits.
+bool integerTaken(const SettingKey &key, double value)
+{
+    if (const ControlValue *v = rangeOf(key)) return value >= v->minimum && value <= v->maximum;
     return value >= INT_MIN && value <= INT_MAX;
 }
 
@@ -235,13 +241,10 @@ SettingSweep parseSettingSweep(const QString &argument)
         throw UsageError(QStringLiteral("%1: the values lie too far apart").arg(refused));
     if (!takesInteger(*sweep.key)) return sweep;
     // The frames' values lie between the two ends.
-    const ControlValue *v = valueOf(*sweep.key);
-    const bool ranged =
-        v && (v->kind == ValueKind::Position || v->kind == ValueKind::Tick || v->kind == ValueKind::Choice);
     for (int i = 0; i < 2; ++i) {
         const double r = rounded(decimalText(*values[i]));
         if (integerTaken(*sweep.key, r)) continue;
-        if (!ranged)
+        if (!rangeOf(*sweep.key))
             throw UsageError(QStringLiteral("%1: %2 takes %3 within 32 bits")
                                  .arg(refused, settingName(*sweep.key), kindText(*sweep.key)));
         QString given = QStringLiteral("%1 '%2'").arg(QLatin1String(ends[i]), parts[i]);
@@ -282,8 +285,8 @@ void checkPairs(const std::vector<SettingChange> &changes, const std::vector<Set
                 selectedIn(partner, k, changes, sweeps) != true)
                 continue;
             QString where = sweeps.empty() ? QString() : QStringLiteral(" in frame %1").arg(k);
-            throw UsageError(QStringLiteral("%1 and %2 are a pair of radio buttons, of which one only can "
-                                            "be selected, and both are 1%3")
+            throw UsageError(QStringLiteral("%1 and %2 are a pair of radio buttons, only one of which "
+                                            "can be selected, and both are 1%3")
                                  .arg(settingName(*key), settingName(*partner), where));
         }
     }

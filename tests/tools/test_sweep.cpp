@@ -155,6 +155,17 @@ class TestSweep : public QObject {
         QVERIFY(byArguments != unchanged);
     }
 
+    // A settings file is loaded as the program loads it, whatever --set refuses: a position past
+    // its scroll bar's end stands at the end, a tick of 7 is ticked.
+    void fileValuesAreLoadedAsTheProgramLoadsThem()
+    {
+        const QList<QByteArray> far = runOutputs(
+            {"--settings", settingsFile("[eye_position]\nHG=4000\n[options]\ndr_squares=7\n")}, path("far"));
+        const QList<QByteArray> ends = runOutputs(
+            {"--settings", settingsFile("[eye_position]\nHG=80\n[options]\ndr_squares=1\n")}, path("ends"));
+        QCOMPARE(far, ends);
+    }
+
     // Frame k of a sweep is the --set run of frame k's values: an integer key with a half that
     // rounds away from zero, a text with a decimal, a tick that rounds up.
     void framesAreSetRuns()
@@ -576,7 +587,7 @@ class TestSweep : public QObject {
             << "options.d_square_dist takes a whole number, not '1.5'";
         QTest::newRow("both of a pair")
             << QStringList{"--set", "options.use_hh=1", "--set", "options.use_fick=1"}
-            << "options.use_fick and options.use_hh are a pair of radio buttons, of which one only can be "
+            << "options.use_fick and options.use_hh are a pair of radio buttons, only one of which can be "
                "selected, and both are 1";
         QTest::newRow("both of the reference's pair")
             << QStringList{"--set", "CSeye_position.CScustom=1", "--set", "CSeye_position.CSuse_donders=1"}
