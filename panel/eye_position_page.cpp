@@ -1,5 +1,6 @@
 #include "panel/eye_position_page.h"
 
+#include "chain/control_values.h"
 #include "chain/program_state.h"
 #include "format/number_format.h"
 #include "panel/guard.h"
@@ -45,7 +46,8 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     page->addStretch(1);
 
     scaleCaption = new QLabel(QStringLiteral("Scale"));
-    SetScale = makeScrollBar(60, 600, 300, 1, 1);
+    const ScrollRange scale = scrollRange(Ctl::SetScale);
+    SetScale = makeScrollBar(scale.minimum, scale.maximum, 300, 1, 1);
     Magni = makeValueEdit(QStringLiteral("5"));
 
     const std::pair<Ctl, QWidget *> bindings[] = {

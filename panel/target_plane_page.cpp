@@ -1,5 +1,6 @@
 #include "panel/target_plane_page.h"
 
+#include "chain/control_values.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "panel/guard.h"
@@ -25,11 +26,12 @@
 namespace {
 
 void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
-                  const char *text, QScrollBar *&bar, int minimum, int maximum, int value)
+                  const char *text, QScrollBar *&bar, Ctl scroll, int value)
 {
+    const ScrollRange range = scrollRange(scroll);
     label = new ClickLabel(QString::fromLatin1(caption));
     edit = makeValueEdit(QString::fromLatin1(text));
-    bar = makeScrollBar(minimum, maximum, value, 1, 8);
+    bar = makeScrollBar(range.minimum, range.maximum, value, 1, 8);
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(bar, row, 2);
@@ -63,15 +65,15 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     QGridLayout *g = nullptr;
 
     positionGroup = makeGroup(QStringLiteral("Target Plane Position"), page, &g);
-    addScrollRow(g, 0, Label8, "X", PlaneX, "11", PlaneXScroll, 0, 800, 44);
-    addScrollRow(g, 1, Label9, "Y", PlaneY, "0", PlaneYScroll, -800, 800, 0);
-    addScrollRow(g, 2, Label11, "Z", PlaneZ, "0", PlaneZScroll, -800, 800, 0);
+    addScrollRow(g, 0, Label8, "X", PlaneX, "11", PlaneXScroll, Ctl::PlaneXScroll, 44);
+    addScrollRow(g, 1, Label9, "Y", PlaneY, "0", PlaneYScroll, Ctl::PlaneYScroll, 0);
+    addScrollRow(g, 2, Label11, "Z", PlaneZ, "0", PlaneZScroll, Ctl::PlaneZScroll, 0);
     g->setColumnStretch(2, 1);
 
     orientationGroup = makeGroup(QStringLiteral("Target Plane Orientation"), page, &g);
-    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, "0", PlaneAHScroll, -90, 90, 0);
-    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, "0", PlaneAVScroll, -90, 90, 0);
-    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, "0", PlaneATScroll, -90, 90, 0);
+    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, "0", PlaneAHScroll, Ctl::PlaneAHScroll, 0);
+    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, "0", PlaneAVScroll, Ctl::PlaneAVScroll, 0);
+    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, "0", PlaneATScroll, Ctl::PlaneATScroll, 0);
     g->setColumnStretch(2, 1);
 
     // The fixation lock writes positions of up to ten characters (parallel lines of sight put the
