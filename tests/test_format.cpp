@@ -98,6 +98,16 @@ class TestFormat : public QObject {
         QVERIFY(!tryParseFloat("1.000,5"));
     }
 
+    // A locale whose separator is neither a point nor a comma reads back what it writes.
+    void separatorOfItsOwn()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        QCOMPARE(formatFloat("00.0", 7.5), QStringLiteral("07\u066B5"));
+        QCOMPARE(parseFloat(QStringLiteral("07\u066B5")), 7.5);
+        QCOMPARE(parseFloat("07,5"), 7.5);
+        QVERIFY(!tryParseFloat(QStringLiteral("0\u066B7,5")));
+    }
+
     void numbers_data()
     {
         QTest::addColumn<QString>("text");
