@@ -45,6 +45,7 @@ TFormMain::TFormMain()
     pages->addTab(targetPlane, QStringLiteral("Target Plane"));
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
+    previousFields_ = guard::setFields(&controls_);
 
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
@@ -55,7 +56,13 @@ TFormMain::TFormMain()
     };
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // Failures name the fields of the window made before this one again, unless a later one named
+    // its own.
+    const WidgetControls *current = guard::setFields(previousFields_);
+    if (current != &controls_) guard::setFields(current);
+}
 
 // The creation handler. The members' initialisers set everything it stands for: both bitmaps
 // empty until the first repaint sizes them, displayScale 5.0, copyingToReference clear.

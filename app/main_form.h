@@ -82,6 +82,8 @@ class TFormMain : public QWidget, public Shell {
     QString askExportName();
 
     WidgetControls controls_;
+    // The fields that failures named before this window named its own.
+    const WidgetControls *previousFields_ = nullptr;
     ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
