@@ -33,8 +33,8 @@ QString aboutText(const QString &settingsPath, const QString &userSettingsPath)
     const QString fallback =
         userSettingsPath.isEmpty() ? QStringLiteral("none (no home folder is set)") : userSettingsPath;
     return QStringLiteral("Quelm %1\nThe geometry of binocular vision.\n\n"
-                          "Settings file: %2\n"
-                          "When the folder beside the program cannot be written: %3\n\n"
+                          "Settings file:\n%2\n\n"
+                          "When the folder beside the program cannot be written:\n%3\n\n"
                           "Built with Qt %4")
         .arg(programVersion(), settingsPath, fallback, QStringLiteral(QT_VERSION_STR));
 }

@@ -207,8 +207,8 @@ class TestPictureMenu : public QObject {
         QCOMPARE(title, QString("About Quelm"));
         QCOMPARE(text.split('\n'),
                  (QStringList{"Quelm " QUELM_PROJECT_VERSION, "The geometry of binocular vision.", "",
-                              "Settings file: " + p.dir.filePath("quelm.ini"),
-                              "When the folder beside the program cannot be written: " + fallback, "",
+                              "Settings file:", p.dir.filePath("quelm.ini"), "",
+                              "When the folder beside the program cannot be written:", fallback, "",
                               "Built with Qt " QT_VERSION_STR}));
         QVERIFY(p.reports.isEmpty());
     }

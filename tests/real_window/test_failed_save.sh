@@ -63,6 +63,15 @@ xdotool key Return
 ends_failed "the error box was closed"
 passed=$((passed + 1))
 
+# The session ends while that box is open: the box goes, the status is still 1.
+start
+xdotool windowactivate --sync "$main" 2>/dev/null || true
+xdotool key alt+F4
+wait_until 200 error_box >/dev/null || fail "no error box after the settings could not be written"
+kill -TERM "$APP_PID"
+ends_failed "SIGTERM while the error box was open"
+passed=$((passed + 1))
+
 # SIGTERM: no box, the reason on standard error, status 1.
 start
 kill -TERM "$APP_PID"
