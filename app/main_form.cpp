@@ -22,7 +22,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QTabWidget>
-#include <cstdio>
 
 TFormMain::TFormMain()
 {
@@ -197,8 +196,7 @@ void TFormMain::FormDestroy()
             saveIniFile();
             exitStatus_ = 0;
         } catch (...) {
-            std::fprintf(stderr, "quelm: %s\n",
-                         guard::describe(std::current_exception()).toLocal8Bit().constData());
+            printMessage(guard::describe(std::current_exception()));
         }
     } else {
         guard::run([this] {

@@ -1,11 +1,14 @@
 #include "app/session_signals.h"
 
+#include "panel/guard.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -74,8 +77,14 @@ void SessionSignals::readSignals()
         for (ssize_t i = 0; i < n; ++i) onSignal_(numbers[i]);
 }
 
+void printMessage(const QString &message)
+{
+    std::fprintf(stderr, "quelm: %s\n", message.toLocal8Bit().constData());
+}
+
 void dismissDialogs()
 {
+    guard::setReporter(printMessage);
     while (QWidget *popup = QApplication::activePopupWidget())
         if (!popup->close()) break;
     for (QWidget *window : QApplication::topLevelWidgets())

@@ -27,6 +27,11 @@ class SessionSignals : public QObject {
     QSocketNotifier *notifier_ = nullptr;
 };
 
-// Ends what holds the event loop in a nested loop of its own, which a user would end by hand: the
-// open menus, then the modal dialogs and message boxes (each as its Cancel or Escape would).
+// When the session ends, no box may wait for a user who has gone: what would be shown in an error
+// box goes to standard error from now on, and what holds the event loop in a nested loop of its
+// own is ended as a user would end it: the open menus, then the dialogs and message boxes (each as
+// its Cancel or Escape would).
 void dismissDialogs();
+
+// A message for the user, on standard error.
+void printMessage(const QString &message);

@@ -57,6 +57,9 @@ ends_well() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status after $1 (log: $(tail -n 3 "$work/log"))"
 }
 
+# A box or a menu over the control window: Qt names both after the program.
+two_boxes() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null | wc -l)" -ge 2 ]; }
+
 keys() { grep -cE '^[A-Za-z_]+=' "$ini"; }
 
 stores_place() {
@@ -79,30 +82,6 @@ for signal in TERM HUP INT; do
     stores_place "$PLACE"
     passed=$((passed + 1))
 done
-
-# A signal as soon as the control window shows is carried out once the program has started: the
-# stored settings are written back, not the form's.
-printf '[eye_position]\nHV=15\n[target_plane]\nplane_num_x=3\nplane_num_y=2\n' >"$ini"
-start
-kill -TERM "$APP_PID"
-ends_well "SIGTERM during the start-up"
-grep -qx 'HV=15' "$ini" || fail "the stored HV=15 was overwritten: $(grep '^HV=' "$ini")"
-grep -qx 'plane_num_x=3' "$ini" || fail "the stored plane_num_x=3 was overwritten"
-[ "$(keys)" -eq 54 ] || fail "the settings file holds $(keys) keys, not 54"
-passed=$((passed + 1))
-
-# A box or a menu over the control window: Qt names both after the program.
-two_boxes() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null | wc -l)" -ge 2 ]; }
-
-# The start-up's error box for a text that is not a number is dismissed by the signal.
-printf '[target_plane]\nplane_num_x=abc\n' >"$ini"
-start
-wait_until 200 two_boxes || fail "no error box for plane_num_x=abc at start"
-kill -INT "$APP_PID"
-ends_well "SIGINT while the start-up's error box was open"
-grep -qx 'plane_num_x=abc' "$ini" || fail "the stored plane_num_x=abc was not kept: $(grep '^plane_num_x=' "$ini")"
-[ "$(keys)" -eq 54 ] || fail "the settings file holds $(keys) keys, not 54"
-passed=$((passed + 1))
 
 # The About box of the picture menu, open when the terminal closes (the control window moved
 # where it does not cover the display).
@@ -128,6 +107,33 @@ move_main 345 166
 kill -TERM "$APP_PID"
 ends_well "SIGHUP, then SIGTERM"
 stores_place "$PLACE"
+passed=$((passed + 1))
+
+# Without a window manager the start-up waits longest for the window frames, so a signal sent as
+# soon as the control window shows comes while the program starts.
+kill "$WM_PID"
+wait "$WM_PID" 2>/dev/null || true
+WM_PID=
+
+# Such a signal is carried out once the program has started: the stored settings are written
+# back, not the form's.
+printf '[eye_position]\nHV=15\n[target_plane]\nplane_num_x=3\nplane_num_y=2\n' >"$ini"
+start
+kill -TERM "$APP_PID"
+ends_well "SIGTERM during the start-up"
+grep -qx 'HV=15' "$ini" || fail "the stored HV=15 was overwritten: $(grep '^HV=' "$ini")"
+grep -qx 'plane_num_x=3' "$ini" || fail "the stored plane_num_x=3 was overwritten"
+[ "$(keys)" -eq 54 ] || fail "the settings file holds $(keys) keys, not 54"
+passed=$((passed + 1))
+
+# The start-up's error box for a text that is not a number is dismissed by the signal.
+printf '[target_plane]\nplane_num_x=abc\n' >"$ini"
+start
+wait_until 200 two_boxes || fail "no error box for plane_num_x=abc at start"
+kill -INT "$APP_PID"
+ends_well "SIGINT while the start-up's error box was open"
+grep -qx 'plane_num_x=abc' "$ini" || fail "the stored plane_num_x=abc was not kept: $(grep '^plane_num_x=' "$ini")"
+[ "$(keys)" -eq 54 ] || fail "the settings file holds $(keys) keys, not 54"
 passed=$((passed + 1))
 
 echo "$passed passed, 0 failed"
