@@ -49,7 +49,7 @@ int main(int argc, char **argv)
             windows->main->endSession();
         } else {
             held = true;
-            dismissDialogs();
+            dismissDialogsForGood();
         }
     });
     windows = startUp(StartOptions{});

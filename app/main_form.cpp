@@ -177,7 +177,7 @@ void TFormMain::closeEvent(QCloseEvent *event)
 void TFormMain::endSession()
 {
     endingSession_ = true;
-    dismissDialogs();
+    dismissDialogsForGood();
     // Once the dialogs' loops have returned, as after the user's own close.
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }

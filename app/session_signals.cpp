@@ -82,7 +82,7 @@ void printMessage(const QString &message)
     std::fprintf(stderr, "quelm: %s\n", message.toLocal8Bit().constData());
 }
 
-void dismissDialogs()
+void dismissDialogsForGood()
 {
     guard::setReporter(printMessage);
     while (QWidget *popup = QApplication::activePopupWidget())

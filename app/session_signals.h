@@ -31,7 +31,7 @@ class SessionSignals : public QObject {
 // box goes to standard error from now on, and what holds the event loop in a nested loop of its
 // own is ended as a user would end it: the open menus, then the dialogs and message boxes (each as
 // its Cancel or Escape would).
-void dismissDialogs();
+void dismissDialogsForGood();
 
 // A message for the user, on standard error.
 void printMessage(const QString &message);
