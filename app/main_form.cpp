@@ -7,6 +7,7 @@
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
 #include "chain/compute_angles.h"
+#include "chain/control_values.h"
 #include "chain/paint_eyes.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
@@ -29,7 +30,7 @@ TFormMain::TFormMain()
     // A fixed single border with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(298, 410);
-    move(196, 106);
+    move(placementEntry(Placement::MainLeft).startNumber, placementEntry(Placement::MainTop).startNumber);
     FormCreate();
 
     pages = new QTabWidget(this);
