@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/display_form.h"
+#include "app/export_dialog.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
 #include "app/settings_controls.h"
@@ -19,7 +20,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -48,11 +48,9 @@ TFormMain::TFormMain()
 
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
-    exportPrompt = [this]() -> std::optional<QString> {
-        const QString name = askExportName();
-        if (name.isEmpty()) return std::nullopt;
-        return name;
-    };
+    exportDialog = exportNameDialog(this);
+    replaceQuestion = ::replaceQuestion(this);
+    exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
 }
 
 TFormMain::~TFormMain() = default;
@@ -67,13 +65,10 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
     FormDisplay = display;
 }
 
-QString TFormMain::askExportName()
+std::optional<QString> TFormMain::askExportName()
 {
     const FocusReturn back;
-    const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (!name.isEmpty()) lastExportName_ = name;
-    return name;
+    return askExportBase(exportDialog, replaceQuestion, lastExportName_);
 }
 
 void TFormMain::computeHHAngles()
