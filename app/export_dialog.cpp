@@ -9,8 +9,8 @@
 ExportNameDialog exportNameDialog(QWidget *parent)
 {
     return [parent](const QString &proposed) {
-        // The question about existing files is ours: the dialog's own would ask about the name
-        // typed, which is not a file that is written.
+        // The question about existing files is the program's own: the dialog's would ask about
+        // the name as typed, not about the two files that are written.
         return QFileDialog::getSaveFileName(parent, QString(), proposed,
                                             QStringLiteral("NAME.pla and NAME.epi (*.pla *.epi)"), nullptr,
                                             QFileDialog::DontConfirmOverwrite);
