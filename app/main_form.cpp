@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/display_form.h"
+#include "app/export_dialog.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
 #include "app/session_signals.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -50,11 +50,9 @@ TFormMain::TFormMain()
 
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
-    exportPrompt = [this]() -> std::optional<QString> {
-        const QString name = askExportName();
-        if (name.isEmpty()) return std::nullopt;
-        return name;
-    };
+    exportDialog = exportNameDialog(this);
+    replaceQuestion = ::replaceQuestion(this);
+    exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
 }
 
 TFormMain::~TFormMain()
@@ -77,13 +75,10 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
         if (window) window->settingsFile = [this] { return settingsPath; };
 }
 
-QString TFormMain::askExportName()
+std::optional<QString> TFormMain::askExportName()
 {
     const FocusReturn back;
-    const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (!name.isEmpty()) lastExportName_ = name;
-    return name;
+    return askExportBase(exportDialog, replaceQuestion, lastExportName_);
 }
 
 void TFormMain::computeHHAngles()

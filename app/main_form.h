@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export_dialog.h"
 #include "app/picture_window.h"
 #include "chain/paint_lines.h"
 #include "chain/program_state.h"
@@ -66,8 +67,12 @@ class TFormMain : public QWidget, public Shell {
 
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
-    // The export's save dialog; tests and the headless renderer put their own in its place.
+    // The export's request for a name: by default the save dialog and the question before files
+    // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
+    // request, as the headless renderer does.
     ExportPrompt exportPrompt;
+    ExportNameDialog exportDialog;
+    ReplaceQuestion replaceQuestion;
 
     QTabWidget *pages;
     EyePositionPage *eyePosition;
@@ -83,7 +88,7 @@ class TFormMain : public QWidget, public Shell {
     void paintEyesAt(QSize client);
     void FormCreate();
     void FormDestroy();
-    QString askExportName();
+    std::optional<QString> askExportName();
 
     WidgetControls controls_;
     // The fields that failures named before this window named its own.
