@@ -48,10 +48,11 @@ class TFormMain : public QWidget, public Shell {
     void refreshDisplay() override;
     void FullRefresh() override;
     void AlignForms();
-    // Reads the settings file and applies it to the controls (applySettings).
+    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
-    // program ends.
+    // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
     QImage eyesBitmap;
@@ -85,4 +86,6 @@ class TFormMain : public QWidget, public Shell {
     ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
+    // The settings file was not read on purpose (its kind, its size, its encoding).
+    bool settingsRefused_ = false;
 };

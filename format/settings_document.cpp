@@ -1,6 +1,11 @@
 #include "format/settings_document.h"
 
+#include <atomic>
+#include <iterator>
+
 namespace {
+
+std::atomic<quint64> parseCount{0};
 
 const QByteArray utf8Signature("\xEF\xBB\xBF");
 
@@ -70,15 +75,28 @@ SettingsDocument::SettingsDocument(const QByteArray &bytes)
     parse(body);
 }
 
+quint64 SettingsDocument::parses()
+{
+    return parseCount.load(std::memory_order_relaxed);
+}
+
 QByteArray SettingsDocument::bytes() const
 {
-    QByteArray out = signature_;
-    for (const Line &line : lines_) out += line.text + line.end;
-    return out + tail_;
+    qsizetype size = signature_.size() + tail_.size();
+    for (const Line &line : lines_) size += line.text.size() + line.end.size();
+    QByteArray out;
+    out.reserve(size);
+    out += signature_;
+    for (const Line &line : lines_) {
+        out += line.text;
+        out += line.end;
+    }
+    return out += tail_;
 }
 
 void SettingsDocument::parse(const QByteArray &readable)
 {
+    parseCount.fetch_add(1, std::memory_order_relaxed);
     for (qsizetype at = 0; at < readable.size();) {
         qsizetype end = at;
         while (end < readable.size() && !isLineEnd(readable[end])) ++end;
@@ -210,19 +228,43 @@ qsizetype SettingsDocument::endOfContent() const
     return end;
 }
 
-void SettingsDocument::insertLines(qsizetype at, const QList<QByteArray> &texts)
+SettingsDocument::Line SettingsDocument::addedLine(QByteArray text, Kind kind, int section) const
 {
-    QByteArray before = signature_;
-    for (qsizetype i = 0; i < at; ++i) before += lines_[size_t(i)].text + lines_[size_t(i)].end;
-    QByteArray after;
-    for (size_t i = size_t(at); i < lines_.size(); ++i) after += lines_[i].text + lines_[i].end;
-    after += tail_;
+    Line line;
+    line.text = std::move(text);
+    line.end = lineEnd_;
+    line.kind = kind;
+    line.section = section;
+    if (kind == Kind::Key) readKey(line);
+    return line;
+}
 
-    QByteArray added;
+// The lines go where their bytes go, and the document becomes what reading its new bytes would make
+// of them, without reading them again: a file of many lines would be read once for every key added.
+void SettingsDocument::insertLines(qsizetype at, std::vector<Line> added)
+{
     // A last line without a line end gets the file's own, and the added lines end as it did.
-    const bool last = at == qsizetype(lines_.size()) && at > 0 && lines_.back().end.isEmpty();
-    for (const QByteArray &text : texts) added += last ? lineEnd_ + text : text + lineEnd_;
-    *this = SettingsDocument(before + added + after);
+    if (at == qsizetype(lines_.size()) && at > 0 && lines_.back().end.isEmpty()) {
+        lines_.back().end = lineEnd_;
+        added.back().end.clear();
+    }
+    const qsizetype count = qsizetype(added.size());
+    lines_.insert(lines_.begin() + at, std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    joinLineEnds(at + count);
+    joinLineEnds(at);
+}
+
+// In a file of mixed line ends a CR that ends one line and the LF that ends an empty line after it
+// read as one CR LF: where added lines bring them together, the empty line goes.
+void SettingsDocument::joinLineEnds(qsizetype next)
+{
+    if (next <= 0 || next >= qsizetype(lines_.size())) return;
+    Line &before = lines_[size_t(next) - 1];
+    const Line &line = lines_[size_t(next)];
+    if (before.end != "\r" || !line.text.isEmpty() || line.end != "\n") return;
+    before.end = QByteArrayLiteral("\r\n");
+    lines_.erase(lines_.begin() + next);
 }
 
 void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
@@ -241,16 +283,30 @@ void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByt
         readKey(line);
         return;
     }
-    const QByteArray keyLine = key.toByteArray() + '=' + v;
+    QByteArray keyLine = key.toByteArray() + '=' + v;
     const qsizetype end = endOfLastSection(section);
     if (end >= 0) {
-        insertLines(end, {keyLine});
+        std::vector<Line> added;
+        added.push_back(
+            addedLine(std::move(keyLine), Kind::Key, end > 0 ? lines_[size_t(end) - 1].section : 0));
+        insertLines(end, std::move(added));
         return;
     }
     const qsizetype at = endOfContent();
-    QList<QByteArray> texts;
+    const int before = at > 0 ? lines_[size_t(at) - 1].section : 0;
+    const int opened = before + 1;
+    // What stands after the new section's place, blank lines and comments, then follows its
+    // header and is its own; the sections after it move one on.
+    for (size_t j = size_t(at); j < lines_.size(); ++j)
+        lines_[j].section = lines_[j].section == before ? opened : lines_[j].section + 1;
+    sections_.insert(sections_.begin() + opened, Section{section.toByteArray()});
+    std::vector<Line> added;
     // Sections stand apart as the program has always written them.
-    if (at > 0) texts << QByteArray() << QByteArray();
-    texts << '[' + section.toByteArray() + ']' << keyLine;
-    insertLines(at, texts);
+    if (at > 0) {
+        added.push_back(addedLine({}, Kind::Blank, before));
+        added.push_back(addedLine({}, Kind::Blank, before));
+    }
+    added.push_back(addedLine('[' + section.toByteArray() + ']', Kind::Header, opened));
+    added.push_back(addedLine(std::move(keyLine), Kind::Key, opened));
+    insertLines(at, std::move(added));
 }
