@@ -123,6 +123,7 @@ void SettingsDocument::parse(const QByteArray &readable)
             line.kind = Kind::Comment;
         } else if (line.text[first] == '[') {
             sections_.push_back(Section{});
+            sections_.back().first = qsizetype(i);
             current = int(sections_.size()) - 1;
             // Blanks and line ends after the '[' are passed over, so the name may stand on a
             // later line; the lines up to it belong to the header.
@@ -171,15 +172,22 @@ void SettingsDocument::readKey(Line &line)
     line.valueEnd = trimEnd(text, line.valueBegin, text.size());
 }
 
+qsizetype SettingsDocument::sectionEnd(size_t section) const
+{
+    return section + 1 < sections_.size() ? sections_[section + 1].first : qsizetype(lines_.size());
+}
+
+// Only the lines of the sections of the name are looked at: a file may hold much else.
 qsizetype SettingsDocument::find(QByteArrayView section, QByteArrayView key) const
 {
-    for (qsizetype i = qsizetype(lines_.size()) - 1; i >= 0; --i) {
-        const Line &line = lines_[size_t(i)];
-        if (line.kind != Kind::Key) continue;
-        const Section &s = sections_[size_t(line.section)];
-        if (s.named && sameName(s.name, section) &&
-            sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
-            return i;
+    for (size_t s = sections_.size(); s-- > 0;) {
+        if (!sections_[s].named || !sameName(sections_[s].name, section)) continue;
+        for (qsizetype i = sectionEnd(s) - 1; i >= sections_[s].first; --i) {
+            const Line &line = lines_[size_t(i)];
+            if (line.kind == Kind::Key &&
+                sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
+                return i;
+        }
     }
     return -1;
 }
@@ -207,13 +215,10 @@ qsizetype SettingsDocument::endOfLastSection(QByteArrayView name) const
     for (size_t s = 0; s < sections_.size(); ++s)
         if (sections_[s].named && sameName(sections_[s].name, name)) found = int(s);
     if (found < 0) return -1;
-    qsizetype content = -1, end = 0;
-    for (size_t i = 0; i < lines_.size() && lines_[i].section <= found; ++i) {
-        if (lines_[i].section < found) continue;
-        end = qsizetype(i) + 1;
-        if (isContent(lines_[i])) content = end;
-    }
-    return content >= 0 ? content : end;
+    const qsizetype first = sections_[size_t(found)].first, end = sectionEnd(size_t(found));
+    for (qsizetype i = end; i > first; --i)
+        if (isContent(lines_[size_t(i) - 1])) return i;
+    return end;
 }
 
 // Where a new section goes: after the last line of the file that is not a comment or blank, so
@@ -249,6 +254,8 @@ void SettingsDocument::insertLines(qsizetype at, std::vector<Line> added)
         added.back().end.clear();
     }
     const qsizetype count = qsizetype(added.size());
+    // The lines belong to the section of the last of them; the sections after it move on.
+    for (size_t s = size_t(added.back().section) + 1; s < sections_.size(); ++s) sections_[s].first += count;
     lines_.insert(lines_.begin() + at, std::make_move_iterator(added.begin()),
                   std::make_move_iterator(added.end()));
     joinLineEnds(at + count);
@@ -265,6 +272,9 @@ void SettingsDocument::joinLineEnds(qsizetype next)
     if (before.end != "\r" || !line.text.isEmpty() || line.end != "\n") return;
     before.end = QByteArrayLiteral("\r\n");
     lines_.erase(lines_.begin() + next);
+    // A blank line never opens a section.
+    for (Section &s : sections_)
+        if (s.first > next) --s.first;
 }
 
 void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
@@ -300,6 +310,7 @@ void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByt
     for (size_t j = size_t(at); j < lines_.size(); ++j)
         lines_[j].section = lines_[j].section == before ? opened : lines_[j].section + 1;
     sections_.insert(sections_.begin() + opened, Section{section.toByteArray()});
+    sections_[size_t(opened)].first = at > 0 ? at + 2 : at;
     std::vector<Line> added;
     // Sections stand apart as the program has always written them.
     if (at > 0) {

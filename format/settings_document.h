@@ -60,10 +60,13 @@ class SettingsDocument {
         // A '[' followed by nothing but blank lines up to the end: a line added after it would
         // become its name.
         bool open = false;
+        // Its first line; its lines go up to the next section's first.
+        qsizetype first = 0;
     };
 
     void parse(const QByteArray &readable);
     static void readKey(Line &line);
+    qsizetype sectionEnd(size_t section) const;
     qsizetype find(QByteArrayView section, QByteArrayView key) const;
     qsizetype endOfLastSection(QByteArrayView name) const;
     qsizetype endOfContent() const;

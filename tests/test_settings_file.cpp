@@ -87,6 +87,16 @@ QByteArray whatIsAt(const QString &path)
     return readAll(path);
 }
 
+// Error boxes recorded, not shown, for a start-up of the test's own.
+struct RecordedReports {
+    QStringList list;
+    guard::Reporter previous = guard::setReporter([this](const QString &m) { list << m; });
+    RecordedReports() = default;
+    RecordedReports(const RecordedReports &) = delete;
+    RecordedReports &operator=(const RecordedReports &) = delete;
+    ~RecordedReports() { guard::setReporter(previous); }
+};
+
 // A test that would wait for ever on a pipe ends instead, and fails.
 extern "C" void pastTheDeadline(int)
 {
@@ -577,9 +587,8 @@ class TestSettingsFile : public QObject {
         }
         const QByteArray before = whatIsAt(path);
 
-        QStringList reports;
-        const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-        auto restore = qScopeGuard([&] { guard::setReporter(previous); });
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
         const Deadline deadline;
         std::unique_ptr<Windows> windows = startUp(StartOptions{false, path});
         QCOMPARE(windows->main->pos(), QPoint(200, 100));
@@ -629,9 +638,8 @@ class TestSettingsFile : public QObject {
         const QString path = dir.filePath("quelm.ini");
         if (mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
             QSKIP("making a device needs the right to");
-        QStringList reports;
-        const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-        auto restore = qScopeGuard([&] { guard::setReporter(previous); });
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
         std::unique_ptr<Windows> windows = startUp(StartOptions{false, path});
         QCOMPARE(windows->main->pos(), QPoint(200, 100));
         windows->main->close();
@@ -680,9 +688,8 @@ class TestSettingsFile : public QObject {
         const QString target = dir.filePath("there/new.ini");
         if (folderIsThere) QVERIFY(QDir(dir.path()).mkdir("there"));
         QCOMPARE(::symlink("there/new.ini", QFile::encodeName(link).constData()), 0);
-        QStringList reports;
-        const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-        auto restore = qScopeGuard([&] { guard::setReporter(previous); });
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
         std::unique_ptr<Windows> windows = startUp(StartOptions{false, link});
         QCOMPARE(windows->main->pos(), QPoint(200, 100));
         windows->main->move(210, 130);
