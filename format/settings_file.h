@@ -24,7 +24,7 @@ struct SettingsFileRead {
     QString reason;
 };
 
-// The most a settings file may hold: a thousand times more than any file the program writes, and
+// The most a settings file may hold: many thousand times what the program writes into one, and
 // small enough to read into memory whatever the file is (an endless device reads as too long).
 inline constexpr qint64 settingsFileLimit = qint64{64} * 1024 * 1024;
 
