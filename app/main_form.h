@@ -53,10 +53,11 @@ class TFormMain : public QWidget, public Shell {
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
     void endSession();
-    // Reads the settings file and applies it to the controls (applySettings).
+    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
-    // program ends.
+    // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
     QImage eyesBitmap;
@@ -99,4 +100,6 @@ class TFormMain : public QWidget, public Shell {
     bool endingSession_ = false;
     // What the program ends with: 1 when the settings could not be written.
     int exitStatus_ = 0;
+    // The settings file was not read on purpose (its kind, its size, its encoding).
+    bool settingsRefused_ = false;
 };
