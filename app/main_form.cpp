@@ -96,7 +96,7 @@ namespace {
 
 // A renderer that stops on an error leaves the layers drawn so far in its bitmap, and the failure
 // skips the rest of the chain, its window's repaint included; that window would go on showing the
-// previous picture, which "Save Picture…" no longer writes. So on the way out of a failing
+// previous picture, which is not the one "Save Picture…" writes. So on the way out of a failing
 // renderer its own window shows the bitmap, and nothing else of the chain runs.
 template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
 {
