@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <limits>
 
 QVBoxLayout *makePageLayout(QWidget *page)
 {
@@ -54,6 +55,9 @@ QLineEdit *makeValueEdit()
 QLineEdit *makeInputEdit(int width)
 {
     auto *edit = new QLineEdit;
+    // The settings file gives these edits their texts, of any length; an edit's own limit would
+    // cut a long one and write it back cut.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFixedWidth(width);
     return edit;
 }

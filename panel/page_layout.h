@@ -19,5 +19,5 @@ QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout 
 // binding (WidgetControls::bindAtStart).
 QScrollBar *makeScrollBar(Ctl scroll, const QString &hint = {});
 QLineEdit *makeValueEdit();
-// A typed edit (not read-only) for counts and sizes.
+// A typed edit (not read-only) for counts and sizes, without a limit to the length of its text.
 QLineEdit *makeInputEdit(int width = 40);
