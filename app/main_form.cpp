@@ -212,13 +212,30 @@ void TFormMain::FormDestroy()
     displayBitmap = QImage();
 }
 
+SettingsWindows TFormMain::settingsWindows()
+{
+    return {this, FormDisplay};
+}
+
 void TFormMain::LoadIniFile()
 {
     // A missing or unreadable file reads as empty: every key takes its default. One that is not
     // read on purpose also says why.
     const SettingsFileRead read = readSettingsFile(settingsPath);
     settingsRefused_ = read.outcome == SettingsFileRead::Outcome::Refused;
-    applySettings(SettingsDocument(read.bytes), *this);
+    std::exception_ptr failure;
+    {
+        // The pages' handlers recompute as the values come in; the pictures are drawn once, after.
+        BusyMark lines(state_.paintingLines);
+        BusyMark eyes(state_.paintingEyes);
+        failure = applySettings(SettingsDocument(read.bytes), controls_, settingsWindows());
+    }
+    try {
+        FullRefresh();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
     if (settingsRefused_)
         throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
                                        "default settings and leaves the file as it is.")
@@ -240,7 +257,7 @@ void TFormMain::saveIniFile()
     // replace.
     if (read.outcome == Outcome::Read && !read.regular) return;
     SettingsDocument document(read.bytes);
-    collectSettings(*this, document);
+    collectSettings(controls_, settingsWindows(), document);
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);

@@ -15,6 +15,7 @@ class EyePositionPage;
 class OptionsPage;
 class QTabWidget;
 class ReferencePage;
+struct SettingsWindows;
 class TargetPlanePage;
 class TFormDisplay;
 class TFormEyes;
@@ -53,7 +54,8 @@ class TFormMain : public QWidget, public Shell {
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
     void endSession();
-    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // Reads the settings file and applies it to the controls (applySettings) with both busy marks
+    // held, then draws once (FullRefresh); a failing key is reported after that. A file that is not
     // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
@@ -90,6 +92,8 @@ class TFormMain : public QWidget, public Shell {
     void FormCreate();
     void FormDestroy();
     std::optional<QString> askExportName();
+    // This window and the display, whose placement the settings file holds.
+    SettingsWindows settingsWindows();
 
     WidgetControls controls_;
     // The fields that failures named before this window named its own.
