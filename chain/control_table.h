@@ -17,8 +17,10 @@
 //                               an edit that the user types into
 //
 // `.startingAt(value)` gives the form's start where it differs from the settings file's default
-// (the form builds the window with it; without a file the default then replaces it), and
-// `.orEmpty()` an edit whose empty text has a meaning of its own.
+// (the form builds the window with it; without a file the default then replaces it), `.orEmpty()`
+// an edit whose empty text has a meaning of its own, `.paging(step)` a scroll bar's page step
+// other than 8, and `.describedAs(words)` what a key sets, for the reference of the keys that
+// quelm-keys makes (the manual page of quelm-render and docs/settings.md).
 //
 // Adding a control: its row here, its widget on its page.
 
@@ -163,8 +165,8 @@
 // rectangles, each with the settings file's default and the form's start.
 //   X(name, key, default, start, about)
 #define QUELM_PLACEMENTS(X)                                                                                                  \
-    X(MainTop,       "main_top",       100, 106, "the top of the control window")                                            \
-    X(MainLeft,      "main_left",      200, 196, "the left of the control window")                                           \
-    X(DisplayWidth,  "display_width",  600, 635, "the width of the geometry display")                                        \
-    X(DisplayHeight, "display_height", 600, 594, "the height of the geometry display")
+    X(MainTop,       "main_top",       100, 106, "the top of the control window's frame")                                    \
+    X(MainLeft,      "main_left",      200, 196, "the left of the control window's frame")                                   \
+    X(DisplayWidth,  "display_width",  600, 635, "the width of the geometry display, frame included")                        \
+    X(DisplayHeight, "display_height", 600, 594, "the height of the geometry display, frame included")
 // clang-format on

@@ -204,25 +204,26 @@ UnitWords unitWords(Unit unit)
 {
     switch (unit) {
     case Unit::None:
-        return {"", 1, Unit::None};
+        return {"", 1, Unit::None, ""};
     case Unit::HalfDegrees:
-        return {"half degrees", 2, Unit::Degrees};
+        return {"half degrees", 2, Unit::Degrees, "the angle in degrees is the value / 2"};
     case Unit::Hundredths:
-        return {"hundredths", 100, Unit::None};
+        return {"hundredths", 100, Unit::None, "the number shown is the value / 100"};
     case Unit::Degrees:
-        return {"degrees", 1, Unit::Degrees};
+        return {"degrees", 1, Unit::Degrees, "whole degrees"};
     case Unit::QuarterCentimetres:
-        return {"quarter centimetres", 4, Unit::Centimetres};
+        return {"quarter centimetres", 4, Unit::Centimetres,
+                "the distance in cm is the value / 4"};
     case Unit::Centimetres:
-        return {"cm", 1, Unit::Centimetres};
+        return {"cm", 1, Unit::Centimetres, "centimetres"};
     case Unit::Sixtieths:
-        return {"sixtieths", 60, Unit::Factor};
+        return {"sixtieths", 60, Unit::Factor, "the factor shown is the value / 60"};
     case Unit::Count:
-        return {"count", 1, Unit::Count};
+        return {"count", 1, Unit::Count, "a number of dots"};
     case Unit::Factor:
-        return {"factor", 1, Unit::Factor};
+        return {"factor", 1, Unit::Factor, "a multiplier, 1 leaving things as they are"};
     case Unit::Pixels:
-        return {"pixels", 1, Unit::Pixels};
+        return {"pixels", 1, Unit::Pixels, "pixels of the screen"};
     }
-    return {"", 1, Unit::None};
+    return {"", 1, Unit::None, ""};
 }

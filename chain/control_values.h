@@ -147,5 +147,7 @@ struct UnitWords {
     const char *name;
     double perShown;
     Unit shown;
+    // What one of it is, for the reference of the keys.
+    const char *meaning;
 };
 UnitWords unitWords(Unit unit);
