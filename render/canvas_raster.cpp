@@ -3,14 +3,11 @@
 #include "render/canvas_line.h"
 #include "render/canvas_replay.h"
 
+#include "render/parallel.h"
+
 #include <algorithm>
-#include <atomic>
 #include <climits>
-#include <thread>
 #include <vector>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 QSize listSize(const DisplayList &list)
 {
@@ -21,15 +18,6 @@ QSize listSize(const DisplayList &list)
         if (p.kind == PrimKind::Resize) size = QSize(p.x1, p.y1);
     }
     return size;
-}
-
-int usableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-#endif
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 namespace {
@@ -224,11 +212,10 @@ struct Bands {
 };
 
 // Draws the list in bands on `workers` threads, this one among them. First every chunk is
-// summarised; the thread that summarises the last gives each its starting state from the ones
-// before it and cuts the surface the way that makes the chunks touch fewer bands; then each band
-// replays the chunks that may draw on it, in order. Nobody waits for a thread that has not started
-// yet; it finds the work taken and ends. Returns false, having drawn nothing, if the list resizes
-// the bitmap on the way.
+// summarised; then this thread gives each its starting state from the ones before it and cuts the
+// surface the way that makes the chunks touch fewer bands; then each band replays the chunks that
+// may draw on it, in order. Returns false, having drawn nothing, if the list resizes the bitmap on
+// the way.
 bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
 {
     const Cell *last = list.end();
@@ -239,70 +226,43 @@ bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSu
         chunks[c].first = std::max(list.begin() + marks[c], first);
         chunks[c].last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
     }
-    const long long most = static_cast<long long>(workers) * bandsPerWorker;
-    Bands bands;
-    bool resized = false;
-    auto link = [&] {
-        CanvasState state;
-        for (Chunk &c : chunks) {
-            c.start = state;
-            if (c.fromStart) c.touch(state.posX, state.posY, state.posX, state.posY);
-            if (c.setsPen) state.pen = c.end.pen;
-            if (c.setsBrush) state.brush = c.end.brush;
-            if (c.setsPosition) state.posX = c.end.posX, state.posY = c.end.posY;
-            resized |= c.resized;
-        }
-        const Bands rows = Bands::of(false, surface.top, surface.bottom, most, minBandRows);
-        const Bands columns = Bands::of(true, surface.left, surface.right, most, bandColumnsStep);
-        long long byRows = 0, byColumns = 0;
-        for (const Chunk &c : chunks) {
-            byRows += rows.touched(c);
-            byColumns += columns.touched(c);
-        }
-        bands = byColumns < byRows ? columns : rows;
-    };
+    const std::size_t claims = (chunks.size() + chunksPerClaim - 1) / chunksPerClaim;
+    parallel::forEachIndex(claims, workers, [&](std::size_t claim) {
+        const std::size_t to = std::min((claim + 1) * chunksPerClaim, chunks.size());
+        for (std::size_t c = claim * chunksPerClaim; c < to; ++c) chunks[c].summarise();
+    });
 
-    std::atomic<std::size_t> nextChunk{0}, chunksDone{0};
-    std::atomic<bool> linked{false};
-    std::atomic<long long> nextBand{0};
-    auto work = [&] {
-        for (;;) {
-            const std::size_t from = nextChunk.fetch_add(chunksPerClaim, std::memory_order_relaxed);
-            if (from >= chunks.size()) break;
-            const std::size_t to = std::min(from + chunksPerClaim, chunks.size());
-            for (std::size_t c = from; c < to; ++c) chunks[c].summarise();
-            if (chunksDone.fetch_add(to - from, std::memory_order_acq_rel) + (to - from) == chunks.size()) {
-                link();
-                linked.store(true, std::memory_order_release);
-                linked.notify_all();
-            }
-        }
-        linked.wait(false, std::memory_order_acquire);
-        if (resized) return;
-        for (long long b; (b = nextBand.fetch_add(1, std::memory_order_relaxed)) < bands.count;) {
-            const long long from = bands.origin + b * bands.size, to = from + bands.size;
-            const CanvasSurface band = bands.ofColumns ? surface.part(from, surface.top, to, surface.bottom)
-                                                       : surface.part(surface.left, from, surface.right, to);
-            for (const Chunk &c : chunks) {
-                if (c.colHi < band.left || c.colLo >= band.right || c.rowHi < band.top ||
-                    c.rowLo >= band.bottom)
-                    continue;
-                CanvasState state = c.start;
-                replay(c.first, c.last, band, state);
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            helpers.reserve(static_cast<std::size_t>(workers - 1));
-            while (static_cast<int>(helpers.size()) < workers - 1) helpers.emplace_back(work);
-        } catch (const std::exception &) {
-            // Fewer threads than asked for: the ones there share out all the work.
-        }
-        work();
+    CanvasState state;
+    for (Chunk &c : chunks) {
+        c.start = state;
+        if (c.fromStart) c.touch(state.posX, state.posY, state.posX, state.posY);
+        if (c.setsPen) state.pen = c.end.pen;
+        if (c.setsBrush) state.brush = c.end.brush;
+        if (c.setsPosition) state.posX = c.end.posX, state.posY = c.end.posY;
+        if (c.resized) return false;
     }
-    return !resized;
+    const long long most = static_cast<long long>(workers) * bandsPerWorker;
+    const Bands rows = Bands::of(false, surface.top, surface.bottom, most, minBandRows);
+    const Bands columns = Bands::of(true, surface.left, surface.right, most, bandColumnsStep);
+    long long byRows = 0, byColumns = 0;
+    for (const Chunk &c : chunks) {
+        byRows += rows.touched(c);
+        byColumns += columns.touched(c);
+    }
+    const Bands bands = byColumns < byRows ? columns : rows;
+
+    parallel::forEachIndex(static_cast<std::size_t>(bands.count), workers, [&](std::size_t b) {
+        const long long from = bands.origin + static_cast<long long>(b) * bands.size, to = from + bands.size;
+        const CanvasSurface band = bands.ofColumns ? surface.part(from, surface.top, to, surface.bottom)
+                                                   : surface.part(surface.left, from, surface.right, to);
+        for (const Chunk &c : chunks) {
+            if (c.colHi < band.left || c.colLo >= band.right || c.rowHi < band.top || c.rowLo >= band.bottom)
+                continue;
+            CanvasState at = c.start;
+            replay(c.first, c.last, band, at);
+        }
+    });
+    return true;
 }
 
 } // namespace
@@ -318,7 +278,8 @@ void rasterize(const DisplayList &list, QImage &bitmap, int workers)
     }
     if (workers <= 0) {
         const double ns = pixelNs(list, first, bitmap.width(), bitmap.height());
-        workers = ns < parallelNs ? 1 : static_cast<int>(std::min<double>(usableCores(), ns / shareNs));
+        workers =
+            ns < parallelNs ? 1 : static_cast<int>(std::min<double>(parallel::usableCores(), ns / shareNs));
     }
     if (workers > 1 && bitmap.format() == QImage::Format_RGB32 &&
         rasterizeInBands(list, first, CanvasSurface::of(bitmap), workers))

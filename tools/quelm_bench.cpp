@@ -8,6 +8,7 @@
 #include "app/start_up.h"
 #include "panel/guard.h"
 #include "render/canvas.h"
+#include "render/parallel.h"
 #include "tools/bench/configurations.h"
 
 #include <QApplication>
@@ -188,14 +189,14 @@ int main(int argc, char **argv)
     }
     add("clear", clear);
 
-    std::printf("cores usable: %d\n", usableCores());
+    std::printf("cores usable: %d\n", parallel::usableCores());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     current.reset();
 
     std::map<std::string, double> &m = reporter.medians;
-    std::printf("\nsummary, %d cores usable\n", usableCores());
+    std::printf("\nsummary, %d cores usable\n", parallel::usableCores());
     for (const std::string &name : names)
         if (m.count(name)) std::printf("%-16s median %10.3f ms\n", name.c_str(), m[name]);
     for (auto [above, below] : {std::pair{"qpainter-dense", "chain-dense"},

@@ -1,15 +1,13 @@
 #include "render/display/plane_projection.h"
 
 #include "model/retina_batch.h"
-#include "render/canvas_raster.h"
 #include "render/palette.h"
+#include "render/parallel.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -83,82 +81,28 @@ struct DotGeometry {
     }
 };
 
-// A plane this large is worked out on several threads: below it, starting them would cost more
-// than they save.
+// A plane this large is worked out on several threads: below it, waking them would cost more than
+// they save. They take the dots a block at a time, and this thread writes the blocks into the list
+// in dot order.
 constexpr long long parallelDots = 32768;
-// Threads take the dots a block at a time and leave them in a ring of ringSize, which this thread
-// writes into the list in dot order; a slot is taken again once its block is in the list.
 constexpr long long blockDots = 4096;
-constexpr int slotsPerWorker = 4;
 
-// Works out dots 0 … count − 1 and hands each block, in order, to write(first, size, pixels,
-// angles) on this thread, the geometry of the blocks ahead meanwhile on `workers` others.
-template <class Emit>
-void projectInParallel(const DotGeometry &geometry, long long count, int workers, Emit write)
-{
-    const long long blocks = (count + blockDots - 1) / blockDots;
-    const long long ringSize = static_cast<long long>(workers) * slotsPerWorker;
-    std::vector<PixelPos> pixels(static_cast<std::size_t>(ringSize * blockDots));
-    std::vector<Angular> angles(pixels.size());
-    // ready[s] is one past the block that slot s holds; emitted counts the blocks in the list.
-    std::vector<std::atomic<long long>> ready(static_cast<std::size_t>(ringSize));
-    for (auto &r : ready) r.store(0, std::memory_order_relaxed);
-    std::atomic<long long> nextBlock{0}, emitted{0};
-    constexpr long long stopped = 1LL << 62;
+// The geometry of one block of dots.
+struct DotBlock {
+    std::vector<PixelPos> pixels;
+    std::vector<Angular> angles;
 
-    auto work = [&] {
-        for (long long b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
-            // The slot is free once the block that held it before is in the list.
-            for (long long e; (e = emitted.load(std::memory_order_acquire)) < b - ringSize + 1;)
-                emitted.wait(e);
-            if (emitted.load(std::memory_order_acquire) >= stopped) return;
-            const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
-            const long long first = b * blockDots, end = std::min(first + blockDots, count);
-            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
-                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-                const std::size_t k = at + static_cast<std::size_t>(d - first);
-                geometry.project(d, size, pixels.data() + k, angles.data() + k);
-            }
-            std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
-            r.store(b + 1, std::memory_order_release);
-            r.notify_all();
+    void project(const DotGeometry &geometry, long long first, long long end)
+    {
+        pixels.resize(static_cast<std::size_t>(end - first));
+        angles.resize(pixels.size());
+        for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
+            const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
+            const std::size_t k = static_cast<std::size_t>(d - first);
+            geometry.project(d, size, pixels.data() + k, angles.data() + k);
         }
-    };
-    // However this thread leaves, the others find the ring closed and end.
-    struct Close {
-        std::atomic<long long> &emitted;
-        ~Close()
-        {
-            emitted.store(stopped, std::memory_order_release);
-            emitted.notify_all();
-        }
-    };
-    std::vector<std::jthread> helpers;
-    Close close{emitted};
-    try {
-        helpers.reserve(static_cast<std::size_t>(workers));
-        while (static_cast<int>(helpers.size()) < workers) helpers.emplace_back(work);
-    } catch (const std::exception &) {
-        // Fewer threads than asked for, perhaps none: the blocks left over are worked out here.
     }
-    for (long long b = 0; b < blocks; ++b) {
-        std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
-        const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
-        const long long first = b * blockDots, end = std::min(first + blockDots, count);
-        if (helpers.empty()) {
-            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
-                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-                const std::size_t k = at + static_cast<std::size_t>(d - first);
-                geometry.project(d, size, pixels.data() + k, angles.data() + k);
-            }
-        } else {
-            for (long long v; (v = r.load(std::memory_order_acquire)) != b + 1;) r.wait(v);
-        }
-        write(first, static_cast<int>(end - first), pixels.data() + at, angles.data() + at);
-        emitted.store(b + 1, std::memory_order_release);
-        emitted.notify_all();
-    }
-}
+};
 
 } // namespace
 
@@ -240,14 +184,19 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
         }
     };
 
-    const int workers =
-        count < parallelDots ? 0 : std::min<int>(usableCores() - 1, static_cast<int>(count / blockDots));
-    if (workers > 0) return projectInParallel(geometry, count, workers, write);
-    std::array<PixelPos, maxBatchPoints> pixels;
-    std::array<Angular, maxBatchPoints> angles;
-    for (long long first = 0; first < count; first += static_cast<long long>(maxBatchPoints)) {
-        const int size = static_cast<int>(std::min<long long>(maxBatchPoints, count - first));
-        geometry.project(first, size, pixels.data(), angles.data());
-        write(first, size, pixels.data(), angles.data());
-    }
+    const std::size_t blocks = static_cast<std::size_t>((count + blockDots - 1) / blockDots);
+    const int threads = count < parallelDots ? 1 : parallel::usableCores();
+    std::vector<DotBlock> results(blocks);
+    parallel::orderedBlocks(
+        blocks, threads,
+        [&](std::size_t b) {
+            const long long first = static_cast<long long>(b) * blockDots;
+            results[b].project(geometry, first, std::min(first + blockDots, count));
+        },
+        [&](std::size_t b) {
+            DotBlock &block = results[b];
+            write(static_cast<long long>(b) * blockDots, static_cast<int>(block.pixels.size()),
+                  block.pixels.data(), block.angles.data());
+            block = DotBlock{};
+        });
 }
