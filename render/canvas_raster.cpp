@@ -12,11 +12,9 @@
 QSize listSize(const DisplayList &list)
 {
     QSize size;
-    Prim p;
-    for (const Cell *c = list.begin(); c != list.end();) {
-        c = DisplayList::read(c, p);
+    forEach(list, [&size](const Prim &p, const ListState &) {
         if (p.kind == PrimKind::Resize) size = QSize(p.x1, p.y1);
-    }
+    });
     return size;
 }
 
@@ -36,17 +34,36 @@ CanvasSurface prepare(QImage &bitmap)
     return CanvasSurface::of(bitmap);
 }
 
+// The primitive at `c`, which is not the end of the list.
+Prim primAt(const Cell *c)
+{
+    Prim first{};
+    ListState state;
+    forEach(c, c + 1, state, [&first](const Prim &p, const ListState &) {
+        first = p;
+        return false;
+    });
+    return first;
+}
+
+// Where the primitive at `c` ends.
+const Cell *after(const Cell *c, const Cell *last)
+{
+    int seen = 0;
+    ListState state;
+    return forEach(c, last, state, [&seen](const Prim &, const ListState &) { return seen++ == 0; });
+}
+
 // The whole list on this thread: each Resize changes the bitmap, and the bitmap is taken (and
 // converted) only when something after it draws.
 void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
 {
-    CanvasState state;
+    ListState state;
     while (p != last) {
-        Prim prim;
-        const Cell *next = DisplayList::read(p, prim);
+        const Prim prim = primAt(p);
         if (prim.kind == PrimKind::Resize) {
             resizeTo(bitmap, prim);
-            p = next;
+            p = after(p, last);
             continue;
         }
         const CanvasSurface surface = draws(p, last) ? prepare(bitmap) : CanvasSurface{};
@@ -87,13 +104,14 @@ double pixelNs(const DisplayList &list, const Cell *first, long long width, long
     for (std::size_t s = 0; s < samples; ++s) {
         const Cell *c = std::max(list.begin() + marks[s * marks.size() / samples], first);
         Prim before{}, prim{};
-        bool hasBefore = false;
-        c = DisplayList::read(c, prim);
-        if (c != last) {
+        int seen = 0;
+        ListState state;
+        forEach(c, last, state, [&](const Prim &p, const ListState &) {
             before = prim;
-            hasBefore = true;
-            DisplayList::read(c, prim);
-        }
+            prim = p;
+            return ++seen < 2;
+        });
+        const bool hasBefore = seen == 2;
         const Prim *p = &prim;
         switch (p->kind) {
         case PrimKind::FillRect:
@@ -135,8 +153,8 @@ struct Chunk {
     bool resized = false;   // holds a Resize, which only the thread that owns the bitmap may do
     bool fromStart = false; // draws a line from the position the chunks before it leave
     bool setsPen = false, setsBrush = false, setsPosition = false;
-    CanvasState end;   // what it sets, where the flags say so
-    CanvasState start; // what it begins with
+    ListState end;   // what it sets, where the flags say so
+    ListState start; // what it begins with
 
     void touch(long long x1, long long y1, long long x2, long long y2)
     {
@@ -148,41 +166,37 @@ struct Chunk {
 
     void summarise()
     {
-        Prim prim;
-        const Prim *p = &prim;
-        for (const Cell *c = first; c != last;) {
-            c = DisplayList::read(c, prim);
-            switch (p->kind) {
+        ListState state;
+        forEach(first, last, state, [this](const Prim &p, const ListState &st) {
+            switch (p.kind) {
             case PrimKind::Resize:
                 resized = true;
                 break;
             case PrimKind::SetPen:
                 setsPen = true;
-                end.pen = CanvasSurface::opaque(p->color);
                 break;
             case PrimKind::SetBrush:
                 setsBrush = true;
-                end.brush = CanvasSurface::opaque(p->color);
                 break;
             case PrimKind::FillRect:
             case PrimKind::Rectangle:
             case PrimKind::FrameRect:
             case PrimKind::Ellipse:
-                touch(p->x1, p->y1, p->x2, p->y2);
+                touch(p.x1, p.y1, p.x2, p.y2);
                 break;
             case PrimKind::LineTo:
                 if (setsPosition)
-                    touch(end.posX, end.posY, p->x1, p->y1);
+                    touch(st.x, st.y, p.x1, p.y1);
                 else
-                    fromStart = true, touch(p->x1, p->y1, p->x1, p->y1);
-                [[fallthrough]];
+                    fromStart = true, touch(p.x1, p.y1, p.x1, p.y1);
+                setsPosition = true;
+                break;
             case PrimKind::MoveTo:
                 setsPosition = true;
-                end.posX = p->x1;
-                end.posY = p->y1;
                 break;
             }
-        }
+        });
+        end = state;
     }
 };
 
@@ -232,13 +246,13 @@ bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSu
         for (std::size_t c = claim * chunksPerClaim; c < to; ++c) chunks[c].summarise();
     });
 
-    CanvasState state;
+    ListState state;
     for (Chunk &c : chunks) {
         c.start = state;
-        if (c.fromStart) c.touch(state.posX, state.posY, state.posX, state.posY);
+        if (c.fromStart) c.touch(state.x, state.y, state.x, state.y);
         if (c.setsPen) state.pen = c.end.pen;
         if (c.setsBrush) state.brush = c.end.brush;
-        if (c.setsPosition) state.posX = c.end.posX, state.posY = c.end.posY;
+        if (c.setsPosition) state.x = c.end.x, state.y = c.end.y;
         if (c.resized) return false;
     }
     const long long most = static_cast<long long>(workers) * bandsPerWorker;
@@ -258,7 +272,7 @@ bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSu
         for (const Chunk &c : chunks) {
             if (c.colHi < band.left || c.colLo >= band.right || c.rowHi < band.top || c.rowLo >= band.bottom)
                 continue;
-            CanvasState at = c.start;
+            ListState at = c.start;
             replay(c.first, c.last, band, at);
         }
     });
@@ -272,9 +286,8 @@ void rasterize(const DisplayList &list, QImage &bitmap, int workers)
     const Cell *first = list.begin(), *last = list.end();
     // The frame set-up comes first in every repaint; the bands draw on the bitmap it leaves.
     if (first != last) {
-        Prim p;
-        const Cell *next = DisplayList::read(first, p);
-        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = next;
+        const Prim p = primAt(first);
+        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = after(first, last);
     }
     if (workers <= 0) {
         const double ns = pixelNs(list, first, bitmap.width(), bitmap.height());

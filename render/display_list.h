@@ -3,6 +3,8 @@
 #include <QRgb>
 #include <QSize>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The primitives of one repaint, in drawing order: a solid one-pixel pen, a brush, rectangles
@@ -143,17 +145,8 @@ class DisplayList {
     static constexpr std::size_t markEvery = 64;
     const std::vector<std::size_t> &marks() const { return marks_; }
 
-    // The primitives read back into one array, for inspecting a list; the canvases read the cells.
-    const std::vector<Prim> &prims() const
-    {
-        if (decoded_.size() != count_) {
-            decoded_.clear();
-            decoded_.reserve(count_);
-            Prim p;
-            for (const Cell *c = begin(); c != end(); decoded_.push_back(p)) c = read(c, p);
-        }
-        return decoded_;
-    }
+    // The primitives read back into one array, for inspecting a list; the canvases walk the cells.
+    const std::vector<Prim> &prims() const;
 
   private:
     static constexpr unsigned kindBits = 0x0f, shortForm = 0x10;
@@ -217,3 +210,64 @@ class DisplayList {
     bool penKnown_ = false;
     bool brushKnown_ = false;
 };
+
+// What is in force as a list is played: the pen and brush colours and the current position. Every
+// playing starts with a black pen, a white brush and the position (0, 0).
+struct ListState {
+    QRgb pen = qRgb(0, 0, 0);
+    QRgb brush = qRgb(255, 255, 255);
+    int x = 0;
+    int y = 0;
+};
+
+// The one walk through a list's cells: visit(p, state) for each primitive from `first` up to
+// `last`, with the state in force when it draws (a LineTo starts at state.x, state.y); then the
+// primitive's own change is made to the state. A visitor that returns a bool stops the walk on
+// false, before that primitive changes anything. Returns where the walk stopped.
+template <class Visitor>
+const DisplayList::Cell *forEach(const DisplayList::Cell *first, const DisplayList::Cell *last,
+                                 ListState &state, Visitor &&visit)
+{
+    Prim p;
+    for (const DisplayList::Cell *c = first, *next; c != last; c = next) {
+        next = DisplayList::read(c, p);
+        if constexpr (std::is_same_v<decltype(visit(p, std::as_const(state))), bool>) {
+            if (!visit(p, std::as_const(state))) return c;
+        } else {
+            visit(p, std::as_const(state));
+        }
+        switch (p.kind) {
+        case PrimKind::SetPen:
+            state.pen = p.color;
+            break;
+        case PrimKind::SetBrush:
+            state.brush = p.color;
+            break;
+        case PrimKind::MoveTo:
+        case PrimKind::LineTo:
+            state.x = p.x1;
+            state.y = p.y1;
+            break;
+        default:
+            break;
+        }
+    }
+    return last;
+}
+
+// The whole list, from the state every playing starts with.
+template <class Visitor> void forEach(const DisplayList &list, Visitor &&visit)
+{
+    ListState state;
+    forEach(list.begin(), list.end(), state, std::forward<Visitor>(visit));
+}
+
+inline const std::vector<Prim> &DisplayList::prims() const
+{
+    if (decoded_.size() != count_) {
+        decoded_.clear();
+        decoded_.reserve(count_);
+        forEach(*this, [this](const Prim &p, const ListState &) { decoded_.push_back(p); });
+    }
+    return decoded_;
+}
