@@ -1,6 +1,7 @@
 // quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints)
 // over named configurations, and beside it the floor and two references: rasterising the dense
-// display list alone, painting the same list with QPainter, and filling a bitmap. Run by ./bench.sh;
+// display list alone, painting the same list with QPainter, the trigonometry of a million dots,
+// and filling a bitmap. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "app/display_form.h"
 #include "app/eyes_form.h"
@@ -15,6 +16,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -130,6 +132,22 @@ void qpainterDense(benchmark::State &state)
     failed(state);
 }
 
+// The scalar trigonometry that a plane of a million dots cannot do without: both eyes' angles of
+// every dot, atan(a) + atan(b) + cos(c) with the system's libm on one thread, 2,000,000 times on
+// inputs that change every time, summed so that nothing is left out.
+void trig(benchmark::State &state)
+{
+    constexpr int evaluations = 2000000;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int k = 0; k < evaluations; ++k) {
+            const double x = k * (1.0 / evaluations);
+            sum += std::atan(2 * x - 1) + std::atan(0.5 - x) + std::cos(1.5 * x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void clear(benchmark::State &state)
 {
     QImage bitmap(1920, 1080, QImage::Format_RGB32);
@@ -187,6 +205,7 @@ int main(int argc, char **argv)
             add("qpainter-dense", qpainterDense);
         }
     }
+    add("trig-2M", trig);
     add("clear", clear);
 
     std::printf("cores usable: %d\n", parallel::usableCores());
@@ -204,6 +223,7 @@ int main(int argc, char **argv)
                                 {"chain-dense", "floor-dense"},
                                 {"chain-dense", "clear"},
                                 {"plane-1M", "qpainter-dense"},
+                                {"plane-1M", "trig-2M"},
                                 {"plane-1M", "clear"}}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);
