@@ -2,6 +2,62 @@
 #include "render/display_list.h"
 
 #include <QtTest>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A repaint's worth of primitives, one step each: colours that repeat (so that some are in force
+// already), dots, long-form shapes and lines, and moves.
+std::vector<std::function<void(DisplayList &)>> steps()
+{
+    std::vector<std::function<void(DisplayList &)>> out;
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    for (int k = 0; k < 300; ++k) {
+        const int x = (k * 37) % 190 - 5, y = (k * 53) % 150 - 5;
+        switch (k % 9) {
+        case 0:
+        case 4:
+            out.push_back([c = colours[(k / 9) % 3]](DisplayList &l) { l.setPen(c); });
+            break;
+        case 1:
+        case 6:
+            out.push_back([c = colours[1 + (k / 7) % 3]](DisplayList &l) { l.setBrush(c); });
+            break;
+        case 2:
+            out.push_back([x, y](DisplayList &l) { l.rectangle(x - 2, y - 2, x + 2, y + 2); });
+            break;
+        case 3:
+            out.push_back([x, y](DisplayList &l) { l.fillRect(x, y, x + 31, y + 9); });
+            break;
+        case 5:
+            out.push_back([x, y](DisplayList &l) { l.moveTo(x, y); });
+            break;
+        case 7:
+            out.push_back([x, y](DisplayList &l) { l.lineTo(x * 5000000, y); });
+            break;
+        default:
+            out.push_back([x, y](DisplayList &l) { l.ellipse(x, y, x + 6, y + 6); });
+        }
+    }
+    return out;
+}
+
+// Whether every mark starts a primitive, the first the list's start, with at most markEvery
+// primitives from one to the next and after the last.
+bool marksCutIntoRuns(const DisplayList &list)
+{
+    const std::vector<std::size_t> &marks = list.marks();
+    std::size_t m = 0, run = 0;
+    Prim p;
+    for (const DisplayList::Cell *c = list.begin(); c != list.end(); c = DisplayList::read(c, p), ++run) {
+        if (m < marks.size() && list.begin() + marks[m] == c) ++m, run = 0;
+        if (run >= DisplayList::markEvery) return false;
+    }
+    return m == marks.size() && (list.empty() || (!marks.empty() && marks[0] == 0));
+}
+
+} // namespace
 
 class TestDisplayList : public QObject {
     Q_OBJECT
@@ -27,6 +83,53 @@ class TestDisplayList : public QObject {
         rasterize(list, bitmap);
         QCOMPARE(bitmap.pixel(4, 4), qRgb(255, 0, 0));
         QCOMPARE(bitmap.pixel(5, 5), qRgb(255, 255, 255));
+    }
+
+    // A list joined from parts recorded apart is, cell for cell, the list written in one piece, and
+    // goes on leaving out the colours in force as that one would; wherever the cuts fall.
+    void partsJoinAsOnePiece()
+    {
+        const auto all = steps();
+        const std::size_t n = all.size();
+        auto play = [&](DisplayList &l, std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) all[k](l);
+        };
+        // Every pixel drawn, so that the bitmaps compare whole.
+        auto start = [](DisplayList &l) {
+            l.resize(200, 160);
+            l.fillRect(0, 0, 200, 160);
+        };
+        DisplayList whole;
+        start(whole);
+        play(whole, 0, n);
+        whole.setPen(qRgb(0, 128, 0));
+        whole.rectangle(10, 10, 14, 14);
+        QImage expected;
+        rasterize(whole, expected, 1);
+        for (std::size_t a = 0; a <= n; a += 13) {
+            for (std::size_t b = a; b <= n; b += 29) {
+                DisplayList joined, first, second;
+                start(joined);
+                play(joined, 0, a);
+                play(first, a, b);
+                play(second, b, n);
+                joined.append(first);
+                joined.append(second);
+                joined.setPen(qRgb(0, 128, 0));
+                joined.rectangle(10, 10, 14, 14);
+                const QString where = QStringLiteral("cut at %1 and %2").arg(a).arg(b);
+                QVERIFY2(joined.size() == whole.size(), qPrintable(where));
+                QVERIFY2(std::equal(joined.begin(), joined.end(), whole.begin(), whole.end()),
+                         qPrintable(where));
+                QVERIFY2(marksCutIntoRuns(joined), qPrintable(where));
+                for (int workers : {1, 8}) {
+                    QImage bitmap;
+                    rasterize(joined, bitmap, workers);
+                    QVERIFY2(bitmap == expected, qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(marksCutIntoRuns(whole));
     }
 
     // A new repaint starts from the canvas defaults, so its first colours are always recorded.

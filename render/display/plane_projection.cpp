@@ -82,26 +82,16 @@ struct DotGeometry {
 };
 
 // A plane this large is worked out on several threads: below it, waking them would cost more than
-// they save. They take the dots a block at a time, and this thread writes the blocks into the list
-// in dot order.
+// they save. They take the dots a block at a time and write each block's primitives into a list of
+// its own, which this thread joins onto the display's in dot order.
 constexpr long long parallelDots = 32768;
 constexpr long long blockDots = 4096;
 
-// The geometry of one block of dots.
+// What one block of dots gives: its primitives, and while the rows of an export are written from
+// it, the angles of its dots.
 struct DotBlock {
-    std::vector<PixelPos> pixels;
+    DisplayList cells;
     std::vector<Angular> angles;
-
-    void project(const DotGeometry &geometry, long long first, long long end)
-    {
-        pixels.resize(static_cast<std::size_t>(end - first));
-        angles.resize(pixels.size());
-        for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
-            const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-            const std::size_t k = static_cast<std::size_t>(d - first);
-            geometry.project(d, size, pixels.data() + k, angles.data() + k);
-        }
-    }
 };
 
 } // namespace
@@ -141,46 +131,61 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
         list.reserve(static_cast<std::size_t>(std::min<long long>(cells, 64LL << 20)));
     }
 
-    // The list is written in dot order, whichever thread worked a dot out.
-    auto write = [&](long long first, int size, const PixelPos *pixels, const Angular *angles) {
+    // A block's primitives, in dot order: the same as this thread would write for those dots. The
+    // left eye leaves each dot's pixel and angles in the grids, at the dot's own place.
+    const bool rowsHere = plaLines && eye == RightEye;
+    auto draw = [&](DotBlock &block, long long first, long long end) {
+        DisplayList &out = block.cells;
+        out.reserve(static_cast<std::size_t>(end - first) * (1 + (showDisp ? 6 : 0)) + 4);
+        if (rowsHere) block.angles.resize(static_cast<std::size_t>(end - first));
+        std::array<PixelPos, maxBatchPoints> pixels;
+        std::array<Angular, maxBatchPoints> angles;
+        for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
+            const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
+            geometry.project(d, size, pixels.data(), angles.data());
+            int i = static_cast<int>(d / ny), j = static_cast<int>(d % ny);
+            for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
+                // The trace below changes the pen, so every dot sets its own colours.
+                out.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
+                out.setBrush(palette::white);
+                const PixelPos px = pixels[static_cast<std::size_t>(k)];
+                if (showPlane) drawDot(out, px);
+                if (eye == LeftEye) {
+                    if (keepLeftPixels) leftPixels.at(i, j) = px;
+                    if (plaLines) leftAngles.at(i, j) = angles[static_cast<std::size_t>(k)];
+                    continue;
+                }
+                if (rowsHere)
+                    block.angles[static_cast<std::size_t>(d - first + k)] =
+                        angles[static_cast<std::size_t>(k)];
+                if (!showDisp) continue;
+                const PixelPos left = leftPixels.at(i, j);
+                out.setPen(palette::yellow);
+                out.setBrush(palette::black);
+                out.moveTo(left.x, left.y);
+                out.lineTo(px.x, px.y);
+                if (!showPlane) drawDot(out, left);
+            }
+        }
+    };
+    // The rows of an export, in dot order, on this thread.
+    auto writeRows = [&](const DotBlock &block, long long first) {
         int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
-        for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
-            // The trace below changes the pen, so every dot sets its own colours.
-            list.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
-            list.setBrush(palette::white);
-
-            const Angular a = angles[k];
-            const PixelPos px = pixels[k];
-            if (showPlane) drawDot(list, px);
-
-            if (eye == LeftEye) {
-                if (keepLeftPixels) leftPixels.at(i, j) = px;
-                if (plaLines) leftAngles.at(i, j) = a;
-                continue;
-            }
-            if (!keepLeftPixels) continue;
+        for (const Angular &a : block.angles) {
+            const double perUnit = frame.pixelsPerUnit;
             const PixelPos left = leftPixels.at(i, j);
-            if (showDisp) {
-                list.setPen(palette::yellow);
-                list.setBrush(palette::black);
-                list.moveTo(left.x, left.y);
-                list.lineTo(px.x, px.y);
-                if (!showPlane) drawDot(list, left);
-            }
-            if (plaLines) {
-                const double perUnit = frame.pixelsPerUnit;
-                const long long xl = left.x, yl = left.y;
-                const Angular l = leftAngles.at(i, j);
-                double g = 0.0, hd = 0.0;
-                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-                const PlaneFrame &plane = projection.planeFrame;
-                const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
-                plaLines->append(planeRow(i, j, position,
-                                          {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
-                                           static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
-                                           a.h * 90.0, -a.v * 90.0},
-                                          {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
-            }
+            const long long xl = left.x, yl = left.y;
+            const Angular l = leftAngles.at(i, j);
+            double g = 0.0, hd = 0.0;
+            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            const PlaneFrame &plane = projection.planeFrame;
+            const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
+            plaLines->append(
+                planeRow(i, j, position,
+                         {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                          static_cast<double>(frame.centerY - yl) / perUnit * 90.0, a.h * 90.0, -a.v * 90.0},
+                         {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
+            if (++j == ny) j = 0, ++i;
         }
     };
 
@@ -191,12 +196,12 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
         blocks, threads,
         [&](std::size_t b) {
             const long long first = static_cast<long long>(b) * blockDots;
-            results[b].project(geometry, first, std::min(first + blockDots, count));
+            draw(results[b], first, std::min(first + blockDots, count));
         },
         [&](std::size_t b) {
             DotBlock &block = results[b];
-            write(static_cast<long long>(b) * blockDots, static_cast<int>(block.pixels.size()),
-                  block.pixels.data(), block.angles.data());
+            list.append(block.cells);
+            if (rowsHere) writeRows(block, static_cast<long long>(b) * blockDots);
             block = DotBlock{};
         });
 }
