@@ -6,6 +6,7 @@
 #include "render/parallel.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cstdint>
 #include <vector>
@@ -144,7 +145,10 @@ double costNs(const DisplayList &list, const Cell *first, long long width, long 
 // in one 64-bit mask, so that a tile replays only the chunks that reach into it. Tiles cut both
 // ways, since a picture may draw much along one row or one column (the eye view's plane seen from
 // above and from the side): a band of either would draw it all alone.
-constexpr long long mostTiles = 64;
+constexpr long long mostTiles = 64, tilesPerWorker = 4;
+// Tiles pay off while a chunk is replayed by fewer tiles, on average, than this share of the
+// workers: beyond it one thread going through the list once is as quick.
+constexpr double worthwhileShare = 0.75;
 constexpr long long minTileRows = 8;
 constexpr long long minTileColumns = 16; // a tile starts on a 64-byte boundary of its row
 // The list is summarised in chunks, the runs between its marks; the program draws neighbours after
@@ -245,7 +249,8 @@ struct Chunk {
 // Draws the list in tiles on `workers` threads, this one among them. First every chunk is
 // summarised, with the tiles it touches; then this thread gives each its starting state from the
 // ones before it; then each tile replays the chunks that touch it, in order. Returns false, having
-// drawn nothing, if the list resizes the bitmap on the way.
+// drawn nothing, if the list resizes the bitmap on the way, or if its chunks reach into so many
+// tiles each that one thread draws it as quickly.
 bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
 {
     const Cell *last = list.end();
@@ -256,7 +261,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
         chunks[c].first = std::max(list.begin() + marks[c], first);
         chunks[c].last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
     }
-    const Tiles cut = Tiles::of(surface, mostTiles);
+    const Tiles cut = Tiles::of(surface, std::min(mostTiles, tilesPerWorker * workers));
     const std::size_t claims = (chunks.size() + chunksPerClaim - 1) / chunksPerClaim;
     parallel::forEachIndex(claims, workers, [&](std::size_t claim) {
         const std::size_t to = std::min((claim + 1) * chunksPerClaim, chunks.size());
@@ -264,6 +269,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
     });
 
     ListState state;
+    double touches = 0;
     for (Chunk &c : chunks) {
         c.start = state;
         if (c.fromStart) c.tiles |= cut.touched(state.x, state.y, c.toX, c.toY);
@@ -271,7 +277,9 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
         if (c.setsBrush) state.brush = c.end.brush;
         if (c.setsPosition) state.x = c.end.x, state.y = c.end.y;
         if (c.resized) return false;
+        touches += std::popcount(c.tiles);
     }
+    if (touches > worthwhileShare * double(workers) * double(chunks.size())) return false;
 
     parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {
         const CanvasSurface tile = cut.tile(surface, static_cast<long long>(k));
