@@ -3,6 +3,7 @@
 #include "app/display_form.h"
 #include "app/main_form.h"
 #include "app/settings_keys.h"
+#include "app/window_frame.h"
 #include "chain/program_state.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
@@ -40,12 +41,10 @@ int withinDesktop(int position, int first, int last)
     return std::max(first, std::min(position, last));
 }
 
-// A stored outer size must not overflow on its way to the client size; Qt bounds the result by
-// the window's minimum size.
-int clientSize(int outer, int frame, int desktopExtent)
+// A stored outer size is kept within the desktop and never negative.
+int outerExtent(int outer, int desktopExtent)
 {
-    return static_cast<int>(
-        std::clamp<qint64>(qint64{std::min(outer, desktopExtent)} - frame, 0, QWIDGETSIZE_MAX));
+    return std::clamp(outer, 0, std::max(desktopExtent, 0));
 }
 
 } // namespace
@@ -66,32 +65,28 @@ void applySettings(const SettingsDocument &document, TFormMain &form)
         BusyMark lines(form.state().paintingLines);
         BusyMark eyes(form.state().paintingEyes);
         TFormDisplay *display = form.FormDisplay;
+        // The control window's place and the display's size are gathered and applied each in one
+        // request, as a window manager may report the first of two requests after the second.
+        QRect mainOuter = outerRect(form);
+        QSize displayOuter = display ? outerRect(*display).size() : QSize();
         for (const SettingKey *k : settingsLoadOrder()) {
             attempt([&] {
                 switch (k->target) {
                 case SettingTarget::MainTop:
-                    form.move(form.x(), withinDesktop(number(document, *k), desktop(form).top(),
-                                                      desktop(form).bottom()));
+                    mainOuter.moveTop(
+                        withinDesktop(number(document, *k), desktop(form).top(), desktop(form).bottom()));
                     break;
                 case SettingTarget::MainLeft:
-                    form.move(
-                        withinDesktop(number(document, *k), desktop(form).left(), desktop(form).right()),
-                        form.y());
+                    mainOuter.moveLeft(
+                        withinDesktop(number(document, *k), desktop(form).left(), desktop(form).right()));
                     break;
-                // Stored sizes are outer sizes; resize() sets the client size.
                 case SettingTarget::DisplayWidth:
-                    if (display) {
-                        const int frame = display->frameGeometry().width() - display->width();
-                        display->resize(clientSize(number(document, *k), frame, desktop(*display).width()),
-                                        display->height());
-                    }
+                    if (display)
+                        displayOuter.setWidth(outerExtent(number(document, *k), desktop(*display).width()));
                     break;
                 case SettingTarget::DisplayHeight:
-                    if (display) {
-                        const int frame = display->frameGeometry().height() - display->height();
-                        display->resize(display->width(),
-                                        clientSize(number(document, *k), frame, desktop(*display).height()));
-                    }
+                    if (display)
+                        displayOuter.setHeight(outerExtent(number(document, *k), desktop(*display).height()));
                     break;
                 case SettingTarget::Control:
                     switch (k->type) {
@@ -109,6 +104,9 @@ void applySettings(const SettingsDocument &document, TFormMain &form)
                 }
             });
         }
+        attempt([&] { setOuterRect(form, mainOuter); });
+        if (display)
+            attempt([&] { setOuterRect(*display, QRect(outerRect(*display).topLeft(), displayOuter)); });
     }
     attempt([&] { form.FullRefresh(); });
     if (failure) std::rethrow_exception(failure);
@@ -121,16 +119,16 @@ void collectSettings(TFormMain &form, SettingsDocument &document)
         QString v;
         switch (k.target) {
         case SettingTarget::MainTop:
-            v = QString::number(form.pos().y());
+            v = QString::number(outerRect(form).y());
             break;
         case SettingTarget::MainLeft:
-            v = QString::number(form.pos().x());
+            v = QString::number(outerRect(form).x());
             break;
         case SettingTarget::DisplayWidth:
-            v = QString::number(display ? display->frameGeometry().width() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).width() : k.defaultNumber);
             break;
         case SettingTarget::DisplayHeight:
-            v = QString::number(display ? display->frameGeometry().height() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).height() : k.defaultNumber);
             break;
         case SettingTarget::Control:
             switch (k.type) {

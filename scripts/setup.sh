@@ -6,6 +6,7 @@ QUELM_PACKAGES=(
     make
     pkg-config
     qt6-base-dev
+    libxcb1-dev
     qt6-svg-dev
     libgl-dev
     libbenchmark-dev

@@ -26,10 +26,29 @@ start_desktop() {
         sleep 0.1
     done
     xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-    openbox >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 0.5
     trap stop_desktop EXIT
+    [ "${1:-}" = --no-window-manager ] || start_window_manager
+}
+
+# A window manager announces itself on the root window once it runs.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+wm_ended() { ! kill -0 "$WM_PID" 2>/dev/null; }
+started_or_ended() { window_manager_runs || wm_ended; }
+
+# openbox may end at once when its start meets a busy server; it is started again then.
+start_window_manager() {
+    local attempt log
+    log=$(mktemp "${TMPDIR:-/tmp}/quelm-openbox.XXXXXX")
+    for attempt in 1 2 3; do
+        openbox >"$log" 2>&1 &
+        WM_PID=$!
+        wait_until 200 started_or_ended || true
+        window_manager_runs && break
+        wm_ended && wait "$WM_PID" 2>/dev/null || true
+    done
+    window_manager_runs || fail "openbox did not start on $DISPLAY: $(tail -n 3 "$log")"
+    rm -f "$log"
 }
 
 stop_desktop() {
@@ -37,6 +56,7 @@ stop_desktop() {
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
+    APP_PID= WM_PID= XVFB_PID=
 }
 
 # Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
@@ -55,7 +75,8 @@ wait_window() {
 outer_rect() {
     local id=$1 frame
     # openbox frames a client in a parent window; the frame's geometry is the outer rectangle.
-    frame=$(xwininfo -id "$id" -children | awk '/Parent window id:/ {print $4}')
+    # Without a window manager the parent is the root window, and the window is its own frame.
+    frame=$(xwininfo -id "$id" -children | awk -v id="$id" '/Parent window id:/ {print (/the root window/ ? id : $4)}')
     xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
@@ -76,6 +97,32 @@ wait_until() {
     "$@"
 }
 
+# What must not happen is watched for: COMMAND... holds at every tenth of a second for TENTHS
+# tenths; false as soon as it does not. (A loaded machine can only make it miss a fault, never
+# report one that is not there.)
+stays() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" || return 1
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The visible windows of the program's (its menus included), one id a line.
+program_windows() { xdotool search --onlyvisible --class '^quelm$' 2>/dev/null | sort; }
+
+# Opens the right-button menu of the window $1 at the client point $2,$3 and waits until it shows,
+# so that the keys that follow reach it.
+open_picture_menu() {
+    local before
+    before=$(program_windows | wc -l)
+    xdotool mousemove --window "$1" "$2" "$3" click 3
+    more_windows() { [ "$(program_windows | wc -l)" -gt "$before" ]; }
+    wait_until 100 more_windows || fail "no menu showed on the right button in window $1"
+}
+
 # The program started as APP_PID has ended.
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
@@ -89,4 +136,41 @@ close_program() {
     wait "$APP_PID" || status=$?
     APP_PID=
     [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$2"))"
+}
+
+# The three windows placed against the control window (ids $1, $2, $3: control window, display,
+# eye view): the display 4 pixels right of it and top-aligned, the eye view 4 pixels below it and
+# exactly as wide as far as its minimum width (300) allows, outer rectangles; with a window
+# manager, once it has framed all three.
+placed() {
+    local mx my mw mh dx dy ex ey ew cw
+    read -r mx my mw mh <<<"$(outer_rect "$1")"
+    read -r dx dy _ _ <<<"$(outer_rect "$2")"
+    read -r ex ey ew _ <<<"$(outer_rect "$3")"
+    read -r _ _ cw _ <<<"$(client_rect "$1")"
+    if window_manager_runs; then [ "$mw" -gt "$cw" ] || return 1; fi
+    [ "$dx" -eq $((mx + mw + 4)) ] && [ "$dy" -eq "$my" ] && [ "$ey" -eq $((my + mh + 4)) ] &&
+        [ "$ex" -eq "$mx" ] && [ "$ew" -eq $((mw > 300 ? mw : 300)) ]
+}
+
+# Runs COMMAND... (the program, perhaps under env) with its output in LOG, and waits until its
+# three windows show and are placed: start_placed LOG COMMAND... Sets APP_PID, MAIN, DISPLAY_WINDOW
+# and EYES.
+start_placed() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 &
+    APP_PID=$!
+    MAIN=$(wait_window "Quelm")
+    DISPLAY_WINDOW=$(wait_window "The Geometry is Out There")
+    EYES=$(wait_window "Eye Spy")
+    wait_until 200 placed "$MAIN" "$DISPLAY_WINDOW" "$EYES" ||
+        fail "the windows were not placed: control window $(outer_rect "$MAIN"), display $(outer_rect "$DISPLAY_WINDOW"), eye view $(outer_rect "$EYES")"
+}
+
+# The outer size of window $1 is "$2 $3".
+outer_size_is() {
+    local w h
+    read -r _ _ w h <<<"$(outer_rect "$1")"
+    [ "$w $h" = "$2 $3" ]
 }
