@@ -94,14 +94,17 @@ void WindowPlacement::check(bool quiet)
             if (!reached_[i]) settling = true;
             continue;
         }
-        // It was in its place, and has left it with the same frame: the user moved or resized
-        // it. (Soon after a window is framed its window manager may still change its size, but
-        // not move it.)
-        if (reached_[i] || (shown_[i] && now.topLeft() != placed_[i].topLeft())) {
+        // It was in its place, and has left it with the same frame. A window manager may still
+        // change its size for a while after taking it over (from size hints it read before the
+        // last request), but it does not move it: the user moved it, or resized it again once
+        // the program has asked often enough.
+        if ((shown_[i] || reached_[i]) &&
+            (now.topLeft() != placed_[i].topLeft() || (reached_[i] && retries_ >= maxRetries))) {
             stop();
             return;
         }
         shown_[i] = false;
+        reached_[i] = false;
         behind = true;
     }
     if (!behind && !settling) {

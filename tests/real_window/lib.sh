@@ -6,28 +6,37 @@ fail() {
     exit 1
 }
 
+# Starts a private X server, and the window manager unless --no-window-manager is given.
 start_desktop() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
+    local attempt
+    # A server that two starts at the same moment left without a display is started again.
+    for attempt in 1 2 3; do
+        start_server && break
+        [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+        wait "${XVFB_PID:-}" 2>/dev/null || true
+        XVFB_PID=
+    done
+    [ -n "${XVFB_PID:-}" ] || fail "Xvfb did not start"
+    trap stop_desktop EXIT
+    [ "${1:-}" = --no-window-manager ] || start_window_manager
+}
+
+server_answers() { xdpyinfo >/dev/null 2>&1; }
+
+start_server() {
     # The server picks a free display itself and tells it, so tests that start at the same moment
     # (two builds' suites side by side) cannot race for one number.
-    local fifo
+    local fifo n=""
     fifo=$(mktemp -u "${TMPDIR:-/tmp}/quelm-display.XXXXXX")
     mkfifo "$fifo"
     Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
     XVFB_PID=$!
-    local n=""
     read -r -t 20 n <"$fifo" || true
     rm -f "$fifo"
-    [ -n "$n" ] || fail "Xvfb did not start"
+    [ -n "$n" ] || return 1
     export DISPLAY=:$n
-    local i
-    for i in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-    trap stop_desktop EXIT
-    [ "${1:-}" = --no-window-manager ] || start_window_manager
+    wait_until 100 server_answers && kill -0 "$XVFB_PID" 2>/dev/null && server_answers
 }
 
 # A window manager announces itself on the root window once it runs.

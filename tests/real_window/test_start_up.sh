@@ -5,7 +5,7 @@
 # below it and exactly as wide (outer rectangles), and the same places and sizes stored when it
 # ends. However late the window manager frames the windows: before it runs, the windows are
 # already placed (nothing waits for frames that do not come), and once it has framed them they
-# are placed again by their frames.
+# are placed again by their frames, unless the user has moved one of them before.
 source "$(dirname "$0")/lib.sh"
 exe=$1
 passed=0
@@ -72,4 +72,36 @@ for c in "${cases[@]}"; do
     rm -rf "$work"
     passed=$((passed + 1))
 done
+
+# A window the user has moved before the window manager runs stays where the user put it: frames
+# that come after that no longer place the windows.
+work=$(mktemp -d)
+cp "$exe" "$work/quelm"
+start_desktop --no-window-manager
+start_placed "$work/log" env LC_ALL=C "$work/quelm"
+xdotool windowmove "$DISPLAY_WINDOW" 900 300
+at_900_300() { [ "$(client_rect "$DISPLAY_WINDOW" | cut -d' ' -f1,2)" = "900 300" ]; }
+wait_until 100 at_900_300 || fail "the display did not move: $(client_rect "$DISPLAY_WINDOW")"
+start_window_manager
+display_framed() {
+    local w c
+    read -r _ _ w _ <<<"$(outer_rect "$DISPLAY_WINDOW")"
+    read -r _ _ c _ <<<"$(client_rect "$DISPLAY_WINDOW")"
+    [ "$w" -gt "$c" ]
+}
+wait_until 200 display_framed || fail "the window manager did not frame the display"
+# The control window's frame is the last the window manager draws; the display must not follow it.
+main_framed() {
+    local w c
+    read -r _ _ w _ <<<"$(outer_rect "$MAIN")"
+    read -r _ _ c _ <<<"$(client_rect "$MAIN")"
+    [ "$w" -gt "$c" ]
+}
+wait_until 200 main_framed || fail "the window manager did not frame the control window"
+stays 5 at_900_300 || fail "the display the user moved went to $(client_rect "$DISPLAY_WINDOW") once framed"
+close_program "$MAIN" "$work/log"
+stop_desktop
+rm -rf "$work"
+passed=$((passed + 1))
+
 echo "$passed passed, 0 failed"
