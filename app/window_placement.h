@@ -17,10 +17,11 @@ class TFormMain;
 // speaks of are only known then. Nothing waits for the frames: the windows are placed at once
 // with the frames known so far, and each change of a frame places them again, the control window
 // where the settings put it and the display at its stored outer size. A window manager still
-// taking a window over may answer a request with another rectangle (an old minimum size, a request
-// it dropped); a window not yet reported in its place is asked once more when things are quiet, a
-// few times at most. A window that was reported in its place and has left it with the same frame
-// was moved or resized by the user, and from then on the windows stay where they are.
+// taking a window over may answer a request with another size (from size hints it read before
+// the last request, or a request it dropped); a window not in its place at the size asked for is
+// asked once more when things are quiet, a few times at most. A window that was reported in its
+// place and has moved with the same frame, or changed its size once the program has asked often
+// enough, was moved or resized by the user, and from then on the windows stay where they are.
 class WindowPlacement : public QObject, public QAbstractNativeEventFilter {
   public:
     WindowPlacement(TFormMain &main, QWidget &eyes, QWidget &display);
