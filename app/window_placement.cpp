@@ -55,6 +55,9 @@ void WindowPlacement::stop()
 void WindowPlacement::place()
 {
     ++placements_;
+    // The frames this placement works with: one that changes while it runs is a change for the
+    // next check.
+    for (std::size_t i = 0; i < windows_.size(); ++i) frames_[i] = frameMargins(*windows_[i]);
     QWidget &display = *windows_[2];
     setOuterMinimum(*windows_[1], TFormEyes::minimumOuterSize);
     setOuterMinimum(display, TFormDisplay::minimumOuterSize);
@@ -63,7 +66,6 @@ void WindowPlacement::place()
     guard::run([this] { main_.AlignForms(); });
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         placed_[i] = windows_[i]->geometry();
-        frames_[i] = frameMargins(*windows_[i]);
         reached_[i] = false;
         shown_[i] = false;
     }

@@ -35,9 +35,13 @@ start() {
 ini=$home/.config/Quelm/quelm.ini
 passed=0
 start
-xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
 away() { [ "$(outer_rect "$main" | cut -d' ' -f1,2)" != "200 100" ]; }
-wait_until 100 away || true
+# The program may still be placing its windows when the move comes, and put it back once; the user
+# then moves it again.
+for attempt in 1 2 3; do
+    xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
+    wait_until 100 away && stays 10 away && break
+done
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 [ "$mx $my" != "200 100" ] || fail "the control window did not move"
 close_program "$main" "$work/log"

@@ -66,9 +66,6 @@ start() {
     # Screen pixels: both pictures fully on the screen, apart from each other.
     # The eye view a little larger than its minimum, so that the unscaled program can take the
     # same logical size.
-    xdotool windowmove "$display" 620 0
-    xdotool windowmove "$eyes" 620 700
-    xdotool windowsize "$eyes" 630 330
     # (Where the frame goes around a moved client is the window manager's choice.)
     moved() {
         local dx ex ey ew eh
@@ -76,7 +73,16 @@ start() {
         read -r ex ey ew eh <<<"$(client_rect "$eyes")"
         [ "$dx" -ge 620 ] && [ "$ex" -ge 620 ] && [ "$ey" -ge 700 ] && [ "$ew $eh" = "630 330" ]
     }
-    wait_until 100 moved || fail "the picture windows did not move: display $(outer_rect "$display"), eye view $(outer_rect "$eyes") (client $(client_rect "$eyes"))"
+    # The program may still be placing its windows when the moves come, and put them back once; the
+    # user then moves them again.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowmove "$display" 620 0
+        xdotool windowmove "$eyes" 620 700
+        xdotool windowsize "$eyes" 630 330
+        wait_until 100 moved && stays 10 moved && break
+    done
+    moved || fail "the picture windows did not move: display $(outer_rect "$display"), eye view $(outer_rect "$eyes") (client $(client_rect "$eyes"))"
 }
 stop() { close_program "$main" "$work/log"; }
 
