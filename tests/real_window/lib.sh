@@ -25,18 +25,26 @@ start_desktop() {
 server_answers() { xdpyinfo >/dev/null 2>&1; }
 
 start_server() {
-    # The server picks a free display itself and tells it, so tests that start at the same moment
-    # (two builds' suites side by side) cannot race for one number.
-    local fifo n=""
+    # The server picks a free display itself and tells it. Two servers that start at the same
+    # moment may still both take one number, the second removing the first one's socket, so the
+    # tests start theirs one at a time.
+    local fifo n="" lock status=0
+    exec {lock}>"${TMPDIR:-/tmp}/quelm-xvfb.lock"
+    flock -w 60 "$lock" || true
     fifo=$(mktemp -u "${TMPDIR:-/tmp}/quelm-display.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" {lock}>&- >/dev/null 2>&1 &
     XVFB_PID=$!
     read -r -t 20 n <"$fifo" || true
     rm -f "$fifo"
-    [ -n "$n" ] || return 1
-    export DISPLAY=:$n
-    wait_until 100 server_answers && kill -0 "$XVFB_PID" 2>/dev/null && server_answers
+    if [ -n "$n" ]; then
+        export DISPLAY=:$n
+        wait_until 100 server_answers && kill -0 "$XVFB_PID" 2>/dev/null && server_answers || status=1
+    else
+        status=1
+    fi
+    exec {lock}>&-
+    return "$status"
 }
 
 # A window manager announces itself on the root window once it runs.
