@@ -7,6 +7,7 @@
 #include "app/session_signals.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
+#include "app/window_frame.h"
 #include "chain/compute_angles.h"
 #include "chain/control_values.h"
 #include "chain/paint_eyes.h"
@@ -160,13 +161,15 @@ void TFormMain::FullRefresh()
 // below it and exactly as wide.
 void TFormMain::AlignForms()
 {
-    const QRect main = frameGeometry();
-    if (FormDisplay) FormDisplay->move(main.x() + main.width() + 4, main.y());
+    const QRect main = outerRect(*this);
+    if (FormDisplay) {
+        const QRect display = outerRect(*FormDisplay);
+        setOuterRect(*FormDisplay,
+                     QRect(main.x() + main.width() + 4, main.y(), display.width(), display.height()));
+    }
     if (FormEyes) {
-        FormEyes->move(FormEyes->x(), main.y() + main.height() + 4);
-        FormEyes->move(main.x(), FormEyes->y());
-        const int frameWidth = FormEyes->frameGeometry().width() - FormEyes->width();
-        FormEyes->resize(main.width() - frameWidth, FormEyes->height());
+        const QRect eyes = outerRect(*FormEyes);
+        setOuterRect(*FormEyes, QRect(main.x(), main.y() + main.height() + 4, main.width(), eyes.height()));
     }
     guard::rethrowPending();
 }

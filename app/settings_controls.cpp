@@ -1,6 +1,7 @@
 #include "app/settings_controls.h"
 
 #include "app/settings_keys.h"
+#include "app/window_frame.h"
 #include "chain/controls.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
@@ -39,12 +40,10 @@ int withinDesktop(int position, int first, int last)
     return std::max(first, std::min(position, last));
 }
 
-// A stored outer size must not overflow on its way to the client size; Qt bounds the result by
-// the window's minimum size.
-int clientSize(int outer, int frame, int desktopExtent)
+// A stored outer size is kept within the desktop and never negative.
+int outerExtent(int outer, int desktopExtent)
 {
-    return static_cast<int>(
-        std::clamp<qint64>(qint64{std::min(outer, desktopExtent)} - frame, 0, QWIDGETSIZE_MAX));
+    return std::clamp(outer, 0, std::max(desktopExtent, 0));
 }
 
 } // namespace
@@ -63,34 +62,30 @@ std::exception_ptr applySettings(const SettingsDocument &document, Controls &con
     };
     QWidget *main = windows.main;
     QWidget *display = windows.display;
+    // The control window's place and the display's size are gathered and applied each in one
+    // request, as a window manager may report the first of two requests after the second.
+    QRect mainOuter = main ? outerRect(*main) : QRect();
+    QSize displayOuter = display ? outerRect(*display).size() : QSize();
     for (const SettingKey *k : settingsLoadOrder()) {
         attempt([&] {
             switch (k->target) {
             case SettingTarget::MainTop:
                 if (main)
-                    main->move(main->x(), withinDesktop(number(document, *k), desktop(*main).top(),
-                                                        desktop(*main).bottom()));
+                    mainOuter.moveTop(
+                        withinDesktop(number(document, *k), desktop(*main).top(), desktop(*main).bottom()));
                 break;
             case SettingTarget::MainLeft:
                 if (main)
-                    main->move(
-                        withinDesktop(number(document, *k), desktop(*main).left(), desktop(*main).right()),
-                        main->y());
+                    mainOuter.moveLeft(
+                        withinDesktop(number(document, *k), desktop(*main).left(), desktop(*main).right()));
                 break;
-            // Stored sizes are outer sizes; resize() sets the client size.
             case SettingTarget::DisplayWidth:
-                if (display) {
-                    const int frame = display->frameGeometry().width() - display->width();
-                    display->resize(clientSize(number(document, *k), frame, desktop(*display).width()),
-                                    display->height());
-                }
+                if (display)
+                    displayOuter.setWidth(outerExtent(number(document, *k), desktop(*display).width()));
                 break;
             case SettingTarget::DisplayHeight:
-                if (display) {
-                    const int frame = display->frameGeometry().height() - display->height();
-                    display->resize(display->width(),
-                                    clientSize(number(document, *k), frame, desktop(*display).height()));
-                }
+                if (display)
+                    displayOuter.setHeight(outerExtent(number(document, *k), desktop(*display).height()));
                 break;
             case SettingTarget::Control:
                 switch (k->type) {
@@ -108,6 +103,8 @@ std::exception_ptr applySettings(const SettingsDocument &document, Controls &con
             }
         });
     }
+    if (main) attempt([&] { setOuterRect(*main, mainOuter); });
+    if (display) attempt([&] { setOuterRect(*display, QRect(outerRect(*display).topLeft(), displayOuter)); });
     return failure;
 }
 
@@ -119,16 +116,16 @@ void collectSettings(const Controls &controls, const SettingsWindows &windows, S
         QString v;
         switch (k.target) {
         case SettingTarget::MainTop:
-            v = QString::number(main ? main->pos().y() : k.defaultNumber);
+            v = QString::number(main ? outerRect(*main).y() : k.defaultNumber);
             break;
         case SettingTarget::MainLeft:
-            v = QString::number(main ? main->pos().x() : k.defaultNumber);
+            v = QString::number(main ? outerRect(*main).x() : k.defaultNumber);
             break;
         case SettingTarget::DisplayWidth:
-            v = QString::number(display ? display->frameGeometry().width() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).width() : k.defaultNumber);
             break;
         case SettingTarget::DisplayHeight:
-            v = QString::number(display ? display->frameGeometry().height() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).height() : k.defaultNumber);
             break;
         case SettingTarget::Control:
             switch (k.type) {

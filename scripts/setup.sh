@@ -8,6 +8,7 @@ QUELM_PACKAGES=(
     make
     pkg-config
     qt6-base-dev
+    libxcb1-dev
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core
