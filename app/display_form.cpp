@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 
+using namespace quelm::format;
+
 TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
     : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,
                     QSize(placementEntry(Placement::DisplayWidth).startNumber,

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <cstdio>
 
+using namespace quelm::format;
+
 namespace {
 
 // "--help" and "--version" need no display: they are answered before the windowing starts.

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTabWidget>
 
+using namespace quelm::format;
+
 TFormMain::TFormMain()
 {
     setWindowTitle(QStringLiteral("Quelm"));

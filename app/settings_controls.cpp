@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <exception>
 
+using namespace quelm::format;
+
 namespace {
 
 // A missing key, or one whose value is not an integer, takes the default.

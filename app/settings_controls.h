@@ -4,7 +4,9 @@
 
 class Controls;
 class QWidget;
+namespace quelm::format {
 class SettingsDocument;
+} // namespace quelm::format
 
 // The windows whose placement the settings file holds: the control window's place and the
 // display's outer size. Either may be missing; its keys are then not applied, and collected as
@@ -18,9 +20,10 @@ struct SettingsWindows {
 // loading. A missing key, or an integer or boolean that does not read as an integer, takes its
 // default. One key that fails does not stop the others: the first failure is returned, for the
 // caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
-std::exception_ptr applySettings(const SettingsDocument &document, Controls &controls,
+std::exception_ptr applySettings(const quelm::format::SettingsDocument &document, Controls &controls,
                                  const SettingsWindows &windows);
 
 // The controls and the windows' placement written into the document, key by key in the order of
 // the file.
-void collectSettings(const Controls &controls, const SettingsWindows &windows, SettingsDocument &document);
+void collectSettings(const Controls &controls, const SettingsWindows &windows,
+                     quelm::format::SettingsDocument &document);

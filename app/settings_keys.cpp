@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+using namespace quelm::format;
+
 namespace {
 
 SettingTarget targetOf(Placement placement)

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+using namespace quelm::format;
+
 Windows::Windows() = default;
 Windows::~Windows()
 {

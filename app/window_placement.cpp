@@ -11,6 +11,8 @@
 #include <utility>
 #include <xcb/xcb.h>
 
+using namespace quelm::format;
+
 namespace {
 
 // A window left short of its place after this many extra requests keeps the place the window

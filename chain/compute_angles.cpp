@@ -3,6 +3,8 @@
 #include "chain/posture_controls.h"
 #include "model/torsion_law.h"
 
+using namespace quelm::format;
+
 namespace {
 
 void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)

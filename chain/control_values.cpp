@@ -5,6 +5,8 @@
 #include <array>
 #include <cassert>
 
+using namespace quelm::format;
+
 namespace {
 
 constexpr const char *layout = "screen layout";
@@ -212,8 +214,7 @@ UnitWords unitWords(Unit unit)
     case Unit::Degrees:
         return {"degrees", 1, Unit::Degrees, "whole degrees"};
     case Unit::QuarterCentimetres:
-        return {"quarter centimetres", 4, Unit::Centimetres,
-                "the distance in cm is the value / 4"};
+        return {"quarter centimetres", 4, Unit::Centimetres, "the distance in cm is the value / 4"};
     case Unit::Centimetres:
         return {"cm", 1, Unit::Centimetres, "centimetres"};
     case Unit::Sixtieths:

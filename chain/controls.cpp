@@ -2,6 +2,8 @@
 
 #include "format/number_parse.h"
 
+using namespace quelm::format;
+
 double readFloat(const Controls &controls, Ctl control)
 {
     return fromControl(control, [&] { return parseFloat(controls.text(control)); });

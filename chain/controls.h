@@ -33,9 +33,12 @@ class Controls {
 
 // A control's text that the program cannot use (not a number, a spacing of 0): the message, and
 // the control it was read from, so that the user can be shown where the text stands.
-class ControlTextError : public ConversionError {
+class ControlTextError : public quelm::format::ConversionError {
   public:
-    ControlTextError(const ConversionError &error, Ctl control) : ConversionError(error), control_(control) {}
+    ControlTextError(const quelm::format::ConversionError &error, Ctl control)
+        : quelm::format::ConversionError(error), control_(control)
+    {
+    }
     Ctl control() const { return control_; }
 
   private:
@@ -49,7 +52,7 @@ template <class Step> auto fromControl(Ctl control, Step step)
         return step();
     } catch (const ControlTextError &) {
         throw;
-    } catch (const ConversionError &error) {
+    } catch (const quelm::format::ConversionError &error) {
         throw ControlTextError(error, control);
     }
 }

@@ -5,6 +5,8 @@
 #include "render/display/epipolar.h"
 #include "render/display/plane_projection.h"
 
+using namespace quelm::format;
+
 DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};

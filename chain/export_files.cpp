@@ -2,6 +2,8 @@
 
 #include "format/replace_file.h"
 
+using namespace quelm::format;
+
 namespace {
 
 const QLatin1String plaExtension(".pla");

@@ -5,6 +5,8 @@
 
 #include <QScopeGuard>
 
+using namespace quelm::format;
+
 void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     const bool alignPlanes = controls.ticked(Ctl::DrAlignX);

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+using namespace quelm::format;
+
 namespace {
 
 // The rows of one export, alive from the prompt to the saving within one repaint.

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 using std::numbers::pi;
 
 namespace {

@@ -8,6 +8,8 @@
 #include <numbers>
 #include <optional>
 
+using namespace quelm::format;
+
 using std::numbers::pi;
 
 namespace {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 
+namespace quelm::format {
+
 QChar decimalSeparator()
 {
     const QString point = QLocale().decimalPoint();
@@ -87,3 +89,5 @@ QString formatFloat(const char *pattern, double value)
     }
     return out;
 }
+
+} // namespace quelm::format

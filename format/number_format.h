@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace quelm::format {
+
 // Formats a value with one of the program's fixed patterns ("00.0", "0.00", "#0.00", "00.000",
 // "##.000"): the zeros before the point give the least number of integer digits, the places after
 // it the exact number of decimals. The value is rounded to those decimals with an exact half away
@@ -11,3 +13,5 @@ QString formatFloat(const char *pattern, double value);
 
 // The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();
+
+} // namespace quelm::format

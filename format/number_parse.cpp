@@ -8,6 +8,8 @@
 #include <string>
 #include <system_error>
 
+namespace quelm::format {
+
 namespace {
 
 bool isBlank(QChar c)
@@ -129,3 +131,5 @@ int parseInt(const QString &text)
     if (const auto value = tryParseInt(text)) return *value;
     throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(text));
 }
+
+} // namespace quelm::format

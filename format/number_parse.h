@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace quelm::format {
+
 // What counts as a number: blanks around it are ignored; an optional sign; decimal digits with at
 // most one decimal separator and at least one digit; an optional exponent. The separator is a
 // point or a comma, whatever the locale (and the locale's own, which the program writes): no text
@@ -17,3 +19,5 @@ int parseInt(const QString &text);
 // Quiet forms for the places where a text that does not convert has a meaning of its own.
 std::optional<double> tryParseFloat(const QString &text);
 std::optional<int> tryParseInt(const QString &text);
+
+} // namespace quelm::format

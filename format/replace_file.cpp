@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quelm::format {
+
 // Two ways to write a file, as editors have them.
 //
 // Through a new file: the text goes to a file of its own in the target's folder, which, written
@@ -335,3 +337,5 @@ void replaceFile(const QString &path, const QByteArray &bytes)
         throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
     }
 }
+
+} // namespace quelm::format

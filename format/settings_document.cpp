@@ -3,6 +3,8 @@
 #include <atomic>
 #include <iterator>
 
+namespace quelm::format {
+
 namespace {
 
 std::atomic<quint64> parseCount{0};
@@ -321,3 +323,5 @@ void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByt
     added.push_back(addedLine(std::move(keyLine), Kind::Key, opened));
     insertLines(at, std::move(added));
 }
+
+} // namespace quelm::format

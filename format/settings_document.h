@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+namespace quelm::format {
+
 // The settings file as the bytes it is made of, read as an INI file and changed value by value.
 //
 // Reading: a line whose first non-blank character is '[' opens a section, named by what stands
@@ -83,3 +85,5 @@ class SettingsDocument {
     // Occurrences in file order; the first holds the lines before any header.
     std::vector<Section> sections_;
 };
+
+} // namespace quelm::format

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace quelm::format {
+
 namespace {
 
 using Outcome = SettingsFileRead::Outcome;
@@ -120,3 +122,5 @@ SettingsFileRead readSettingsFile(const QString &path)
     r.bytes = std::move(bytes);
     return r;
 }
+
+} // namespace quelm::format

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+namespace quelm::format {
+
 // What reading the settings file found.
 struct SettingsFileRead {
     enum class Outcome {
@@ -32,3 +34,5 @@ inline constexpr qint64 settingsFileLimit = qint64{64} * 1024 * 1024;
 // checked before it is opened, and it is opened without blocking, so a pipe that takes the path in
 // between is refused too.
 SettingsFileRead readSettingsFile(const QString &path);
+
+} // namespace quelm::format

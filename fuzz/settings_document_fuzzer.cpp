@@ -15,6 +15,8 @@
 #include <optional>
 #include <vector>
 
+using namespace quelm::format;
+
 namespace {
 
 [[noreturn]] void fail(const char *what, const QByteArray &detail = {})

@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace quelm::format;
+
 namespace {
 
 [[noreturn]] void fail(const char *what, const QString &detail = {})

@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace quelm::format;
+
 EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent)
     : QWidget(parent), shell_(shell)
 {

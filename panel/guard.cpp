@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <utility>
 
+using namespace quelm::format;
+
 namespace guard {
 namespace {
 

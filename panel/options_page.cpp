@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace quelm::format;
+
 OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
                          QWidget *parent)
     : QWidget(parent), shell_(shell)

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+using namespace quelm::format;
+
 QVBoxLayout *makePageLayout(QWidget *page)
 {
     auto *layout = new QVBoxLayout(page);

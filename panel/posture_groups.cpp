@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+using namespace quelm::format;
+
 namespace {
 
 PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const PostureRow &names,

@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+using namespace quelm::format;
+
 namespace {
 const QColor lockedColour(255, 0, 0);
 const QColor unlockedColour(0, 128, 0);

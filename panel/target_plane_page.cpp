@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+using namespace quelm::format;
+
 namespace {
 
 void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,

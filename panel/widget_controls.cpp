@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <stdexcept>
 
+using namespace quelm::format;
+
 void WidgetControls::bind(Ctl name, QWidget *widget)
 {
     widgets_[static_cast<std::size_t>(name)] = widget;

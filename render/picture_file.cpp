@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
+using namespace quelm::format;
+
 namespace {
 
 [[noreturn]] void fail(const QString &path, const QString &reason)

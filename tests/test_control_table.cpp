@@ -16,6 +16,8 @@
 #include <clocale>
 #include <cstdlib>
 
+using namespace quelm::format;
+
 namespace {
 
 QByteArray testedLocale()

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // 603 × 403 at scale 1: centre (301, 201), 201.5 pixels per right angle, so that no corner

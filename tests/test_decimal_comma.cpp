@@ -15,6 +15,8 @@
 #include <cmath>
 #include <cstdlib>
 
+using namespace quelm::format;
+
 namespace {
 
 QLineEdit *edit(Program &p, Ctl control)

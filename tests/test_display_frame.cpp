@@ -4,6 +4,8 @@
 #include <QtTest>
 #include <limits>
 
+using namespace quelm::format;
+
 namespace {
 
 DisplayFrame frameFor(QSize size, double scale, FakeControls &controls, DisplayList &list)

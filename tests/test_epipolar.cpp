@@ -9,6 +9,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 QStringList texts(const ExportRows &rows)

@@ -15,6 +15,8 @@
 #include <QtTest>
 #include <optional>
 
+using namespace quelm::format;
+
 Q_DECLARE_METATYPE(ReplaceAnswer)
 
 namespace {

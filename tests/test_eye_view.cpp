@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 constexpr QRgb black = qRgb(0, 0, 0);

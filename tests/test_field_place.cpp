@@ -17,6 +17,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 QLineEdit *edit(Program &p, Ctl control)

@@ -15,6 +15,8 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+using namespace quelm::format;
+
 namespace {
 
 QByteArray readAll(const QString &path)

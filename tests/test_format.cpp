@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <clocale>
 
+using namespace quelm::format;
+
 // Every test runs under the C library's locale C and again under real comma locales, as
 // QApplication sets it from the environment of a German or French desktop; the separator comes
 // from Qt's default locale alone.

@@ -19,6 +19,8 @@
 #include <QtTest>
 #include <functional>
 
+using namespace quelm::format;
+
 namespace {
 
 struct Config {

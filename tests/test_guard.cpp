@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+using namespace quelm::format;
+
 class TestGuard : public QObject {
     Q_OBJECT
   private:

@@ -6,6 +6,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // The hint a widget shows: its own, or that of the nearest parent with one.

@@ -12,6 +12,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // Every message a refused repaint may give, with the place of the text it could not use.

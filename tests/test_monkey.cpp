@@ -21,6 +21,8 @@
 #include <deque>
 #include <map>
 
+using namespace quelm::format;
+
 namespace {
 
 // A value written with at least `integerDigits` digits before the point and exactly `decimals`

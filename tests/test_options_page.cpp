@@ -19,6 +19,8 @@
 #include <QTabWidget>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 struct Repaints {

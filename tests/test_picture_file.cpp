@@ -11,6 +11,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using namespace quelm::format;
+
 Q_DECLARE_METATYPE(std::optional<PictureFormat>)
 
 namespace {

@@ -11,6 +11,8 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // Opens a window's context menu as the given source would; `choose` runs while the menu is up

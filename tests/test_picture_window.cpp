@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // What the window has on the screen: its backing store, as the platform grabs it.

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QtTest>
 
+using namespace quelm::format;
+
 class TestPlaneAlignment : public QObject {
     Q_OBJECT
   private slots:

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 constexpr QRgb green = qRgb(0, 128, 0);

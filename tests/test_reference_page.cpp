@@ -16,6 +16,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 double degrees(double radians)

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+using namespace quelm::format;
+
 class TestRefreshChain : public QObject {
     Q_OBJECT
   private slots:

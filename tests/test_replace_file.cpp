@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace quelm::format;
+
 namespace {
 
 constexpr uid_t user = 65534;

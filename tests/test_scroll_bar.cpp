@@ -12,6 +12,8 @@
 #include <QtTest>
 #include <algorithm>
 
+using namespace quelm::format;
+
 namespace {
 
 // The rectangle of a part of a bar, as the bar's style lays it out.

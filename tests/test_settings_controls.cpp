@@ -7,6 +7,8 @@
 
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 // Controls as the form builds them, before any settings are applied.

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+using namespace quelm::format;
+
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
 class TestSettingsDocument : public QObject {

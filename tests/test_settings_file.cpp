@@ -17,6 +17,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+using namespace quelm::format;
+
 namespace {
 
 double degrees(double radians)

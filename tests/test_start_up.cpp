@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 QByteArray readAll(const QString &path)

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 bool near(Vector3 a, Vector3 b)

@@ -19,6 +19,8 @@
 #include <QToolTip>
 #include <QtTest>
 
+using namespace quelm::format;
+
 namespace {
 
 struct Repaints {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <charconv>
 
+using namespace quelm::format;
+
 namespace {
 
 // The angle columns that both files share after their own: exact angles, then left minus right.

@@ -17,6 +17,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace quelm::format;
+
 namespace {
 
 // The reference in a small markup of its own: {name} is a name to type as it stands (a key, a

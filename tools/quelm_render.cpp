@@ -27,6 +27,8 @@
 #include <optional>
 #include <unistd.h>
 
+using namespace quelm::format;
+
 namespace {
 
 // A failure of the run, as one line, and the exit status it ends with: 2 where the arguments asked

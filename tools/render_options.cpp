@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QWidget>
 
+using namespace quelm::format;
+
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
     "                    [--eyes PATH] [--export BASE] [--csv BASE]\n"

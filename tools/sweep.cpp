@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 
+using namespace quelm::format;
+
 namespace {
 
 // The settings file's reader matches names without regard to ASCII case, and no other.

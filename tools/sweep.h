@@ -6,7 +6,9 @@
 #include <QString>
 #include <vector>
 
+namespace quelm::format {
 class SettingsDocument;
+} // namespace quelm::format
 
 // A key's value given on the command line, as the text the settings file would hold.
 struct SettingChange {
@@ -57,7 +59,8 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
 
 // Every change in the document, each key in its own place or added where the program writes it. A
 // radio button set to 1 clears the other of its pair, unless that is given too.
-void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes);
+void applySettingChanges(quelm::format::SettingsDocument &document,
+                         const std::vector<SettingChange> &changes);
 
 // "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.
 QString frameSuffix(int frame, int count);

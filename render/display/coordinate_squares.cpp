@@ -4,6 +4,8 @@
 #include "model/floor_int.h"
 #include "render/palette.h"
 
+using namespace quelm::format;
+
 void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &list)
 {
     list.setBrush(palette::gray);

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::format;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;

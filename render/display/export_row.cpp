@@ -2,6 +2,8 @@
 
 #include "format/number_format.h"
 
+using namespace quelm::format;
+
 QString exportRow(double a, double b, double c, double d)
 {
     return formatFloat("##.000", a) + QStringLiteral("  ") + formatFloat("##.000", b) +

@@ -32,7 +32,7 @@ class FakeControls : public Controls {
     // A horizontal vergence as the page shows it: the text in degrees, the scroll bar in half degrees.
     void setHorizontalVergence(int halfDegrees)
     {
-        set(Ctl::HorVrg, formatFloat("00.0", halfDegrees / 2.0));
+        set(Ctl::HorVrg, quelm::format::formatFloat("00.0", halfDegrees / 2.0));
         pos(Ctl::HGScroll, halfDegrees);
     }
 

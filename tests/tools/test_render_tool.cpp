@@ -11,6 +11,8 @@
 #include <numbers>
 #include <sys/stat.h>
 
+using namespace quelm::format;
+
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
 namespace {

@@ -13,6 +13,8 @@
 #include <csignal>
 #include <unistd.h>
 
+using namespace quelm::format;
+
 namespace {
 
 QStringList entries(const QString &folder)
