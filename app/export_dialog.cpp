@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+using namespace quelm::model;
+
 ExportNameDialog exportNameDialog(QWidget *parent)
 {
     return [parent](const QString &proposed) {

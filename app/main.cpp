@@ -9,6 +9,7 @@
 #include <cstdio>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -27,6 +27,7 @@
 #include <QTabWidget>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 TFormMain::TFormMain()
 {

@@ -10,6 +10,7 @@
 #include <QCloseEvent>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 Windows::Windows() = default;
 Windows::~Windows()

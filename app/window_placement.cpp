@@ -12,6 +12,7 @@
 #include <xcb/xcb.h>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "model/torsion_law.h"
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -6,7 +6,7 @@
 // The current posture from the Eye Position page, and the display scale from Magni. Under
 // Donders' law the law's torsion is written back through the torsion scroll bars first, so the
 // torsion that reaches the renderers is the quantised one read back from the edits.
-void computeHHAngles(Controls &controls, EyePair &currentAngles, double &displayScale);
+void computeHHAngles(Controls &controls, quelm::model::EyePair &currentAngles, double &displayScale);
 
 // The same rules on the Reference page; the display scale is left alone.
-void computeCSHHAngles(Controls &controls, EyePair &referenceAngles);
+void computeCSHHAngles(Controls &controls, quelm::model::EyePair &referenceAngles);

@@ -6,6 +6,7 @@
 #include "render/display/plane_projection.h"
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {

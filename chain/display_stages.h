@@ -25,5 +25,5 @@ void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, Displa
 // The target plane as each eye sees it, left eye first, while the plane or its disparity traces
 // are shown and the plane has dots. Each eye's magnification is read just before its image is
 // drawn, so a bad right-eye value leaves the left eye's image in the picture.
-void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
+void projectTargetPlane(Controls &controls, ProgramState &state, const quelm::model::PlaneFrame &planeFrame,
                         const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines);

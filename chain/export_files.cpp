@@ -3,6 +3,7 @@
 #include "format/replace_file.h"
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

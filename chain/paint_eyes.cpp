@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {

@@ -9,6 +9,7 @@
 #include <QScopeGuard>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 using std::numbers::pi;
 

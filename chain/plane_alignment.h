@@ -8,5 +8,5 @@
 // ticked, and each writes its texts into the page's edits at once, so the next step reads them
 // back rounded as they show.
 void lockToFixation(Controls &controls, ProgramState &state);
-void adjustWidth(Controls &controls, Vector3 centre);
+void adjustWidth(Controls &controls, quelm::model::Vector3 centre);
 void adjustSlant(Controls &controls);

@@ -7,8 +7,8 @@
 
 // The few values that live beside the controls for the whole run of the program.
 struct ProgramState {
-    EyePair currentAngles{};
-    EyePair referenceAngles{};
+    quelm::model::EyePair currentAngles{};
+    quelm::model::EyePair referenceAngles{};
     double displayScale = 5.0;
 
     // Busy marks: a renderer called while its mark is set returns at once.
@@ -18,7 +18,7 @@ struct ProgramState {
     bool copyingToReference = false;
 
     // The target plane as last built, kept between repaints for the eye view.
-    Grid<Vector3> planeDots;
+    Grid<quelm::model::Vector3> planeDots;
     Grid<PixelPos> planeDotPixels;
     // The last dFactor text that converted to a number.
     double lastValidDFactor = 0.0;

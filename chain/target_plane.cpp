@@ -9,6 +9,7 @@
 #include <optional>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 using std::numbers::pi;
 

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace quelm::model {
+
 // Floor toward minus infinity into a 32-bit integer. Values beyond the 32-bit range (a plane a
 // thousand kilometres away) saturate instead of overflowing; not-a-number goes far off-canvas.
 inline int floorToInt(double value)
@@ -23,3 +25,5 @@ inline int roundHalfEvenToInt(double value)
 {
     return floorToInt(std::nearbyint(value));
 }
+
+} // namespace quelm::model

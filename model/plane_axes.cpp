@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace quelm::model {
+
 PlaneAxes planeAxes(double horizontal, double vertical, double torsional)
 {
     const double cH = std::cos(horizontal), sH = std::sin(horizontal);
@@ -12,3 +14,5 @@ PlaneAxes planeAxes(double horizontal, double vertical, double torsional)
         {cH * sV * cT + sH * sT, sH * sV * cT - cH * sT, cV * cT},
     };
 }
+
+} // namespace quelm::model

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace quelm::model {
+
 // The plane's in-plane axes for its horizontal, vertical and torsional angles (radians): the
 // images of (0, 1, 0) and (0, 0, 1) under Rz(AH) · Ry(AV) · Rx(AT) about the fixed head axes.
 struct PlaneAxes {
@@ -16,3 +18,5 @@ PlaneAxes planeAxes(double horizontal, double vertical, double torsional);
 // The plane's centre, width axis u, height axis v and the head axes (0,0,1), (0,1,0), (1,0,0),
 // in this order; only the first is a position.
 using PlaneFrame = std::array<Vector3, 6>;
+
+} // namespace quelm::model

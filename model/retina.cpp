@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quelm::model {
+
 Vector3 eyeCentre(Eye eye)
 {
     return {0.0, eye == LeftEye ? -interocularDistance / 2.0 : interocularDistance / 2.0, 0.0};
@@ -84,3 +86,5 @@ Angular toDisplayUnits(Angular a)
 {
     return {2.0 * a.h / std::numbers::pi, 2.0 * a.v / std::numbers::pi};
 }
+
+} // namespace quelm::model

@@ -3,6 +3,8 @@
 #include "model/eye_angles.h"
 #include "model/vector3.h"
 
+namespace quelm::model {
+
 // The geometry shared by all drawing: eye centres in the head frame, the rotation into an eye,
 // the reference posture, the magnification and the angular coordinates. Pure functions.
 
@@ -39,3 +41,5 @@ Angular referenceShift(Angular a, const EyeAngles &reference);
 
 // Radians × 2/pi, so that 1.0 is a right angle.
 Angular toDisplayUnits(Angular a);
+
+} // namespace quelm::model

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quelm::model {
+
 // Each step makes the same operations in the same order as the single-point rule in retina.cpp, so
 // that the results agree to the last bit.
 
@@ -57,3 +59,5 @@ void toDisplayUnitsAll(std::span<Angular> a, const EyeAngles *reference)
         for (Angular &x : a) x = {x.h + reference->horizontal, x.v - reference->vertical};
     for (Angular &x : a) x = {2.0 * x.h / std::numbers::pi, 2.0 * x.v / std::numbers::pi};
 }
+
+} // namespace quelm::model

@@ -4,6 +4,8 @@
 
 #include <span>
 
+namespace quelm::model {
+
 // magnify and angularCoordinates over many points, with the same results to the last bit. Each
 // pass runs one step for every point, so that the processor overlaps the points' arctangents
 // instead of waiting out one point's chain of them before it starts the next. At most
@@ -17,3 +19,5 @@ void angularCoordinatesAll(std::span<const Vector3> points, CoordSystem system, 
 
 // a[k] = toDisplayUnits(referenceShift(a[k], *reference)), or without the shift when reference is null.
 void toDisplayUnitsAll(std::span<Angular> a, const EyeAngles *reference);
+
+} // namespace quelm::model

@@ -4,6 +4,8 @@
 
 #include <numbers>
 
+namespace quelm::model {
+
 using std::numbers::pi;
 
 void setVersionVergence(EyePair &eyes, double H, double G, double V, double W)
@@ -36,3 +38,5 @@ void setTorsion(EyePair &eyes, double T, double U)
     eyes[LeftEye].torsion = (T + U / 2) / 180 * pi;
     eyes[RightEye].torsion = (T - U / 2) / 180 * pi;
 }
+
+} // namespace quelm::model

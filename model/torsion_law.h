@@ -2,6 +2,8 @@
 
 #include "model/eye_angles.h"
 
+namespace quelm::model {
+
 // Version and vergence in degrees, split evenly between the eyes: a positive horizontal vergence
 // converges, a positive vertical vergence raises the left eye's angle.
 void setVersionVergence(EyePair &eyes, double horVersion, double horVergence, double verVersion,
@@ -16,3 +18,5 @@ int torsionVergencePosition(const EyePair &eyes);
 
 // Torsional version and vergence in degrees into both eyes.
 void setTorsion(EyePair &eyes, double torVersion, double torVergence);
+
+} // namespace quelm::model

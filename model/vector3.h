@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quelm::model {
+
 // A position or a direction in the head frame (centimetres; x ahead, y to the subject's right,
 // z down) or in an eye frame.
 struct Vector3 {
@@ -24,3 +26,5 @@ inline double dot(Vector3 a, Vector3 b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+
+} // namespace quelm::model

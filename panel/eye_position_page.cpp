@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent)
     : QWidget(parent), shell_(shell)

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

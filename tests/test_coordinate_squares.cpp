@@ -5,6 +5,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

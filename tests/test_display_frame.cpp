@@ -5,6 +5,7 @@
 #include <limits>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

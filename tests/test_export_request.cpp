@@ -16,6 +16,7 @@
 #include <optional>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 Q_DECLARE_METATYPE(ReplaceAnswer)
 

@@ -13,6 +13,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 double degrees(double radians)

@@ -7,6 +7,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include <climits>
 #include <limits>
 
+using namespace quelm::model;
+
 class TestFloorInt : public QObject {
     Q_OBJECT
   private slots:

@@ -20,6 +20,7 @@
 #include <functional>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

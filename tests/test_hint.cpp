@@ -7,6 +7,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

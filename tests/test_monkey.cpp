@@ -22,6 +22,7 @@
 #include <map>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -20,6 +20,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

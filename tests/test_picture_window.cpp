@@ -6,6 +6,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

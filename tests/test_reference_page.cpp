@@ -17,6 +17,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

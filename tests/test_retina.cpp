@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::model;
+
 namespace {
 
 constexpr double pi = std::numbers::pi;

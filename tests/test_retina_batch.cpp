@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+using namespace quelm::model;
+
 Q_DECLARE_METATYPE(CoordSystem)
 
 namespace {

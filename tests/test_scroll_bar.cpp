@@ -13,6 +13,7 @@
 #include <algorithm>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

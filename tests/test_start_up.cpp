@@ -11,6 +11,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

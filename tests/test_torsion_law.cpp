@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+using namespace quelm::model;
+
 using std::numbers::pi;
 
 namespace {

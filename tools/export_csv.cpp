@@ -7,6 +7,7 @@
 #include <charconv>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

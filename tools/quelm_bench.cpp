@@ -28,6 +28,7 @@
 #include <vector>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

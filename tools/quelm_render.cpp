@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "render/palette.h"
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &list)
 {

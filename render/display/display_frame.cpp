@@ -2,6 +2,8 @@
 
 #include "render/palette.h"
 
+using namespace quelm::model;
+
 DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list)
 {

@@ -26,8 +26,8 @@ struct DisplayFrame {
     // In the header: every sample and dot of a repaint goes through it.
     PixelPos mapToPixel(double dx, double dy) const
     {
-        return {floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
-                floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
+        return {quelm::model::floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
+                quelm::model::floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
     }
 };
 
@@ -39,7 +39,7 @@ struct FrameAlignment {
 
 // Sizes the bitmap to the client area, clears it black and works out scale, centre and the
 // alignment offsets (taken from the right eye).
-DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
+DisplayFrame setUpFrame(QSize clientSize, double displayScale, const quelm::model::EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list);
 
 // The 4 × 4 dot centred on a pixel, its corners in 64 bits so that a saturated pixel stays far

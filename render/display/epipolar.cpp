@@ -9,6 +9,7 @@
 #include <numbers>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 namespace {
 

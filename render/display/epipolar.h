@@ -15,5 +15,5 @@ struct EpipolarLayers {
 // sample by sample during the left eye's pass. A spacing of 0 is a ConversionError, raised before
 // anything is drawn. While an export runs, epiLines collects one row per visible sample pair;
 // otherwise it is null.
-void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
-                  DisplayList &list, ExportRows *epiLines);
+void drawEpipolar(const EpipolarLayers &layers, const quelm::model::EyePair &currentAngles,
+                  const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines);

@@ -3,6 +3,8 @@
 #include "render/display/export_row.h"
 #include "render/palette.h"
 
+using namespace quelm::model;
+
 EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
 {
     // 30 exceeds any squared distance within the display range, so some sample always wins.

@@ -3,6 +3,7 @@
 #include "format/number_format.h"
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 QString exportRow(double a, double b, double c, double d)
 {

@@ -23,12 +23,13 @@ struct ExportRow {
     // ".pla": the dot's column i and row j. ".epi": sample i (-30 … 30) of epipolar plane j.
     int i = 0;
     int j = 0;
-    Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
+    quelm::model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
 };
 using ExportRows = QList<ExportRow>;
 
 // The ".pla" row of dot (i, j) at position.
-ExportRow planeRow(int i, int j, Vector3 position, const RowAngles &fields, const RowAngles &exact);
+ExportRow planeRow(int i, int j, quelm::model::Vector3 position, const RowAngles &fields,
+                   const RowAngles &exact);
 
 // The ".epi" row of sample i of plane j; its fields are exact.
 ExportRow epipolarRow(int i, int j, const RowAngles &fields);

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace quelm::model;
+
 namespace {
 
 // The plane's frame as one eye sees it: centre, width and height axes, and the head axes that the

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+using namespace quelm::model;
+
 namespace {
 
 // r times the line of sight with y and z negated, as the two views draw it; torsion is not shown.

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 using namespace quelm::format;
+using namespace quelm::model;
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
