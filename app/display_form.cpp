@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
     : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,

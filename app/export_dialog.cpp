@@ -7,6 +7,7 @@
 #include <QMessageBox>
 
 using namespace quelm::model;
+using namespace quelm::render;
 
 ExportNameDialog exportNameDialog(QWidget *parent)
 {

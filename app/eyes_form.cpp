@@ -2,6 +2,8 @@
 
 #include "render/palette.h"
 
+using namespace quelm::render;
+
 TFormEyes::TFormEyes(PictureSource source)
     : PictureWindow(QStringLiteral("Eye Spy"), minimumOuterSize, QSize(300, 160), QColor(palette::white),
                     std::move(source))

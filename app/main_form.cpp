@@ -28,6 +28,7 @@
 
 using namespace quelm::format;
 using namespace quelm::model;
+using namespace quelm::render;
 
 TFormMain::TFormMain()
 {

@@ -65,8 +65,8 @@ class TFormMain : public QWidget, public Shell {
     QImage eyesBitmap;
     QImage displayBitmap;
     // The primitives of the last repaint of each picture (for picture export and the benchmark).
-    DisplayList displayList;
-    DisplayList eyesList;
+    quelm::render::DisplayList displayList;
+    quelm::render::DisplayList eyesList;
 
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;

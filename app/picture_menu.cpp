@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <memory>
 
+using namespace quelm::render;
+
 PicturePrompt pictureDialog(QWidget *parent)
 {
     auto last = std::make_shared<QString>();

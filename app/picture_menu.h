@@ -21,4 +21,4 @@ PicturePrompt pictureDialog(QWidget *parent);
 // and "About Quelm…", which names the version and the settings file in use. The menu opens for the
 // mouse only, so no key gains a meaning; afterwards the window has the keyboard focus again.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath);
+                 const quelm::render::DisplayList &list, const QImage &bitmap, const QString &settingsPath);

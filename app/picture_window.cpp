@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+using namespace quelm::render;
+
 PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,
                              PictureSource source)
     : background_(background), source_(std::move(source))

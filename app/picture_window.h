@@ -12,7 +12,7 @@
 // from, and the renderer that draws both anew for a client size.
 struct PictureSource {
     const QImage &bitmap;
-    const DisplayList &list;
+    const quelm::render::DisplayList &list;
     std::function<void(QSize client)> drawAt;
 };
 

@@ -11,19 +11,22 @@
 // repaint there, and hands them to the drawing stage of the same name as plain values.
 
 // The frame set-up, with the epipolar alignments that DrAlignX and DrAlignY ask for.
-DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
+quelm::render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize,
+                                       quelm::render::DisplayList &list);
 
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
 // that is not a number (an empty edit too) means a right angle between the planes.
-void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  ExportRows *epiLines);
+void drawEpipolar(Controls &controls, const ProgramState &state, const quelm::render::DisplayFrame &frame,
+                  quelm::render::DisplayList &list, quelm::render::ExportRows *epiLines);
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.
-void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list);
+void drawCoordinateSquares(Controls &controls, const quelm::render::DisplayFrame &frame,
+                           quelm::render::DisplayList &list);
 
 // The target plane as each eye sees it, left eye first, while the plane or its disparity traces
 // are shown and the plane has dots. Each eye's magnification is read just before its image is
 // drawn, so a bad right-eye value leaves the left eye's image in the picture.
 void projectTargetPlane(Controls &controls, ProgramState &state, const quelm::model::PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines);
+                        const quelm::render::DisplayFrame &frame, quelm::render::DisplayList &list,
+                        quelm::render::ExportRows *plaLines);

@@ -7,7 +7,7 @@
 #include <functional>
 
 // Writes the rows' texts, each followed by CR LF, replacing the file whole (format/replace_file.h).
-void saveRows(const QString &path, const ExportRows &rows);
+void saveRows(const QString &path, const quelm::render::ExportRows &rows);
 
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.
 QStringList exportFileNames(const QString &base);

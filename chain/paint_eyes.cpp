@@ -7,12 +7,14 @@
 
 using namespace quelm::format;
 using namespace quelm::model;
+using namespace quelm::render;
 
 void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     const bool alignPlanes = controls.ticked(Ctl::DrAlignX);
     const bool showDots = controls.ticked(Ctl::ShowPlane) || controls.ticked(Ctl::ShowPlaneDisp);
-    ::drawEyes(state.currentAngles, alignPlanes, showDots ? &state.planeDots : nullptr, clientSize, list);
+    quelm::render::drawEyes(state.currentAngles, alignPlanes, showDots ? &state.planeDots : nullptr,
+                            clientSize, list);
 }
 
 void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,

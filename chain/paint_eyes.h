@@ -9,8 +9,9 @@
 
 // The eye view of the current posture, with the plane's dots as they stand in planeDots while the
 // plane or its disparity traces are shown, recorded for a bitmap of the given client size.
-void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list);
+void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize,
+              quelm::render::DisplayList &list);
 
 // One repaint of the eye view into its bitmap; a call while it is being painted returns at once.
 void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
-               DisplayList &list);
+               quelm::render::DisplayList &list);

@@ -15,7 +15,8 @@
 struct ExportTarget {
     ExportTarget(QString name = {}) : baseName(std::move(name)) {} // a confirmed name is a target
     QString baseName;                                              // empty: neither file
-    std::function<void(const ExportRows &plaLines, const ExportRows &epiLines)> alsoWrite;
+    std::function<void(const quelm::render::ExportRows &plaLines, const quelm::render::ExportRows &epiLines)>
+        alsoWrite;
 };
 
 // Asks where the export goes (the save dialog); nothing means the user cancelled.
@@ -27,4 +28,4 @@ using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 // also when a step fails, so the picture shows the layers drawn up to the failure. A call while
 // the display is being painted returns at once.
 void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
-                DisplayList &list, const ExportPrompt &prompt);
+                quelm::render::DisplayList &list, const ExportPrompt &prompt);

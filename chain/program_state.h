@@ -18,8 +18,8 @@ struct ProgramState {
     bool copyingToReference = false;
 
     // The target plane as last built, kept between repaints for the eye view.
-    Grid<quelm::model::Vector3> planeDots;
-    Grid<PixelPos> planeDotPixels;
+    quelm::render::Grid<quelm::model::Vector3> planeDots;
+    quelm::render::Grid<quelm::render::PixelPos> planeDotPixels;
     // The last dFactor text that converted to a number.
     double lastValidDFactor = 0.0;
 

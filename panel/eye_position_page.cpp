@@ -20,6 +20,7 @@
 
 using namespace quelm::format;
 using namespace quelm::model;
+using namespace quelm::render;
 
 EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent)
     : QWidget(parent), shell_(shell)

@@ -4,3 +4,7 @@
 // (canvas_vector.h).
 #include "render/canvas_raster.h"
 #include "render/canvas_vector.h"
+
+namespace quelm::render {
+
+} // namespace quelm::render

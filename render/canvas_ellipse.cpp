@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace quelm::render {
+
 __extension__ typedef unsigned __int128 UInt128;
 
 namespace {
@@ -76,3 +78,5 @@ void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long t
         here = below;
     }
 }
+
+} // namespace quelm::render

@@ -2,6 +2,8 @@
 
 #include "render/canvas_surface.h"
 
+namespace quelm::render {
+
 // The ellipse fitted to columns left … right − 1 and rows top … bottom − 1 (corners already in
 // order). A pixel belongs to it when its centre lies inside the ellipse through the box's edges;
 // every row keeps at least its middle pixel(s) and the middle row(s) span the whole width, so the
@@ -10,3 +12,5 @@
 // construction, and only the surface's rows are computed. Colours are pixels as stored.
 void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
                        long long bottom, quint32 pen, quint32 brush);
+
+} // namespace quelm::render

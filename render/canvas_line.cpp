@@ -1,5 +1,7 @@
 #include "render/canvas_line.h"
 
+namespace quelm::render {
+
 __extension__ typedef __int128 Int128;
 
 namespace {
@@ -134,3 +136,5 @@ void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1
         at += carry ? minorBytes : 0;
     }
 }
+
+} // namespace quelm::render

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace quelm::render {
+
 QSize listSize(const DisplayList &list)
 {
     QSize size;
@@ -313,3 +315,5 @@ void rasterize(const DisplayList &list, QImage &bitmap, int workers)
         return;
     rasterizeHere(first, last, bitmap);
 }
+
+} // namespace quelm::render

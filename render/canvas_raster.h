@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+namespace quelm::render {
+
 // Replays a display list onto a bitmap (QImage::Format_RGB32) with the classic canvas rules,
 // pixel for pixel. A Resize primitive gives the bitmap its size; a list without one draws on the
 // bitmap as it stands, so a repaint that failed before its frame set-up leaves the old picture.
@@ -16,3 +18,5 @@ void rasterize(const DisplayList &list, QImage &bitmap, int workers = 0);
 
 // The size the list gives its bitmap (its last Resize), or an invalid size if none.
 QSize listSize(const DisplayList &list);
+
+} // namespace quelm::render

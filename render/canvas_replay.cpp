@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace quelm::render {
+
 namespace {
 
 struct Box {
@@ -118,3 +120,5 @@ bool draws(const Cell *first, const Cell *last)
     });
     return drawing;
 }
+
+} // namespace quelm::render

@@ -3,6 +3,8 @@
 #include "render/canvas_surface.h"
 #include "render/display_list.h"
 
+namespace quelm::render {
+
 // Draws the primitives from `first` on onto the surface's rows, with the classic canvas rules, and
 // stops at `last` or at a Resize, whichever comes first; returns where it stopped. A Resize is the
 // caller's, since it changes the bitmap itself. The state carries the colours and the position from
@@ -13,3 +15,5 @@ const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &sur
 // Whether the primitives from `first` up to `last` or the first Resize draw at all: a line, or a
 // shape whose box is not empty.
 bool draws(const Cell *first, const Cell *last);
+
+} // namespace quelm::render

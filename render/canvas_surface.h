@@ -4,6 +4,8 @@
 #include <QRgb>
 #include <algorithm>
 
+namespace quelm::render {
+
 // The scan lines of an RGB32 bitmap, addressed with 64-bit coordinates so that shapes far outside
 // the bitmap can be clipped without overflow. Only columns left … right − 1 of rows top … bottom − 1
 // are drawn: the whole bitmap, or one tile of it when the bitmap is drawn in tiles side by side.
@@ -54,3 +56,5 @@ struct CanvasSurface {
 
     quint32 *row(long long y) const { return reinterpret_cast<quint32 *>(bits + y * stride); }
 };
+
+} // namespace quelm::render

@@ -7,6 +7,8 @@
 #include <climits>
 #include <cstdlib>
 
+namespace quelm::render {
+
 // The same primitives as vectors, one unit per pixel. Strokes run through pixel centres with a
 // cosmetic one-pixel pen, so a stroked edge covers exactly the pixel row or column that the bitmap
 // shows; shapes one pixel thin, which a stroke cannot outline, are filled instead.
@@ -168,3 +170,5 @@ void paintVector(const DisplayList &list, QPainter &painter)
     });
     painter.restore();
 }
+
+} // namespace quelm::render

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace quelm::render {
+
 // The primitives of one repaint, in drawing order: a solid one-pixel pen, a brush, rectangles
 // whose right and bottom edges are exclusive, and move-to / line-to that leave the target pixel
 // undrawn. The same list is rasterised into the window's bitmap, painted into an SVG, and
@@ -331,3 +333,5 @@ inline const std::vector<Prim> &DisplayList::prims() const
     }
     return decoded_;
 }
+
+} // namespace quelm::render

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <vector>
 
+namespace quelm::render {
+
 // A two-level array held as one flat buffer: columns i (outer), rows j (inner), so that
 // grid.at(i, j) addresses column i, row j. Empty means no columns at all.
 template <class T> class Grid {
@@ -28,3 +30,5 @@ template <class T> class Grid {
     int ny_ = 0;
     std::vector<T> cells_;
 };
+
+} // namespace quelm::render

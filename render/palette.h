@@ -2,6 +2,8 @@
 
 #include <QRgb>
 
+namespace quelm::render {
+
 // Every colour the two pictures use. Each eye has one colour in both windows.
 namespace palette {
 constexpr QRgb leftEye = qRgb(0, 128, 0);
@@ -15,3 +17,5 @@ constexpr QRgb gray = qRgb(128, 128, 128);
 constexpr QRgb black = qRgb(0, 0, 0);
 constexpr QRgb white = qRgb(255, 255, 255);
 } // namespace palette
+
+} // namespace quelm::render

@@ -13,6 +13,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+namespace quelm::render {
+
 namespace parallel {
 
 int usableCores()
@@ -211,3 +213,5 @@ void Waiter::wake()
 } // namespace detail
 
 } // namespace parallel
+
+} // namespace quelm::render

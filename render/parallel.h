@@ -6,6 +6,8 @@
 #include <memory>
 #include <utility>
 
+namespace quelm::render {
+
 // The program's only threads: one pool of helpers, started at the first piece of work that asks for
 // them and kept for the life of the process, so that a repaint pays a wake, not a thread's start.
 // Work is handed out by claiming (an atomic counter), so it is done whole by any number of threads,
@@ -167,3 +169,5 @@ void orderedBlocks(std::size_t count, int threads, Compute compute, Consume cons
 }
 
 } // namespace parallel
+
+} // namespace quelm::render

@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
+namespace quelm::render {
+
 using namespace quelm::format;
 
 namespace {
@@ -92,3 +94,5 @@ void savePicture(const QString &path, const DisplayList &list, const QImage &bit
         *format == PictureFormat::Png ? pngOf(path, bitmap) : svgOf(path, list, bitmap, title);
     replaceFile(path, bytes);
 }
+
+} // namespace quelm::render

@@ -6,6 +6,8 @@
 #include <QString>
 #include <optional>
 
+namespace quelm::render {
+
 enum class PictureFormat { Png, Svg };
 
 // The format a file name asks for by its extension (".png" or ".svg", any case), if any.
@@ -21,3 +23,5 @@ bool namesOtherPictureFormat(const QString &path);
 // bitmap instead. The same inputs give the same bytes. The file is written as a whole (a full disk
 // leaves the earlier picture in place). Throws a FileError naming the file.
 void savePicture(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title);
+
+} // namespace quelm::render

@@ -8,6 +8,8 @@
 #include <QtTest>
 #include <climits>
 
+using namespace quelm::render;
+
 // The canvas rules pixel by pixel. Pictures are written as rows of characters: '.' background,
 // 'p' pen, 'b' brush, '?' any other colour.
 //

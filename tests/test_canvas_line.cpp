@@ -2,6 +2,8 @@
 
 #include <QtTest>
 
+using namespace quelm::render;
+
 // Shallow lines, which the canvas fills run by run along their rows, cover the pixels of the line
 // rule: at step k = 0 … n − 1 along x (n = |dx|) the row moves by floor((2·k·|dy| + n) / (2·n)),
 // the target pixel left out. The expected pixels are worked out column by column from that rule.

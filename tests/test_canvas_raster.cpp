@@ -4,6 +4,8 @@
 #include <climits>
 #include <random>
 
+using namespace quelm::render;
+
 // A list drawn in tiles by several threads gives the bitmap, bit for bit, that one thread gives:
 // whichever way the bitmap is cut, a tile draws exactly the pixels of its own rows and columns, in
 // the list's order, with the colours and the position in force at each primitive.

@@ -6,6 +6,7 @@
 
 using namespace quelm::format;
 using namespace quelm::model;
+using namespace quelm::render;
 
 namespace {
 

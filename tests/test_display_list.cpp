@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+using namespace quelm::render;
+
 namespace {
 
 // A repaint's worth of primitives, one step each: colours that repeat (so that some are in force

@@ -9,6 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
+using namespace quelm::render;
+
 #ifdef __SANITIZE_THREAD__
 // The fork test's child starts threads after a fork of a process with threads, which is the point.
 extern "C" const char *__tsan_default_options()

@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 Q_DECLARE_METATYPE(std::optional<PictureFormat>)
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"

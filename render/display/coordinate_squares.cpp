@@ -4,6 +4,8 @@
 #include "model/floor_int.h"
 #include "render/palette.h"
 
+namespace quelm::render {
+
 using namespace quelm::format;
 using namespace quelm::model;
 
@@ -24,3 +26,5 @@ void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &
                        floorToInt(e * ppu + cy));
     }
 }
+
+} // namespace quelm::render

@@ -2,6 +2,8 @@
 
 #include "render/palette.h"
 
+namespace quelm::render {
+
 using namespace quelm::model;
 
 DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
@@ -30,3 +32,5 @@ DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &cu
     f.alignOffsetX = alignment.x ? right.horizontal : 0.0;
     return f;
 }
+
+} // namespace quelm::render

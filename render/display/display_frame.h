@@ -6,6 +6,8 @@
 
 #include <QSize>
 
+namespace quelm::render {
+
 struct PixelPos {
     int x = 0;
     int y = 0;
@@ -26,8 +28,8 @@ struct DisplayFrame {
     // In the header: every sample and dot of a repaint goes through it.
     PixelPos mapToPixel(double dx, double dy) const
     {
-        return {quelm::model::floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
-                quelm::model::floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
+        return {model::floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
+                model::floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
     }
 };
 
@@ -39,7 +41,7 @@ struct FrameAlignment {
 
 // Sizes the bitmap to the client area, clears it black and works out scale, centre and the
 // alignment offsets (taken from the right eye).
-DisplayFrame setUpFrame(QSize clientSize, double displayScale, const quelm::model::EyePair &currentAngles,
+DisplayFrame setUpFrame(QSize clientSize, double displayScale, const model::EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list);
 
 // The 4 × 4 dot centred on a pixel, its corners in 64 bits so that a saturated pixel stays far
@@ -49,3 +51,5 @@ inline void drawDot(DisplayList &list, PixelPos p)
     const long long x = p.x, y = p.y;
     list.rectangle(x - 2, y - 2, x + 2, y + 2);
 }
+
+} // namespace quelm::render

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quelm::render {
+
 using namespace quelm::format;
 using namespace quelm::model;
 
@@ -111,3 +113,5 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
         }
     }
 }
+
+} // namespace quelm::render

@@ -4,6 +4,8 @@
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
 
+namespace quelm::render {
+
 // What the epipolar pass draws, as read for one repaint.
 struct EpipolarLayers {
     bool lines = false; // DrEpiLin
@@ -15,5 +17,7 @@ struct EpipolarLayers {
 // sample by sample during the left eye's pass. A spacing of 0 is a ConversionError, raised before
 // anything is drawn. While an export runs, epiLines collects one row per visible sample pair;
 // otherwise it is null.
-void drawEpipolar(const EpipolarLayers &layers, const quelm::model::EyePair &currentAngles,
+void drawEpipolar(const EpipolarLayers &layers, const model::EyePair &currentAngles,
                   const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines);
+
+} // namespace quelm::render

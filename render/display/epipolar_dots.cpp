@@ -3,6 +3,8 @@
 #include "render/display/export_row.h"
 #include "render/palette.h"
 
+namespace quelm::render {
+
 using namespace quelm::model;
 
 EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine)
@@ -64,3 +66,5 @@ void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions op
         drawDot(list, matched);
     }
 }
+
+} // namespace quelm::render

@@ -5,6 +5,8 @@
 
 #include <array>
 
+namespace quelm::render {
+
 // A point of an epipolar line in display units.
 struct EpiPoint {
     double dx = 0.0;
@@ -30,3 +32,5 @@ EpiPoint matchOnRightLine(EpiPoint sample, const EpiLine &rightLine);
 // plane j), for a sample strictly inside the bitmap. With a trace the pen is left at the sample.
 void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions options,
                      const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines, int i, int j);
+
+} // namespace quelm::render

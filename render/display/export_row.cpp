@@ -2,6 +2,8 @@
 
 #include "format/number_format.h"
 
+namespace quelm::render {
+
 using namespace quelm::format;
 using namespace quelm::model;
 
@@ -21,3 +23,5 @@ ExportRow epipolarRow(int i, int j, const RowAngles &fields)
 {
     return {exportRow(fields[0], fields[1], fields[2], fields[3]), fields, fields, i, j, {}};
 }
+
+} // namespace quelm::render

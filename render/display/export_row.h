@@ -6,6 +6,8 @@
 #include <QString>
 #include <array>
 
+namespace quelm::render {
+
 // One row of the ".pla" or ".epi" file: four angles in degrees written with "##.000", two blanks
 // after the first, three after the second and the third, nothing before or after.
 QString exportRow(double a, double b, double c, double d);
@@ -23,13 +25,14 @@ struct ExportRow {
     // ".pla": the dot's column i and row j. ".epi": sample i (-30 … 30) of epipolar plane j.
     int i = 0;
     int j = 0;
-    quelm::model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
+    model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
 };
 using ExportRows = QList<ExportRow>;
 
 // The ".pla" row of dot (i, j) at position.
-ExportRow planeRow(int i, int j, quelm::model::Vector3 position, const RowAngles &fields,
-                   const RowAngles &exact);
+ExportRow planeRow(int i, int j, model::Vector3 position, const RowAngles &fields, const RowAngles &exact);
 
 // The ".epi" row of sample i of plane j; its fields are exact.
 ExportRow epipolarRow(int i, int j, const RowAngles &fields);
+
+} // namespace quelm::render

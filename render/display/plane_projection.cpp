@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+namespace quelm::render {
+
 using namespace quelm::model;
 
 namespace {
@@ -207,3 +209,5 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             block = DotBlock{};
         });
 }
+
+} // namespace quelm::render

@@ -8,9 +8,11 @@
 
 #include <optional>
 
+namespace quelm::render {
+
 // What the projection of the target plane draws, as read for one repaint.
 struct PlaneProjection {
-    quelm::model::PlaneFrame planeFrame{};
+    model::PlaneFrame planeFrame{};
     // The dot grid's columns and rows (at least two each).
     int columns = 0;
     int rows = 0;
@@ -20,10 +22,10 @@ struct PlaneProjection {
     bool circles = false;       // MakeCircles
     bool showPlane = false;     // ShowPlane: the dots
     bool showDisparity = false; // ShowPlaneDisp: the traces from each left-eye dot to its right-eye image
-    quelm::model::CoordSystem system = quelm::model::CoordSystem::Fick;
-    quelm::model::EyePair currentAngles{};
+    model::CoordSystem system = model::CoordSystem::Fick;
+    model::EyePair currentAngles{};
     // The reference posture, while it is in use.
-    std::optional<quelm::model::EyePair> reference;
+    std::optional<model::EyePair> reference;
 };
 
 // One eye's horizontal and vertical magnification, while magnification is on.
@@ -36,7 +38,9 @@ struct Magnification {
 // leftPixels and, while an export runs, its exact angles in leftAngles, from which the right eye
 // draws the disparity traces and writes the export rows. While an export runs, plaLines collects
 // one row per dot; otherwise it is null.
-void projectPlaneInEye(quelm::model::Eye eye, const PlaneProjection &projection,
+void projectPlaneInEye(model::Eye eye, const PlaneProjection &projection,
                        std::optional<Magnification> magnification, Grid<PixelPos> &leftPixels,
-                       Grid<quelm::model::Angular> &leftAngles, const DisplayFrame &frame, DisplayList &list,
+                       Grid<model::Angular> &leftAngles, const DisplayFrame &frame, DisplayList &list,
                        ExportRows *plaLines);
+
+} // namespace quelm::render

@@ -10,6 +10,8 @@
 #include <numbers>
 #include <vector>
 
+namespace quelm::render {
+
 using namespace quelm::model;
 
 namespace {
@@ -118,3 +120,5 @@ void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3
             parts[b] = DisplayList{};
         });
 }
+
+} // namespace quelm::render

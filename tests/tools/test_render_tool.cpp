@@ -13,6 +13,7 @@
 
 using namespace quelm::format;
 using namespace quelm::model;
+using namespace quelm::render;
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
