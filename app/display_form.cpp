@@ -9,6 +9,7 @@
 
 using namespace quelm::format;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
     : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,

@@ -2,7 +2,9 @@
 
 #include "app/picture_window.h"
 
+namespace quelm::chain {
 class Controls;
+} // namespace quelm::chain
 
 // "The Geometry is Out There": shows displayBitmap; a resize redraws it at the new size at once;
 // the key "s" requests the data export.
@@ -10,12 +12,12 @@ class TFormDisplay : public PictureWindow {
     Q_OBJECT
   public:
     static constexpr QSize minimumOuterSize{400, 250};
-    TFormDisplay(PictureSource source, Controls &controls);
+    TFormDisplay(PictureSource source, quelm::chain::Controls &controls);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void FormKeyPress(const QString &typed);
-    Controls &controls_;
+    quelm::chain::Controls &controls_;
 };

@@ -8,6 +8,7 @@
 
 using namespace quelm::model;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 ExportNameDialog exportNameDialog(QWidget *parent)
 {

@@ -29,6 +29,7 @@
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 TFormMain::TFormMain()
 {
@@ -90,12 +91,12 @@ std::optional<QString> TFormMain::askExportName()
 
 void TFormMain::computeHHAngles()
 {
-    ::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
+    quelm::chain::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
 }
 
 void TFormMain::computeCSHHAngles()
 {
-    ::computeCSHHAngles(controls_, state_.referenceAngles);
+    quelm::chain::computeCSHHAngles(controls_, state_.referenceAngles);
 }
 
 namespace {
@@ -119,13 +120,14 @@ template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
 void TFormMain::paintLinesAt(QSize client)
 {
     repaintOnFailure(FormDisplay, [&] {
-        ::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
+        quelm::chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
     });
 }
 
 void TFormMain::paintEyesAt(QSize client)
 {
-    repaintOnFailure(FormEyes, [&] { ::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
+    repaintOnFailure(FormEyes,
+                     [&] { quelm::chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
 }
 
 void TFormMain::paintLines()

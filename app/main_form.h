@@ -37,9 +37,9 @@ class TFormMain : public QWidget, public Shell {
     TFormEyes *FormEyes = nullptr;
     TFormDisplay *FormDisplay = nullptr;
 
-    Controls &controls() override { return controls_; }
+    quelm::chain::Controls &controls() override { return controls_; }
     WidgetControls &widgetControls() { return controls_; }
-    ProgramState &state() { return state_; }
+    quelm::chain::ProgramState &state() { return state_; }
     bool &copyingToReference() override { return state_.copyingToReference; }
 
     void computeHHAngles() override;
@@ -73,7 +73,7 @@ class TFormMain : public QWidget, public Shell {
     // The export's request for a name: by default the save dialog and the question before files
     // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
     // request, as the headless renderer does.
-    ExportPrompt exportPrompt;
+    quelm::chain::ExportPrompt exportPrompt;
     ExportNameDialog exportDialog;
     ReplaceQuestion replaceQuestion;
 
@@ -98,7 +98,7 @@ class TFormMain : public QWidget, public Shell {
     WidgetControls controls_;
     // The fields that failures named before this window named its own.
     const WidgetControls *previousFields_ = nullptr;
-    ProgramState state_;
+    quelm::chain::ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
     bool endingSession_ = false;

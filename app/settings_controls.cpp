@@ -12,6 +12,7 @@
 #include <exception>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

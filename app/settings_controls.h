@@ -2,8 +2,11 @@
 
 #include <exception>
 
-class Controls;
 class QWidget;
+namespace quelm::chain {
+class Controls;
+} // namespace quelm::chain
+
 namespace quelm::format {
 class SettingsDocument;
 } // namespace quelm::format
@@ -20,10 +23,10 @@ struct SettingsWindows {
 // loading. A missing key, or an integer or boolean that does not read as an integer, takes its
 // default. One key that fails does not stop the others: the first failure is returned, for the
 // caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
-std::exception_ptr applySettings(const quelm::format::SettingsDocument &document, Controls &controls,
-                                 const SettingsWindows &windows);
+std::exception_ptr applySettings(const quelm::format::SettingsDocument &document,
+                                 quelm::chain::Controls &controls, const SettingsWindows &windows);
 
 // The controls and the windows' placement written into the document, key by key in the order of
 // the file.
-void collectSettings(const Controls &controls, const SettingsWindows &windows,
+void collectSettings(const quelm::chain::Controls &controls, const SettingsWindows &windows,
                      quelm::format::SettingsDocument &document);

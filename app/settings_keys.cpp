@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

@@ -17,7 +17,7 @@ struct SettingKey {
     const char *key;
     SettingType type;
     SettingTarget target;
-    Ctl control;
+    quelm::chain::Ctl control;
     // The value a missing key takes: a number for integer and boolean keys, a text for texts.
     int defaultNumber;
     const char *defaultText;

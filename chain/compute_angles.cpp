@@ -3,6 +3,8 @@
 #include "chain/posture_controls.h"
 #include "model/torsion_law.h"
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 
@@ -44,3 +46,5 @@ void computeCSHHAngles(Controls &controls, EyePair &referenceAngles)
 {
     computePosture(controls, referencePosture, referenceAngles);
 }
+
+} // namespace quelm::chain

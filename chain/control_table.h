@@ -1,5 +1,7 @@
 #pragma once
 
+namespace quelm::chain {
+
 // Every control of the control panel, one row each, page by page; the controls the settings file
 // holds stand in the order of the file. `Ctl` is made from the first column; the second says what
 // the control is, built in chain/control_values.cpp:
@@ -170,3 +172,5 @@
     X(DisplayWidth,  "display_width",  600, 635, "the width of the geometry display, frame included")                        \
     X(DisplayHeight, "display_height", 600, 594, "the height of the geometry display, frame included")
 // clang-format on
+
+} // namespace quelm::chain

@@ -5,6 +5,8 @@
 #include <array>
 #include <cassert>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 
 namespace {
@@ -228,3 +230,5 @@ UnitWords unitWords(Unit unit)
     }
     return {"", 1, Unit::None, ""};
 }
+
+} // namespace quelm::chain

@@ -5,6 +5,8 @@
 #include <QString>
 #include <span>
 
+namespace quelm::chain {
+
 // What each control is and takes, from the one table of controls (chain/control_table.h): the
 // pages build their widgets from it, the settings keys and their defaults come from it, and
 // quelm-render refuses a value from its command line that the control would not take as it
@@ -151,3 +153,5 @@ struct UnitWords {
     const char *meaning;
 };
 UnitWords unitWords(Unit unit);
+
+} // namespace quelm::chain

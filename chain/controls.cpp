@@ -2,6 +2,8 @@
 
 #include "format/number_parse.h"
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 
 double readFloat(const Controls &controls, Ctl control)
@@ -13,3 +15,5 @@ int readInt(const Controls &controls, Ctl control)
 {
     return fromControl(control, [&] { return parseInt(controls.text(control)); });
 }
+
+} // namespace quelm::chain

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace quelm::chain {
+
 // Every control whose value the computations read or write, named as on the pages, in the order of
 // the table of controls.
 enum class Ctl {
@@ -33,10 +35,10 @@ class Controls {
 
 // A control's text that the program cannot use (not a number, a spacing of 0): the message, and
 // the control it was read from, so that the user can be shown where the text stands.
-class ControlTextError : public quelm::format::ConversionError {
+class ControlTextError : public format::ConversionError {
   public:
-    ControlTextError(const quelm::format::ConversionError &error, Ctl control)
-        : quelm::format::ConversionError(error), control_(control)
+    ControlTextError(const format::ConversionError &error, Ctl control)
+        : format::ConversionError(error), control_(control)
     {
     }
     Ctl control() const { return control_; }
@@ -52,7 +54,7 @@ template <class Step> auto fromControl(Ctl control, Step step)
         return step();
     } catch (const ControlTextError &) {
         throw;
-    } catch (const quelm::format::ConversionError &error) {
+    } catch (const format::ConversionError &error) {
         throw ControlTextError(error, control);
     }
 }
@@ -61,3 +63,5 @@ template <class Step> auto fromControl(Ctl control, Step step)
 // with a ControlTextError naming the control.
 double readFloat(const Controls &controls, Ctl control);
 int readInt(const Controls &controls, Ctl control);
+
+} // namespace quelm::chain

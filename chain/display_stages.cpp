@@ -5,6 +5,8 @@
 #include "render/display/epipolar.h"
 #include "render/display/plane_projection.h"
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -12,7 +14,7 @@ using namespace quelm::render;
 DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};
-    return setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
+    return render::setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
 }
 
 void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
@@ -23,14 +25,15 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
     layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
     // Both eyes read the same text within one repaint, so one reading serves both.
     layers.spacing = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
-    fromControl(Ctl::dEpipolar, [&] { drawEpipolar(layers, state.currentAngles, frame, list, epiLines); });
+    fromControl(Ctl::dEpipolar,
+                [&] { render::drawEpipolar(layers, state.currentAngles, frame, list, epiLines); });
 }
 
 void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
 {
     if (!controls.ticked(Ctl::DrSquares)) return;
     const int spacing = readInt(controls, Ctl::SquareDist);
-    fromControl(Ctl::SquareDist, [&] { drawCoordinateSquares(spacing, frame, list); });
+    fromControl(Ctl::SquareDist, [&] { render::drawCoordinateSquares(spacing, frame, list); });
 }
 
 void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
@@ -62,3 +65,5 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
         projectPlaneInEye(eye, p, magnification, state.planeDotPixels, leftAngles, frame, list, plaLines);
     }
 }
+
+} // namespace quelm::chain

@@ -6,27 +6,30 @@
 #include "render/display/display_frame.h"
 #include "render/display/export_row.h"
 
+namespace quelm::chain {
+
 // The stages of the display's repaint as the chain runs them: each reads its inputs from the
 // controls at the moment the stage needs them, so that a text that fails to convert stops the
 // repaint there, and hands them to the drawing stage of the same name as plain values.
 
 // The frame set-up, with the epipolar alignments that DrAlignX and DrAlignY ask for.
-quelm::render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize,
-                                       quelm::render::DisplayList &list);
+render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize,
+                                render::DisplayList &list);
 
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
 // that is not a number (an empty edit too) means a right angle between the planes.
-void drawEpipolar(Controls &controls, const ProgramState &state, const quelm::render::DisplayFrame &frame,
-                  quelm::render::DisplayList &list, quelm::render::ExportRows *epiLines);
+void drawEpipolar(Controls &controls, const ProgramState &state, const render::DisplayFrame &frame,
+                  render::DisplayList &list, render::ExportRows *epiLines);
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.
-void drawCoordinateSquares(Controls &controls, const quelm::render::DisplayFrame &frame,
-                           quelm::render::DisplayList &list);
+void drawCoordinateSquares(Controls &controls, const render::DisplayFrame &frame, render::DisplayList &list);
 
 // The target plane as each eye sees it, left eye first, while the plane or its disparity traces
 // are shown and the plane has dots. Each eye's magnification is read just before its image is
 // drawn, so a bad right-eye value leaves the left eye's image in the picture.
-void projectTargetPlane(Controls &controls, ProgramState &state, const quelm::model::PlaneFrame &planeFrame,
-                        const quelm::render::DisplayFrame &frame, quelm::render::DisplayList &list,
-                        quelm::render::ExportRows *plaLines);
+void projectTargetPlane(Controls &controls, ProgramState &state, const model::PlaneFrame &planeFrame,
+                        const render::DisplayFrame &frame, render::DisplayList &list,
+                        render::ExportRows *plaLines);
+
+} // namespace quelm::chain

@@ -2,6 +2,8 @@
 
 #include "format/replace_file.h"
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -45,3 +47,5 @@ ExportChoice chooseExport(const QString &typed, const std::function<bool(const Q
         if (exists(file)) choice.existing << file;
     return choice;
 }
+
+} // namespace quelm::chain

@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <functional>
 
+namespace quelm::chain {
+
 // Writes the rows' texts, each followed by CR LF, replacing the file whole (format/replace_file.h).
-void saveRows(const QString &path, const quelm::render::ExportRows &rows);
+void saveRows(const QString &path, const render::ExportRows &rows);
 
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.
 QStringList exportFileNames(const QString &base);
@@ -25,3 +27,5 @@ struct ExportChoice {
     QStringList existing;
 };
 ExportChoice chooseExport(const QString &typed, const std::function<bool(const QString &path)> &exists);
+
+} // namespace quelm::chain

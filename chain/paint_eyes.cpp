@@ -5,6 +5,8 @@
 
 #include <QScopeGuard>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -13,8 +15,8 @@ void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, D
 {
     const bool alignPlanes = controls.ticked(Ctl::DrAlignX);
     const bool showDots = controls.ticked(Ctl::ShowPlane) || controls.ticked(Ctl::ShowPlaneDisp);
-    quelm::render::drawEyes(state.currentAngles, alignPlanes, showDots ? &state.planeDots : nullptr,
-                            clientSize, list);
+    render::drawEyes(state.currentAngles, alignPlanes, showDots ? &state.planeDots : nullptr, clientSize,
+                     list);
 }
 
 void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
@@ -27,3 +29,5 @@ void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage
     auto flush = qScopeGuard([&] { rasterize(list, eyesBitmap); });
     drawEyes(controls, state, clientSize, list);
 }
+
+} // namespace quelm::chain

@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -90,3 +92,5 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
         exportFiles(controls, *run);
     }
 }
+
+} // namespace quelm::chain

@@ -10,13 +10,14 @@
 #include <functional>
 #include <optional>
 
+namespace quelm::chain {
+
 // Where one export's rows go once the repaint has collected them: NAME.pla and NAME.epi for the
 // name the save dialog gives, and whatever else a caller writes from the same rows.
 struct ExportTarget {
     ExportTarget(QString name = {}) : baseName(std::move(name)) {} // a confirmed name is a target
     QString baseName;                                              // empty: neither file
-    std::function<void(const quelm::render::ExportRows &plaLines, const quelm::render::ExportRows &epiLines)>
-        alsoWrite;
+    std::function<void(const render::ExportRows &plaLines, const render::ExportRows &epiLines)> alsoWrite;
 };
 
 // Asks where the export goes (the save dialog); nothing means the user cancelled.
@@ -28,4 +29,6 @@ using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 // also when a step fails, so the picture shows the layers drawn up to the failure. A call while
 // the display is being painted returns at once.
 void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
-                quelm::render::DisplayList &list, const ExportPrompt &prompt);
+                render::DisplayList &list, const ExportPrompt &prompt);
+
+} // namespace quelm::chain

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -71,3 +73,5 @@ void adjustSlant(Controls &controls)
     controls.setText(Ctl::PlaneAH, formatFloat("0.00", slanted(controls, Ctl::CyclSlantH, Ctl::HorVer)));
     controls.setText(Ctl::PlaneAV, formatFloat("0.00", slanted(controls, Ctl::CyclSlantV, Ctl::VerVer)));
 }
+
+} // namespace quelm::chain

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace quelm::chain {
+
 // One row of a posture: a version or a vergence in degrees, shown by a read-only edit and set by
 // the scroll bar beside it in half degrees.
 struct PostureRow {
@@ -54,3 +56,5 @@ inline constexpr PostureControls referencePosture{
     .pickDonders = Ctl::CSPickDonders,
     .dondersAmount = Ctl::CSDondersAmount,
 };
+
+} // namespace quelm::chain

@@ -5,10 +5,12 @@
 #include "render/display/display_frame.h"
 #include "render/grid.h"
 
+namespace quelm::chain {
+
 // The few values that live beside the controls for the whole run of the program.
 struct ProgramState {
-    quelm::model::EyePair currentAngles{};
-    quelm::model::EyePair referenceAngles{};
+    model::EyePair currentAngles{};
+    model::EyePair referenceAngles{};
     double displayScale = 5.0;
 
     // Busy marks: a renderer called while its mark is set returns at once.
@@ -18,8 +20,8 @@ struct ProgramState {
     bool copyingToReference = false;
 
     // The target plane as last built, kept between repaints for the eye view.
-    quelm::render::Grid<quelm::model::Vector3> planeDots;
-    quelm::render::Grid<quelm::render::PixelPos> planeDotPixels;
+    render::Grid<model::Vector3> planeDots;
+    render::Grid<render::PixelPos> planeDotPixels;
     // The last dFactor text that converted to a number.
     double lastValidDFactor = 0.0;
 
@@ -39,3 +41,5 @@ class BusyMark {
   private:
     bool &mark_;
 };
+
+} // namespace quelm::chain

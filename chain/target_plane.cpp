@@ -8,6 +8,8 @@
 #include <numbers>
 #include <optional>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -92,3 +94,5 @@ bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &plane
     }
     return true;
 }
+
+} // namespace quelm::chain

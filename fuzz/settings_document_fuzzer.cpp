@@ -16,6 +16,7 @@
 #include <vector>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

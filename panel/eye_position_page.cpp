@@ -21,6 +21,7 @@
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent)
     : QWidget(parent), shell_(shell)

@@ -61,12 +61,30 @@ class EyePositionPage : public QWidget {
     // a torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void HVScrollChange(int position) { setText(HorVer, shownText(Ctl::HVScroll, position)); }
-    void HGScrollChange(int position) { setText(HorVrg, shownText(Ctl::HGScroll, position)); }
-    void VVScrollChange(int position) { setText(VerVer, shownText(Ctl::VVScroll, position)); }
-    void VGScrollChange(int position) { setText(VerVrg, shownText(Ctl::VGScroll, position)); }
-    void TVScrollChange(int position) { setText(TorVer, shownText(Ctl::TVScroll, position)); }
-    void TGScrollChange(int position) { setText(TorVrg, shownText(Ctl::TGScroll, position)); }
+    void HVScrollChange(int position)
+    {
+        setText(HorVer, quelm::chain::shownText(quelm::chain::Ctl::HVScroll, position));
+    }
+    void HGScrollChange(int position)
+    {
+        setText(HorVrg, quelm::chain::shownText(quelm::chain::Ctl::HGScroll, position));
+    }
+    void VVScrollChange(int position)
+    {
+        setText(VerVer, quelm::chain::shownText(quelm::chain::Ctl::VVScroll, position));
+    }
+    void VGScrollChange(int position)
+    {
+        setText(VerVrg, quelm::chain::shownText(quelm::chain::Ctl::VGScroll, position));
+    }
+    void TVScrollChange(int position)
+    {
+        setText(TorVer, quelm::chain::shownText(quelm::chain::Ctl::TVScroll, position));
+    }
+    void TGScrollChange(int position)
+    {
+        setText(TorVrg, quelm::chain::shownText(quelm::chain::Ctl::TGScroll, position));
+    }
     void Label4Click() { setPosition(HVScroll, 0); }
     void Label5Click() { setPosition(HGScroll, 0); }
     void Label1Click() { setPosition(VVScroll, 0); }

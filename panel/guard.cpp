@@ -11,6 +11,7 @@
 #include <utility>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace guard {
 namespace {

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
                          QWidget *parent)

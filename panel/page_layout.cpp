@@ -11,6 +11,7 @@
 #include <limits>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 QVBoxLayout *makePageLayout(QWidget *page)
 {

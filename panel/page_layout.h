@@ -17,7 +17,7 @@ QVBoxLayout *makePageLayout(QWidget *page);
 QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout **grid);
 // A scroll bar with the range and page step of the table of controls; its position comes with its
 // binding (WidgetControls::bindAtStart).
-QScrollBar *makeScrollBar(Ctl scroll, const QString &hint = {});
+QScrollBar *makeScrollBar(quelm::chain::Ctl scroll, const QString &hint = {});
 QLineEdit *makeValueEdit();
 // A typed edit (not read-only) for counts and sizes, without a limit to the length of its text.
 QLineEdit *makeInputEdit(int width = 40);

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

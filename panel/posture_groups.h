@@ -39,7 +39,7 @@ struct PostureGroups {
 
 // Builds the groups into the page and binds their widgets to the posture's names.
 PostureGroups buildPostureGroups(QVBoxLayout *pageLayout, WidgetControls &controls,
-                                 const PostureControls &names);
+                                 const quelm::chain::PostureControls &names);
 
 // A posture page's handlers, those of the rows in the order of PostureControls::rows().
 template <class Page> struct PostureHandlers {

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 const QColor lockedColour(255, 0, 0);

@@ -54,12 +54,30 @@ class ReferencePage : public QWidget {
     // on a reference torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void CSHVScrollChange(int position) { setText(CSHorVer, shownText(Ctl::CSHVScroll, position)); }
-    void CSHGScrollChange(int position) { setText(CSHorVrg, shownText(Ctl::CSHGScroll, position)); }
-    void CSVVScrollChange(int position) { setText(CSVerVer, shownText(Ctl::CSVVScroll, position)); }
-    void CSVGScrollChange(int position) { setText(CSVerVrg, shownText(Ctl::CSVGScroll, position)); }
-    void CSTVScrollChange(int position) { setText(CSTorVer, shownText(Ctl::CSTVScroll, position)); }
-    void CSTGScrollChange(int position) { setText(CSTorVrg, shownText(Ctl::CSTGScroll, position)); }
+    void CSHVScrollChange(int position)
+    {
+        setText(CSHorVer, quelm::chain::shownText(quelm::chain::Ctl::CSHVScroll, position));
+    }
+    void CSHGScrollChange(int position)
+    {
+        setText(CSHorVrg, quelm::chain::shownText(quelm::chain::Ctl::CSHGScroll, position));
+    }
+    void CSVVScrollChange(int position)
+    {
+        setText(CSVerVer, quelm::chain::shownText(quelm::chain::Ctl::CSVVScroll, position));
+    }
+    void CSVGScrollChange(int position)
+    {
+        setText(CSVerVrg, quelm::chain::shownText(quelm::chain::Ctl::CSVGScroll, position));
+    }
+    void CSTVScrollChange(int position)
+    {
+        setText(CSTorVer, quelm::chain::shownText(quelm::chain::Ctl::CSTVScroll, position));
+    }
+    void CSTGScrollChange(int position)
+    {
+        setText(CSTorVrg, quelm::chain::shownText(quelm::chain::Ctl::CSTGScroll, position));
+    }
     void Label27Click() { setPosition(CSHVScroll, 0); }
     void Label28Click() { setPosition(CSHGScroll, 0); }
     void Label29Click() { setPosition(CSVVScroll, 0); }

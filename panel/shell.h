@@ -8,7 +8,7 @@
 class Shell {
   public:
     virtual ~Shell() = default;
-    virtual Controls &controls() = 0;
+    virtual quelm::chain::Controls &controls() = 0;
     virtual void computeHHAngles() = 0;
     virtual void computeCSHHAngles() = 0;
     // paintLines, then the display window shows the new picture at once. For changes that do not

@@ -22,6 +22,7 @@
 #include <cmath>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

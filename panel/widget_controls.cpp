@@ -12,6 +12,7 @@
 #include <stdexcept>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 void WidgetControls::bind(Ctl name, QWidget *widget)
 {

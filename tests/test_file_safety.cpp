@@ -18,6 +18,7 @@
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 namespace {
 

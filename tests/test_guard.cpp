@@ -14,6 +14,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 class TestGuard : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 class TestPlaneAlignment : public QObject {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

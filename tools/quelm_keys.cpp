@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

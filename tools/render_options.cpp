@@ -12,6 +12,7 @@
 
 using namespace quelm::format;
 using namespace quelm::render;
+using namespace quelm::chain;
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"

@@ -14,6 +14,7 @@
 #include <cmath>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

@@ -16,19 +16,22 @@
 class FakeShell : public Shell {
   public:
     WidgetControls widgets;
-    ProgramState state;
+    quelm::chain::ProgramState state;
     QStringList reports;
 
     FakeShell()
     {
         previous_ = guard::setReporter([this](const QString &m) { reports << m; });
-        widgets.bind(Ctl::CSEpipolar, &follow_);
+        widgets.bind(quelm::chain::Ctl::CSEpipolar, &follow_);
     }
     ~FakeShell() override { guard::setReporter(previous_); }
 
-    Controls &controls() override { return widgets; }
-    void computeHHAngles() override { ::computeHHAngles(widgets, state.currentAngles, state.displayScale); }
-    void computeCSHHAngles() override { ::computeCSHHAngles(widgets, state.referenceAngles); }
+    quelm::chain::Controls &controls() override { return widgets; }
+    void computeHHAngles() override
+    {
+        quelm::chain::computeHHAngles(widgets, state.currentAngles, state.displayScale);
+    }
+    void computeCSHHAngles() override { quelm::chain::computeCSHHAngles(widgets, state.referenceAngles); }
     void refreshDisplay() override { ++state.displayRepaints; }
     void FullRefresh() override
     {

@@ -35,8 +35,8 @@ struct Program {
         guard::setReporter(previous);
     }
     TFormMain &main() { return *windows->main; }
-    Controls &c() { return windows->main->controls(); }
-    ProgramState &state() { return windows->main->state(); }
+    quelm::chain::Controls &c() { return windows->main->controls(); }
+    quelm::chain::ProgramState &state() { return windows->main->state(); }
     // Runs a user action inside the error boundary, as an event would.
     template <class F> void act(F f) { guard::run(f); }
 };

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 using namespace quelm::format;
+using namespace quelm::chain;
 
 namespace {
 

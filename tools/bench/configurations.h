@@ -9,37 +9,39 @@ namespace bench {
 
 // 181 epipolar planes with dots and traces, a 60 × 60 plane with its traces, "HH", the reference
 // in use, the magnification on.
-inline void setDense(Controls &c)
+inline void setDense(quelm::chain::Controls &c)
 {
-    c.setText(Ctl::dEpipolar, QStringLiteral("1"));
-    c.setTicked(Ctl::DrDots, true);
-    c.setTicked(Ctl::DrDisp, true);
-    c.setText(Ctl::targetPlaneNumX, QStringLiteral("60"));
-    c.setText(Ctl::targetPlaneNumY, QStringLiteral("60"));
-    c.setTicked(Ctl::ShowPlane, true);
-    c.setTicked(Ctl::ShowPlaneDisp, true);
-    c.setTicked(Ctl::UseHH, true);
-    c.setTicked(Ctl::UseCS, true);
-    c.setTicked(Ctl::ActivateMag, true);
-    for (Ctl m : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY}) c.setText(m, QStringLiteral("1.1"));
+    c.setText(quelm::chain::Ctl::dEpipolar, QStringLiteral("1"));
+    c.setTicked(quelm::chain::Ctl::DrDots, true);
+    c.setTicked(quelm::chain::Ctl::DrDisp, true);
+    c.setText(quelm::chain::Ctl::targetPlaneNumX, QStringLiteral("60"));
+    c.setText(quelm::chain::Ctl::targetPlaneNumY, QStringLiteral("60"));
+    c.setTicked(quelm::chain::Ctl::ShowPlane, true);
+    c.setTicked(quelm::chain::Ctl::ShowPlaneDisp, true);
+    c.setTicked(quelm::chain::Ctl::UseHH, true);
+    c.setTicked(quelm::chain::Ctl::UseCS, true);
+    c.setTicked(quelm::chain::Ctl::ActivateMag, true);
+    for (quelm::chain::Ctl m : {quelm::chain::Ctl::MagLEX, quelm::chain::Ctl::MagLEY,
+                                quelm::chain::Ctl::MagREX, quelm::chain::Ctl::MagREY})
+        c.setText(m, QStringLiteral("1.1"));
 }
 
 // A plane of side × side dots in the default posture, with or without its traces.
-inline void setBigPlane(Controls &c, int side, bool traces)
+inline void setBigPlane(quelm::chain::Controls &c, int side, bool traces)
 {
-    c.setText(Ctl::targetPlaneNumX, QString::number(side));
-    c.setText(Ctl::targetPlaneNumY, QString::number(side));
-    c.setTicked(Ctl::ShowPlane, true);
-    c.setTicked(Ctl::ShowPlaneDisp, traces);
+    c.setText(quelm::chain::Ctl::targetPlaneNumX, QString::number(side));
+    c.setText(quelm::chain::Ctl::targetPlaneNumY, QString::number(side));
+    c.setTicked(quelm::chain::Ctl::ShowPlane, true);
+    c.setTicked(quelm::chain::Ctl::ShowPlaneDisp, traces);
 }
 
 // The million-dot plane with its traces sloped: an oblique posture in Fick coordinates.
-inline void setSlopedPlane(Controls &c)
+inline void setSlopedPlane(quelm::chain::Controls &c)
 {
     setBigPlane(c, 1000, true);
-    c.setPosition(Ctl::HVScroll, 30);
-    c.setPosition(Ctl::VVScroll, 20);
-    c.setTicked(Ctl::UseFick, true);
+    c.setPosition(quelm::chain::Ctl::HVScroll, 30);
+    c.setPosition(quelm::chain::Ctl::VVScroll, 20);
+    c.setTicked(quelm::chain::Ctl::UseFick, true);
 }
 
 } // namespace bench
