@@ -10,6 +10,7 @@
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::panel;
 
 TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
     : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,

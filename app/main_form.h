@@ -11,19 +11,21 @@
 #include <QImage>
 #include <QWidget>
 
+namespace quelm::panel {
 class EyePositionPage;
 class OptionsPage;
-class QTabWidget;
 class ReferencePage;
-struct SettingsWindows;
 class TargetPlanePage;
+} // namespace quelm::panel
+class QTabWidget;
+struct SettingsWindows;
 class TFormDisplay;
 class TFormEyes;
 
 // The control window. It owns every setting (in its controls), the two off-screen bitmaps and
 // the state beside the controls, and its published methods do all the work; the two other
 // windows only show a bitmap and forward their events here.
-class TFormMain : public QWidget, public Shell {
+class TFormMain : public QWidget, public quelm::panel::Shell {
     Q_OBJECT
   public:
     TFormMain();
@@ -38,7 +40,7 @@ class TFormMain : public QWidget, public Shell {
     TFormDisplay *FormDisplay = nullptr;
 
     quelm::chain::Controls &controls() override { return controls_; }
-    WidgetControls &widgetControls() { return controls_; }
+    quelm::panel::WidgetControls &widgetControls() { return controls_; }
     quelm::chain::ProgramState &state() { return state_; }
     bool &copyingToReference() override { return state_.copyingToReference; }
 
@@ -78,10 +80,10 @@ class TFormMain : public QWidget, public Shell {
     ReplaceQuestion replaceQuestion;
 
     QTabWidget *pages;
-    EyePositionPage *eyePosition;
-    ReferencePage *reference;
-    TargetPlanePage *targetPlane;
-    OptionsPage *options;
+    quelm::panel::EyePositionPage *eyePosition;
+    quelm::panel::ReferencePage *reference;
+    quelm::panel::TargetPlanePage *targetPlane;
+    quelm::panel::OptionsPage *options;
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -95,9 +97,9 @@ class TFormMain : public QWidget, public Shell {
     // This window and the display, whose placement the settings file holds.
     SettingsWindows settingsWindows();
 
-    WidgetControls controls_;
+    quelm::panel::WidgetControls controls_;
     // The fields that failures named before this window named its own.
-    const WidgetControls *previousFields_ = nullptr;
+    const quelm::panel::WidgetControls *previousFields_ = nullptr;
     quelm::chain::ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;

@@ -11,6 +11,7 @@
 #include <memory>
 
 using namespace quelm::render;
+using namespace quelm::panel;
 
 PicturePrompt pictureDialog(QWidget *parent)
 {

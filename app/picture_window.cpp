@@ -6,6 +6,7 @@
 #include <QPainter>
 
 using namespace quelm::render;
+using namespace quelm::panel;
 
 PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,
                              PictureSource source)

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+using namespace quelm::panel;
+
 namespace {
 
 constexpr std::array caught{SIGTERM, SIGHUP, SIGINT};

@@ -13,6 +13,7 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::panel;
 
 Windows::Windows() = default;
 Windows::~Windows()

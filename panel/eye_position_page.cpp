@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -139,3 +141,5 @@ void EyePositionPage::SetScaleChange(int position)
 {
     setText(Magni, shownText(Ctl::SetScale, position));
 }
+
+} // namespace quelm::panel

@@ -8,6 +8,9 @@
 
 class QCheckBox;
 class QLabel;
+
+namespace quelm::panel {
+
 class Shell;
 
 // "Eye Position": the current posture as version and vergence of the three rotations, the
@@ -61,30 +64,12 @@ class EyePositionPage : public QWidget {
     // a torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void HVScrollChange(int position)
-    {
-        setText(HorVer, quelm::chain::shownText(quelm::chain::Ctl::HVScroll, position));
-    }
-    void HGScrollChange(int position)
-    {
-        setText(HorVrg, quelm::chain::shownText(quelm::chain::Ctl::HGScroll, position));
-    }
-    void VVScrollChange(int position)
-    {
-        setText(VerVer, quelm::chain::shownText(quelm::chain::Ctl::VVScroll, position));
-    }
-    void VGScrollChange(int position)
-    {
-        setText(VerVrg, quelm::chain::shownText(quelm::chain::Ctl::VGScroll, position));
-    }
-    void TVScrollChange(int position)
-    {
-        setText(TorVer, quelm::chain::shownText(quelm::chain::Ctl::TVScroll, position));
-    }
-    void TGScrollChange(int position)
-    {
-        setText(TorVrg, quelm::chain::shownText(quelm::chain::Ctl::TGScroll, position));
-    }
+    void HVScrollChange(int position) { setText(HorVer, chain::shownText(chain::Ctl::HVScroll, position)); }
+    void HGScrollChange(int position) { setText(HorVrg, chain::shownText(chain::Ctl::HGScroll, position)); }
+    void VVScrollChange(int position) { setText(VerVer, chain::shownText(chain::Ctl::VVScroll, position)); }
+    void VGScrollChange(int position) { setText(VerVrg, chain::shownText(chain::Ctl::VGScroll, position)); }
+    void TVScrollChange(int position) { setText(TorVer, chain::shownText(chain::Ctl::TVScroll, position)); }
+    void TGScrollChange(int position) { setText(TorVrg, chain::shownText(chain::Ctl::TGScroll, position)); }
     void Label4Click() { setPosition(HVScroll, 0); }
     void Label5Click() { setPosition(HGScroll, 0); }
     void Label1Click() { setPosition(VVScroll, 0); }
@@ -102,3 +87,5 @@ class EyePositionPage : public QWidget {
     void copyIntoReference();
     Shell &shell_;
 };
+
+} // namespace quelm::panel

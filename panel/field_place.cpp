@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 
+namespace quelm::panel {
+
 namespace {
 
 // The tab widget whose page holds the widget, and that page.
@@ -59,3 +61,5 @@ void showField(QWidget *field)
         edit->end(false);
     }
 }
+
+} // namespace quelm::panel

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace quelm::panel {
+
 // Where a field of the control panel stands for the user, read from the widgets themselves: its
 // caption (the field's accessible name, which the pages give every field they read), the group box
 // and the page of the tab widget around it.
@@ -15,3 +17,5 @@ QString fieldPlace(const QWidget *field);
 // Shows the field: its page, its window, and the keyboard focus in it with the cursor at the end
 // and nothing selected, so that the next key goes on from what is there.
 void showField(QWidget *field);
+
+} // namespace quelm::panel

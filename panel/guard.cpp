@@ -10,6 +10,8 @@
 #include <QScrollBar>
 #include <utility>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -121,3 +123,5 @@ void run(const std::function<void()> &body, Cause cause)
 }
 
 } // namespace guard
+
+} // namespace quelm::panel

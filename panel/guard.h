@@ -4,6 +4,8 @@
 #include <exception>
 #include <functional>
 
+namespace quelm::panel {
+
 class WidgetControls;
 
 // The error boundary. A failure stops the whole chain of the user's action at that point, as an
@@ -53,3 +55,5 @@ template <class F> std::function<void()> guarded(F body)
 {
     return [body]() { guard::run(body, guard::Cause::User); };
 }
+
+} // namespace quelm::panel

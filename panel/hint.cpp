@@ -8,6 +8,8 @@
 #include <QToolTip>
 #include <algorithm>
 
+namespace quelm::panel {
+
 namespace {
 
 constexpr const char *hiddenHint = "quelmHiddenHint";
@@ -75,3 +77,5 @@ void setHint(QWidget *widget, const QString &text, HintShown shown)
     widget->setProperty(hiddenHint, shown == HintShown::no);
     widget->installEventFilter(presenter());
 }
+
+} // namespace quelm::panel

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace quelm::panel {
+
 // The hints of the controls, shown as the toolkit shows tool tips, but wrapped onto further lines
 // so that no line of a shown hint is wider than hintWidth pixels. The text itself stays as it is;
 // only its presentation wraps. A hint that is not shown stays readable as the widget's tool tip
@@ -13,3 +15,5 @@ inline constexpr int hintWidth = 400;
 enum class HintShown { yes, no };
 
 void setHint(QWidget *widget, const QString &text, HintShown shown = HintShown::yes);
+
+} // namespace quelm::panel

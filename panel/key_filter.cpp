@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace quelm::panel {
+
 bool targetPlaneHeightKeyPress(const QKeyEvent &event)
 {
     // Ctrl and Ctrl+Shift make shortcuts (copy, cut, paste, undo, select all): the edit types
@@ -26,3 +28,5 @@ bool DigitKeyFilter::eventFilter(QObject *watched, QEvent *event)
         return true;
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace quelm::panel

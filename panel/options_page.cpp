@@ -18,6 +18,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -158,3 +160,5 @@ void OptionsPage::UseFickClick()
     setSelected(UseHH, !UseFick->isChecked());
     shell_.refreshDisplay();
 }
+
+} // namespace quelm::panel

@@ -2,11 +2,14 @@
 
 #include <QWidget>
 
-class EyePositionPage;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+
+namespace quelm::panel {
+
+class EyePositionPage;
 class RadioButton;
 class Shell;
 class WidgetControls;
@@ -42,3 +45,5 @@ class OptionsPage : public QWidget {
   private:
     Shell &shell_;
 };
+
+} // namespace quelm::panel

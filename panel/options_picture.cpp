@@ -7,6 +7,8 @@
 #include <QPolygonF>
 #include <QRadialGradient>
 
+namespace quelm::panel {
+
 namespace {
 
 constexpr int width = 153;
@@ -87,3 +89,5 @@ QPixmap optionsPicture()
     p.end();
     return QPixmap::fromImage(image);
 }
+
+} // namespace quelm::panel

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <limits>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -64,3 +66,5 @@ QLineEdit *makeInputEdit(int width)
     edit->setFixedWidth(width);
     return edit;
 }
+
+} // namespace quelm::panel

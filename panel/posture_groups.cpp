@@ -8,6 +8,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -77,3 +79,5 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     controls.bindAtStart(names.dondersAmount, p.dondersAmount);
     return p;
 }
+
+} // namespace quelm::panel

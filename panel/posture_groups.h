@@ -11,6 +11,9 @@
 class QGroupBox;
 class QLabel;
 class QVBoxLayout;
+
+namespace quelm::panel {
+
 class WidgetControls;
 
 // One row of a posture group: a caption that resets the row, the value edit and the scroll bar in
@@ -39,7 +42,7 @@ struct PostureGroups {
 
 // Builds the groups into the page and binds their widgets to the posture's names.
 PostureGroups buildPostureGroups(QVBoxLayout *pageLayout, WidgetControls &controls,
-                                 const quelm::chain::PostureControls &names);
+                                 const chain::PostureControls &names);
 
 // A posture page's handlers, those of the rows in the order of PostureControls::rows().
 template <class Page> struct PostureHandlers {
@@ -69,3 +72,5 @@ template <class Page> void connectPosture(Page *page, const PostureGroups &p, co
     QObject::connect(p.custom, &RadioButton::selected, page, guarded(page, h.lawClick));
     QObject::connect(p.pickDonders, &QScrollBar::valueChanged, page, guarded(page, h.pickDondersChange));
 }
+
+} // namespace quelm::panel

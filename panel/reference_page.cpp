@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -152,3 +154,5 @@ void ReferencePage::UseCSClick()
     if (CSEpipolar->isEnabled() && CSEpipolar->isChecked()) setTicked(UnlockIt, false);
     CSHorVerChange();
 }
+
+} // namespace quelm::panel

@@ -8,6 +8,9 @@
 
 class QCheckBox;
 class QColor;
+
+namespace quelm::panel {
+
 class Shell;
 
 // "Reference": a second posture of the eyes that the display can measure from. It is locked until
@@ -56,27 +59,27 @@ class ReferencePage : public QWidget {
 
     void CSHVScrollChange(int position)
     {
-        setText(CSHorVer, quelm::chain::shownText(quelm::chain::Ctl::CSHVScroll, position));
+        setText(CSHorVer, chain::shownText(chain::Ctl::CSHVScroll, position));
     }
     void CSHGScrollChange(int position)
     {
-        setText(CSHorVrg, quelm::chain::shownText(quelm::chain::Ctl::CSHGScroll, position));
+        setText(CSHorVrg, chain::shownText(chain::Ctl::CSHGScroll, position));
     }
     void CSVVScrollChange(int position)
     {
-        setText(CSVerVer, quelm::chain::shownText(quelm::chain::Ctl::CSVVScroll, position));
+        setText(CSVerVer, chain::shownText(chain::Ctl::CSVVScroll, position));
     }
     void CSVGScrollChange(int position)
     {
-        setText(CSVerVrg, quelm::chain::shownText(quelm::chain::Ctl::CSVGScroll, position));
+        setText(CSVerVrg, chain::shownText(chain::Ctl::CSVGScroll, position));
     }
     void CSTVScrollChange(int position)
     {
-        setText(CSTorVer, quelm::chain::shownText(quelm::chain::Ctl::CSTVScroll, position));
+        setText(CSTorVer, chain::shownText(chain::Ctl::CSTVScroll, position));
     }
     void CSTGScrollChange(int position)
     {
-        setText(CSTorVrg, quelm::chain::shownText(quelm::chain::Ctl::CSTGScroll, position));
+        setText(CSTorVrg, chain::shownText(chain::Ctl::CSTGScroll, position));
     }
     void Label27Click() { setPosition(CSHVScroll, 0); }
     void Label28Click() { setPosition(CSHGScroll, 0); }
@@ -96,3 +99,5 @@ class ReferencePage : public QWidget {
     static void colourGroup(QGroupBox *group, const QColor &colour);
     Shell &shell_;
 };
+
+} // namespace quelm::panel

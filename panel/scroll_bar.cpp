@@ -8,6 +8,8 @@
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
 
+namespace quelm::panel {
+
 namespace {
 
 // The toolkit's style with a thumb that can be found: never shorter than the bar is thick, and
@@ -80,3 +82,5 @@ void ScrollBar::keyPressEvent(QKeyEvent *event)
     }
     QScrollBar::keyPressEvent(event);
 }
+
+} // namespace quelm::panel

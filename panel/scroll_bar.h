@@ -2,6 +2,8 @@
 
 #include <QScrollBar>
 
+namespace quelm::panel {
+
 // The scroll bar of every value on the pages, worked with the mouse or, as desktop scroll bars
 // are, with the keyboard: it takes the focus with Tab (or a click), the arrow keys move it by the
 // small step (Left and Up toward the start, Right and Down toward the end), Page Up and Page Down
@@ -15,3 +17,5 @@ class ScrollBar : public QScrollBar {
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+} // namespace quelm::panel

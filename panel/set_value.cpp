@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+namespace quelm::panel {
+
 void setText(QLineEdit *edit, const QString &text)
 {
     edit->setText(text);
@@ -30,3 +32,5 @@ void setSelected(RadioButton *button, bool selected)
     button->setSelected(selected);
     guard::rethrowPending();
 }
+
+} // namespace quelm::panel

@@ -2,13 +2,15 @@
 
 #include "chain/controls.h"
 
+namespace quelm::panel {
+
 // What the pages' handlers ask of the program: the controls, the two angle computations, the
 // drawing steps of the refresh chain, and the mark that the current posture is being copied into
 // the Reference page.
 class Shell {
   public:
     virtual ~Shell() = default;
-    virtual quelm::chain::Controls &controls() = 0;
+    virtual chain::Controls &controls() = 0;
     virtual void computeHHAngles() = 0;
     virtual void computeCSHHAngles() = 0;
     // paintLines, then the display window shows the new picture at once. For changes that do not
@@ -19,3 +21,5 @@ class Shell {
     // Set while the Eye Position page copies its posture into the Reference page.
     virtual bool &copyingToReference() = 0;
 };
+
+} // namespace quelm::panel

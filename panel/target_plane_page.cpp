@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -316,3 +318,5 @@ void TargetPlanePage::MakeCirclesClick()
 {
     shell_.FullRefresh();
 }
+
+} // namespace quelm::panel

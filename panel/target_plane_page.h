@@ -2,12 +2,15 @@
 
 #include <QWidget>
 
-class ClickLabel;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
+
+namespace quelm::panel {
+
+class ClickLabel;
 class Shell;
 class WidgetControls;
 
@@ -56,3 +59,5 @@ class TargetPlanePage : public QWidget {
   private:
     Shell &shell_;
 };
+
+} // namespace quelm::panel

@@ -11,6 +11,8 @@
 #include <QSignalBlocker>
 #include <stdexcept>
 
+namespace quelm::panel {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -60,7 +62,7 @@ void WidgetControls::setText(Ctl name, const QString &text)
 {
     auto *edit = qobject_cast<QLineEdit *>(checked(name));
     if (!edit) throw std::logic_error("control is not an edit");
-    ::setText(edit, text);
+    panel::setText(edit, text);
 }
 
 bool WidgetControls::ticked(Ctl name) const
@@ -73,8 +75,8 @@ bool WidgetControls::ticked(Ctl name) const
 void WidgetControls::setTicked(Ctl name, bool on)
 {
     QWidget *w = checked(name);
-    if (auto *radio = qobject_cast<RadioButton *>(w)) return ::setSelected(radio, on);
-    if (auto *box = qobject_cast<QCheckBox *>(w)) return ::setTicked(box, on);
+    if (auto *radio = qobject_cast<RadioButton *>(w)) return panel::setSelected(radio, on);
+    if (auto *box = qobject_cast<QCheckBox *>(w)) return panel::setTicked(box, on);
     throw std::logic_error("control is not a check box or radio button");
 }
 
@@ -89,5 +91,7 @@ void WidgetControls::setPosition(Ctl name, int position)
 {
     auto *bar = qobject_cast<QScrollBar *>(checked(name));
     if (!bar) throw std::logic_error("control is not a scroll bar");
-    ::setPosition(bar, position);
+    panel::setPosition(bar, position);
 }
+
+} // namespace quelm::panel

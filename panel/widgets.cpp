@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QSignalBlocker>
 
+namespace quelm::panel {
+
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {
     QLabel::mouseReleaseEvent(event);
@@ -38,3 +40,5 @@ void RadioButton::nextCheckState()
 {
     setSelected(true);
 }
+
+} // namespace quelm::panel

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QRadioButton>
 
+namespace quelm::panel {
+
 // A caption that reacts to a click.
 class ClickLabel : public QLabel {
     Q_OBJECT
@@ -34,3 +36,5 @@ class RadioButton : public QRadioButton {
   private:
     RadioButton *partner_ = nullptr;
 };
+
+} // namespace quelm::panel

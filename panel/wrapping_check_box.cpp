@@ -3,6 +3,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+namespace quelm::panel {
+
 namespace {
 constexpr int captionFlags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
 } // namespace
@@ -62,3 +64,5 @@ void WrappingCheckBox::paintEvent(QPaintEvent *)
     style()->drawItemText(&painter, captionRect(rect()), captionFlags, palette(), isEnabled(), caption,
                           QPalette::WindowText);
 }
+
+} // namespace quelm::panel

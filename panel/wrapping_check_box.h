@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 
+namespace quelm::panel {
+
 // A check box whose caption wraps onto further lines when the page is too narrow for it in one.
 class WrappingCheckBox : public QCheckBox {
     Q_OBJECT
@@ -19,3 +21,5 @@ class WrappingCheckBox : public QCheckBox {
     QRect captionRect(const QRect &bounds) const;
     QSize sizeForWidth(int width) const;
 };
+
+} // namespace quelm::panel

@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+using namespace quelm::panel;
+
 namespace {
 class PaintCounter : public QWidget {
   public:

@@ -13,18 +13,18 @@
 // the page's own widgets, and counts of the pictures it asks to redraw instead of the pictures.
 // Nothing follows the current posture (the Reference page's box stays unticked). Error boxes are
 // recorded, not shown.
-class FakeShell : public Shell {
+class FakeShell : public quelm::panel::Shell {
   public:
-    WidgetControls widgets;
+    quelm::panel::WidgetControls widgets;
     quelm::chain::ProgramState state;
     QStringList reports;
 
     FakeShell()
     {
-        previous_ = guard::setReporter([this](const QString &m) { reports << m; });
+        previous_ = quelm::panel::guard::setReporter([this](const QString &m) { reports << m; });
         widgets.bind(quelm::chain::Ctl::CSEpipolar, &follow_);
     }
-    ~FakeShell() override { guard::setReporter(previous_); }
+    ~FakeShell() override { quelm::panel::guard::setReporter(previous_); }
 
     quelm::chain::Controls &controls() override { return widgets; }
     void computeHHAngles() override
@@ -41,6 +41,6 @@ class FakeShell : public Shell {
     bool &copyingToReference() override { return state.copyingToReference; }
 
   private:
-    guard::Reporter previous_;
+    quelm::panel::guard::Reporter previous_;
     QCheckBox follow_;
 };

@@ -15,12 +15,12 @@
 struct Program {
     QTemporaryDir dir;
     QStringList reports;
-    guard::Reporter previous;
+    quelm::panel::guard::Reporter previous;
     std::unique_ptr<Windows> windows;
 
     explicit Program(const QByteArray &settings = {})
     {
-        previous = guard::setReporter([this](const QString &m) { reports << m; });
+        previous = quelm::panel::guard::setReporter([this](const QString &m) { reports << m; });
         const QString path = dir.filePath("quelm.ini");
         if (!settings.isEmpty()) {
             QFile f(path);
@@ -32,11 +32,11 @@ struct Program {
     ~Program()
     {
         windows.reset();
-        guard::setReporter(previous);
+        quelm::panel::guard::setReporter(previous);
     }
     TFormMain &main() { return *windows->main; }
     quelm::chain::Controls &c() { return windows->main->controls(); }
     quelm::chain::ProgramState &state() { return windows->main->state(); }
     // Runs a user action inside the error boundary, as an event would.
-    template <class F> void act(F f) { guard::run(f); }
+    template <class F> void act(F f) { quelm::panel::guard::run(f); }
 };
