@@ -7,6 +7,8 @@
 #include <QProcessEnvironment>
 #include <QSvgRenderer>
 
+namespace quelm::app {
+
 QString programVersion()
 {
     return QStringLiteral(QUELM_VERSION);
@@ -50,3 +52,5 @@ void showAbout(QWidget *parent, const QString &settingsPath)
     box.setIconPixmap(programIcon().pixmap(64));
     box.exec();
 }
+
+} // namespace quelm::app

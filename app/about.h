@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace quelm::app {
+
 // The program's version, the project's version in the build.
 QString programVersion();
 
@@ -19,3 +21,5 @@ QString aboutText(const QString &settingsPath, const QString &userSettingsPath);
 
 // The About box, modal, with texts that can be selected and copied.
 void showAbout(QWidget *parent, const QString &settingsPath);
+
+} // namespace quelm::app

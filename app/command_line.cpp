@@ -2,6 +2,8 @@
 
 #include "app/about.h"
 
+namespace quelm::app {
+
 CommandLine readCommandLine(const QStringList &arguments)
 {
     for (const QString &argument : arguments) {
@@ -29,3 +31,5 @@ QString commandLineAnswer(CommandLine request, const QString &settingsPath, cons
                "See quelm(1), and quelm-render(1) for the pictures and data without a display.\n")
         .arg(settingsPath, fallback);
 }
+
+} // namespace quelm::app

@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
@@ -35,3 +37,5 @@ void TFormDisplay::keyPressEvent(QKeyEvent *event)
     if (typed.isEmpty()) return QWidget::keyPressEvent(event);
     guard::run([&] { FormKeyPress(typed); }, guard::Cause::User);
 }
+
+} // namespace quelm::app

@@ -6,18 +6,22 @@ namespace quelm::chain {
 class Controls;
 } // namespace quelm::chain
 
+namespace quelm::app {
+
 // "The Geometry is Out There": shows displayBitmap; a resize redraws it at the new size at once;
 // the key "s" requests the data export.
 class TFormDisplay : public PictureWindow {
     Q_OBJECT
   public:
     static constexpr QSize minimumOuterSize{400, 250};
-    TFormDisplay(PictureSource source, quelm::chain::Controls &controls);
+    TFormDisplay(PictureSource source, chain::Controls &controls);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void FormKeyPress(const QString &typed);
-    quelm::chain::Controls &controls_;
+    chain::Controls &controls_;
 };
+
+} // namespace quelm::app

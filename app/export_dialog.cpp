@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
+namespace quelm::app {
+
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
@@ -61,3 +63,5 @@ std::optional<QString> askExportBase(const ExportNameDialog &dialog, const Repla
         return choice.base;
     }
 }
+
+} // namespace quelm::app

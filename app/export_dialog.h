@@ -7,6 +7,8 @@
 
 class QWidget;
 
+namespace quelm::app {
+
 // Asks for the export's name, proposing `proposed`; an empty name means the user cancelled.
 using ExportNameDialog = std::function<QString(const QString &proposed)>;
 
@@ -26,3 +28,5 @@ ReplaceQuestion replaceQuestion(QWidget *parent);
 // confirmed base becomes the next one.
 std::optional<QString> askExportBase(const ExportNameDialog &dialog, const ReplaceQuestion &question,
                                      QString &last);
+
+} // namespace quelm::app

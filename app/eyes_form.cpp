@@ -2,6 +2,8 @@
 
 #include "render/palette.h"
 
+namespace quelm::app {
+
 using namespace quelm::render;
 
 TFormEyes::TFormEyes(PictureSource source)
@@ -9,3 +11,5 @@ TFormEyes::TFormEyes(PictureSource source)
                     std::move(source))
 {
 }
+
+} // namespace quelm::app

@@ -2,6 +2,8 @@
 
 #include "app/picture_window.h"
 
+namespace quelm::app {
+
 // "Eye Spy": shows eyesBitmap; a resize redraws it at the new size at once.
 class TFormEyes : public PictureWindow {
     Q_OBJECT
@@ -9,3 +11,5 @@ class TFormEyes : public PictureWindow {
     static constexpr QSize minimumOuterSize{300, 150};
     explicit TFormEyes(PictureSource source);
 };
+
+} // namespace quelm::app

@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+namespace quelm::app {
+
 FocusReturn::FocusReturn(QWidget *window) : window_(window ? window : QApplication::activeWindow())
 {
     if (window_) widget_ = window_->focusWidget();
@@ -13,3 +15,5 @@ FocusReturn::~FocusReturn()
     window_->activateWindow();
     if (widget_) widget_->setFocus(Qt::OtherFocusReason);
 }
+
+} // namespace quelm::app

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QTabWidget>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -60,7 +62,7 @@ TFormMain::TFormMain()
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportDialog = exportNameDialog(this);
-    replaceQuestion = ::replaceQuestion(this);
+    replaceQuestion = app::replaceQuestion(this);
     exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
 }
 
@@ -92,12 +94,12 @@ std::optional<QString> TFormMain::askExportName()
 
 void TFormMain::computeHHAngles()
 {
-    quelm::chain::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
+    chain::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
 }
 
 void TFormMain::computeCSHHAngles()
 {
-    quelm::chain::computeCSHHAngles(controls_, state_.referenceAngles);
+    chain::computeCSHHAngles(controls_, state_.referenceAngles);
 }
 
 namespace {
@@ -121,14 +123,13 @@ template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
 void TFormMain::paintLinesAt(QSize client)
 {
     repaintOnFailure(FormDisplay, [&] {
-        quelm::chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
+        chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
     });
 }
 
 void TFormMain::paintEyesAt(QSize client)
 {
-    repaintOnFailure(FormEyes,
-                     [&] { quelm::chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
+    repaintOnFailure(FormEyes, [&] { chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
 }
 
 void TFormMain::paintLines()
@@ -273,3 +274,5 @@ void TFormMain::saveIniFile()
     makeSettingsFolder(settingsPath);
     replaceFile(settingsWritePath(settingsPath), document.bytes());
 }
+
+} // namespace quelm::app

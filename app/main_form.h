@@ -18,6 +18,9 @@ class ReferencePage;
 class TargetPlanePage;
 } // namespace quelm::panel
 class QTabWidget;
+
+namespace quelm::app {
+
 struct SettingsWindows;
 class TFormDisplay;
 class TFormEyes;
@@ -25,7 +28,7 @@ class TFormEyes;
 // The control window. It owns every setting (in its controls), the two off-screen bitmaps and
 // the state beside the controls, and its published methods do all the work; the two other
 // windows only show a bitmap and forward their events here.
-class TFormMain : public QWidget, public quelm::panel::Shell {
+class TFormMain : public QWidget, public panel::Shell {
     Q_OBJECT
   public:
     TFormMain();
@@ -39,9 +42,9 @@ class TFormMain : public QWidget, public quelm::panel::Shell {
     TFormEyes *FormEyes = nullptr;
     TFormDisplay *FormDisplay = nullptr;
 
-    quelm::chain::Controls &controls() override { return controls_; }
-    quelm::panel::WidgetControls &widgetControls() { return controls_; }
-    quelm::chain::ProgramState &state() { return state_; }
+    chain::Controls &controls() override { return controls_; }
+    panel::WidgetControls &widgetControls() { return controls_; }
+    chain::ProgramState &state() { return state_; }
     bool &copyingToReference() override { return state_.copyingToReference; }
 
     void computeHHAngles() override;
@@ -67,23 +70,23 @@ class TFormMain : public QWidget, public quelm::panel::Shell {
     QImage eyesBitmap;
     QImage displayBitmap;
     // The primitives of the last repaint of each picture (for picture export and the benchmark).
-    quelm::render::DisplayList displayList;
-    quelm::render::DisplayList eyesList;
+    render::DisplayList displayList;
+    render::DisplayList eyesList;
 
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
     // The export's request for a name: by default the save dialog and the question before files
     // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
     // request, as the headless renderer does.
-    quelm::chain::ExportPrompt exportPrompt;
+    chain::ExportPrompt exportPrompt;
     ExportNameDialog exportDialog;
     ReplaceQuestion replaceQuestion;
 
     QTabWidget *pages;
-    quelm::panel::EyePositionPage *eyePosition;
-    quelm::panel::ReferencePage *reference;
-    quelm::panel::TargetPlanePage *targetPlane;
-    quelm::panel::OptionsPage *options;
+    panel::EyePositionPage *eyePosition;
+    panel::ReferencePage *reference;
+    panel::TargetPlanePage *targetPlane;
+    panel::OptionsPage *options;
 
   protected:
     void closeEvent(QCloseEvent *event) override;
@@ -97,10 +100,10 @@ class TFormMain : public QWidget, public quelm::panel::Shell {
     // This window and the display, whose placement the settings file holds.
     SettingsWindows settingsWindows();
 
-    quelm::panel::WidgetControls controls_;
+    panel::WidgetControls controls_;
     // The fields that failures named before this window named its own.
-    const quelm::panel::WidgetControls *previousFields_ = nullptr;
-    quelm::chain::ProgramState state_;
+    const panel::WidgetControls *previousFields_ = nullptr;
+    chain::ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
     bool endingSession_ = false;
@@ -109,3 +112,5 @@ class TFormMain : public QWidget, public quelm::panel::Shell {
     // The settings file was not read on purpose (its kind, its size, its encoding).
     bool settingsRefused_ = false;
 };
+
+} // namespace quelm::app

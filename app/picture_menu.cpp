@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <memory>
 
+namespace quelm::app {
+
 using namespace quelm::render;
 using namespace quelm::panel;
 
@@ -53,3 +55,5 @@ void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt 
         if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());
     });
 }
+
+} // namespace quelm::app

@@ -9,6 +9,8 @@
 class QContextMenuEvent;
 class QWidget;
 
+namespace quelm::app {
+
 // Asks where to save a picture; an empty name means the user cancelled.
 using PicturePrompt = std::function<QString()>;
 
@@ -21,4 +23,6 @@ PicturePrompt pictureDialog(QWidget *parent);
 // and "About Quelm…", which names the version and the settings file in use. The menu opens for the
 // mouse only, so no key gains a meaning; afterwards the window has the keyboard focus again.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const quelm::render::DisplayList &list, const QImage &bitmap, const QString &settingsPath);
+                 const render::DisplayList &list, const QImage &bitmap, const QString &settingsPath);
+
+} // namespace quelm::app

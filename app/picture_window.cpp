@@ -5,6 +5,8 @@
 #include <QCloseEvent>
 #include <QPainter>
 
+namespace quelm::app {
+
 using namespace quelm::render;
 using namespace quelm::panel;
 
@@ -66,3 +68,5 @@ void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
     pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap,
                 settingsFile ? settingsFile() : QString());
 }
+
+} // namespace quelm::app

@@ -8,11 +8,13 @@
 #include <QWidget>
 #include <functional>
 
+namespace quelm::app {
+
 // What a picture window shows: a bitmap of the control window's, the primitives it was rasterised
 // from, and the renderer that draws both anew for a client size.
 struct PictureSource {
     const QImage &bitmap;
-    const quelm::render::DisplayList &list;
+    const render::DisplayList &list;
     std::function<void(QSize client)> drawAt;
 };
 
@@ -48,3 +50,5 @@ class PictureWindow : public QWidget {
     QColor background_;
     PictureSource source_;
 };
+
+} // namespace quelm::app

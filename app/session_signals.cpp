@@ -12,8 +12,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using namespace quelm::panel;
-
 namespace {
 
 constexpr std::array caught{SIGTERM, SIGHUP, SIGINT};
@@ -38,6 +36,10 @@ bool ignoredAtStart(int signal)
 }
 
 } // namespace
+
+namespace quelm::app {
+
+using namespace quelm::panel;
 
 SessionSignals::SessionSignals(std::function<void(int)> onSignal, QObject *parent)
     : QObject(parent), onSignal_(std::move(onSignal))
@@ -92,3 +94,5 @@ void dismissDialogsForGood()
     for (QWidget *window : QApplication::topLevelWidgets())
         if (auto *dialog = qobject_cast<QDialog *>(window); dialog && dialog->isVisible()) dialog->reject();
 }
+
+} // namespace quelm::app

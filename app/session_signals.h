@@ -5,6 +5,8 @@
 
 class QSocketNotifier;
 
+namespace quelm::app {
+
 // The signals that end a session: SIGTERM (a logout, a shutdown), SIGHUP (the terminal that started
 // the program closed) and SIGINT (Ctrl-C in it). Only what is safe inside a signal handler may run
 // there, so the handler writes the signal's number into a pipe, and the event loop reads it from
@@ -35,3 +37,5 @@ void dismissDialogsForGood();
 
 // A message for the user, on standard error.
 void printMessage(const QString &message);
+
+} // namespace quelm::app

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <exception>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -149,3 +151,5 @@ void collectSettings(const Controls &controls, const SettingsWindows &windows, S
         document.setValue(k.section, k.key, v.toUtf8());
     }
 }
+
+} // namespace quelm::app

@@ -3,13 +3,15 @@
 #include <exception>
 
 class QWidget;
+
 namespace quelm::chain {
 class Controls;
 } // namespace quelm::chain
-
 namespace quelm::format {
 class SettingsDocument;
 } // namespace quelm::format
+
+namespace quelm::app {
 
 // The windows whose placement the settings file holds: the control window's place and the
 // display's outer size. Either may be missing; its keys are then not applied, and collected as
@@ -23,10 +25,12 @@ struct SettingsWindows {
 // loading. A missing key, or an integer or boolean that does not read as an integer, takes its
 // default. One key that fails does not stop the others: the first failure is returned, for the
 // caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
-std::exception_ptr applySettings(const quelm::format::SettingsDocument &document,
-                                 quelm::chain::Controls &controls, const SettingsWindows &windows);
+std::exception_ptr applySettings(const format::SettingsDocument &document, chain::Controls &controls,
+                                 const SettingsWindows &windows);
 
 // The controls and the windows' placement written into the document, key by key in the order of
 // the file.
-void collectSettings(const quelm::chain::Controls &controls, const SettingsWindows &windows,
-                     quelm::format::SettingsDocument &document);
+void collectSettings(const chain::Controls &controls, const SettingsWindows &windows,
+                     format::SettingsDocument &document);
+
+} // namespace quelm::app

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::chain;
 
@@ -92,3 +94,5 @@ std::vector<const SettingKey *> settingsLoadOrder()
     }
     return order;
 }
+
+} // namespace quelm::app

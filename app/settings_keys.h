@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace quelm::app {
+
 // What a key's value is written as: an integer, a tick as 1 or 0, or an edit's text.
 enum class SettingType { Integer, Boolean, Text };
 
@@ -17,7 +19,7 @@ struct SettingKey {
     const char *key;
     SettingType type;
     SettingTarget target;
-    quelm::chain::Ctl control;
+    chain::Ctl control;
     // The value a missing key takes: a number for integer and boolean keys, a text for texts.
     int defaultNumber;
     const char *defaultText;
@@ -33,3 +35,5 @@ std::span<const SettingKey> settingKeys();
 // comes before the positions: applied after them, the form's Donders' law would already have
 // replaced a stored free torsion by the law's torsion.
 std::vector<const SettingKey *> settingsLoadOrder();
+
+} // namespace quelm::app

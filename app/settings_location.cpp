@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace quelm::app {
+
 QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment)
 {
     const QFileInfo exe(executablePath);
@@ -44,3 +46,5 @@ void makeSettingsFolder(const QString &settingsPath)
     // A folder that cannot be made is reported by the writing, which names the file.
     QDir().mkpath(QFileInfo(settingsPath).absolutePath());
 }
+
+} // namespace quelm::app

@@ -3,6 +3,8 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+namespace quelm::app {
+
 // Where the settings file is read and written, decided once at start: beside the executable and
 // named after it with ".ini", where that file can be written, or made when it is not there yet;
 // otherwise "Quelm/quelm.ini" in the user's configuration folder ($XDG_CONFIG_HOME, by default
@@ -19,3 +21,5 @@ QString settingsWritePath(const QString &settingsPath);
 
 // The user's configuration folder need not exist yet: it is made before the settings are written.
 void makeSettingsFolder(const QString &settingsPath);
+
+} // namespace quelm::app

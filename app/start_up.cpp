@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -81,3 +83,5 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
     gate->open();
     return w;
 }
+
+} // namespace quelm::app

@@ -3,6 +3,8 @@
 #include <QString>
 #include <memory>
 
+namespace quelm::app {
+
 class TFormDisplay;
 class TFormEyes;
 class TFormMain;
@@ -29,3 +31,5 @@ struct StartOptions {
 
 // Creates the windows, shows them, applies the settings file and places the windows side by side.
 std::unique_ptr<Windows> startUp(const StartOptions &options);
+
+} // namespace quelm::app

@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace quelm::app {
+
 QMargins frameMargins(const QWidget &window)
 {
     const QWindow *handle = window.windowHandle();
@@ -28,3 +30,5 @@ void setOuterMinimum(QWidget &window, QSize outer)
     const QMargins m = frameMargins(window);
     window.setMinimumSize(outer.shrunkBy(m).expandedTo(QSize(0, 0)));
 }
+
+} // namespace quelm::app

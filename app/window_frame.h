@@ -5,6 +5,8 @@
 
 class QWidget;
 
+namespace quelm::app {
+
 // The sizes and places the program speaks of are outer rectangles, frame included; Qt places a
 // window's client area. The frame is asked of the window system each time, since a window manager
 // may frame a window, or frame it anew, at any moment after it is shown (without one the frame is
@@ -16,3 +18,5 @@ QRect outerRect(const QWidget &window);
 void setOuterRect(QWidget &window, const QRect &outer);
 // Qt holds a minimum for the client area; the frame comes off the outer minimum.
 void setOuterMinimum(QWidget &window, QSize outer);
+
+} // namespace quelm::app

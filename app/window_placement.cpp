@@ -11,6 +11,8 @@
 #include <utility>
 #include <xcb/xcb.h>
 
+namespace quelm::app {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
@@ -151,3 +153,5 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
     }
     return false;
 }
+
+} // namespace quelm::app

@@ -7,6 +7,9 @@
 #include <array>
 
 class QWidget;
+
+namespace quelm::app {
+
 class TFormMain;
 
 // Places the three windows at start, and places them again whenever the window manager frames
@@ -63,3 +66,5 @@ class WindowPlacement : public QObject, public QAbstractNativeEventFilter {
     bool following_ = true;
     bool checkPending_ = false;
 };
+
+} // namespace quelm::app

@@ -22,6 +22,7 @@ using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::panel;
+using namespace quelm::app;
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <QtTest>
 #include <unistd.h>
 
+using namespace quelm::app;
+
 namespace {
 
 enum class Beside { None, Writable, ReadOnly };

@@ -19,6 +19,7 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
+using namespace quelm::app;
 
 namespace {
 

@@ -13,6 +13,7 @@
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::app;
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"

@@ -12,13 +12,13 @@ class SettingsDocument;
 
 // A key's value given on the command line, as the text the settings file would hold.
 struct SettingChange {
-    const SettingKey *key = nullptr;
+    const quelm::app::SettingKey *key = nullptr;
     QString value;
 };
 
 // A key varied over a run of frames: from one value to another in COUNT even steps.
 struct SettingSweep {
-    const SettingKey *key = nullptr;
+    const quelm::app::SettingKey *key = nullptr;
     double from = 0;
     double to = 0;
     int count = 1;
@@ -46,7 +46,7 @@ void checkSettingArguments(const std::vector<SettingChange> &changes,
                            const std::vector<SettingSweep> &sweeps);
 
 // "SECTION.KEY" as the file spells them.
-QString settingName(const SettingKey &key);
+QString settingName(const quelm::app::SettingKey &key);
 
 // Frame k's value, from 1: from + (k − 1)(to − from)/(count − 1), both ends exactly.
 double sweepNumber(const SettingSweep &sweep, int frame);

@@ -16,7 +16,7 @@ struct Program {
     QTemporaryDir dir;
     QStringList reports;
     quelm::panel::guard::Reporter previous;
-    std::unique_ptr<Windows> windows;
+    std::unique_ptr<quelm::app::Windows> windows;
 
     explicit Program(const QByteArray &settings = {})
     {
@@ -27,14 +27,14 @@ struct Program {
             f.open(QIODevice::WriteOnly);
             f.write(settings);
         }
-        windows = startUp(StartOptions{false, path});
+        windows = quelm::app::startUp(quelm::app::StartOptions{false, path});
     }
     ~Program()
     {
         windows.reset();
         quelm::panel::guard::setReporter(previous);
     }
-    TFormMain &main() { return *windows->main; }
+    quelm::app::TFormMain &main() { return *windows->main; }
     quelm::chain::Controls &c() { return windows->main->controls(); }
     quelm::chain::ProgramState &state() { return windows->main->state(); }
     // Runs a user action inside the error boundary, as an event would.

@@ -15,6 +15,7 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
+using namespace quelm::app;
 
 namespace {
 
