@@ -3,6 +3,7 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
+#include "app/session_signals.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
 #include "chain/compute_angles.h"
@@ -45,6 +46,7 @@ TFormMain::TFormMain()
     pages->addTab(targetPlane, QStringLiteral("Target Plane"));
     pages->addTab(options, QStringLiteral("Options"));
     pages->setCurrentWidget(targetPlane);
+    previousFields_ = guard::setFields(&controls_);
 
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
@@ -55,7 +57,13 @@ TFormMain::TFormMain()
     };
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // Failures name the fields of the window made before this one again, unless a later one named
+    // its own.
+    const WidgetControls *current = guard::setFields(previousFields_);
+    if (current != &controls_) guard::setFields(current);
+}
 
 // The creation handler. The members' initialisers set everything it stands for: both bitmaps
 // empty until the first repaint sizes them, displayScale 5.0, copyingToReference clear.
@@ -65,6 +73,8 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 {
     FormEyes = eyes;
     FormDisplay = display;
+    for (PictureWindow *window : {static_cast<PictureWindow *>(eyes), static_cast<PictureWindow *>(display)})
+        if (window) window->settingsFile = [this] { return settingsPath; };
 }
 
 QString TFormMain::askExportName()
@@ -168,15 +178,39 @@ void TFormMain::closeEvent(QCloseEvent *event)
 {
     FormDestroy();
     event->accept();
-    QCoreApplication::quit();
+    QCoreApplication::exit(exitStatus_);
 }
 
-// The settings are written while all windows still exist; the bitmaps go after them.
+void TFormMain::endSession()
+{
+    endingSession_ = true;
+    dismissDialogsForGood();
+    // Once the dialogs' loops have returned, as after the user's own close.
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// The settings are written while all windows still exist; the bitmaps go after them. A failed
+// write ends the program with status 1, so that a script or a session that started it can tell.
 void TFormMain::FormDestroy()
 {
     if (destroyed_) return;
     destroyed_ = true;
-    guard::run([this] { saveIniFile(); });
+    // Until the write has succeeded, a close that comes meanwhile (a signal while the error box is
+    // open) ends the program as a failed one.
+    exitStatus_ = 1;
+    if (endingSession_) {
+        try {
+            saveIniFile();
+            exitStatus_ = 0;
+        } catch (...) {
+            printMessage(guard::describe(std::current_exception()));
+        }
+    } else {
+        guard::run([this] {
+            saveIniFile();
+            exitStatus_ = 0;
+        });
+    }
     eyesBitmap = QImage();
     displayBitmap = QImage();
 }

@@ -48,6 +48,10 @@ class TFormMain : public QWidget, public Shell {
     void refreshDisplay() override;
     void FullRefresh() override;
     void AlignForms();
+    // Ending the session (a logout, a closed terminal, Ctrl-C) closes this window as the user does,
+    // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
+    // failure to write the settings goes to standard error.
+    void endSession();
     // Reads the settings file and applies it to the controls (applySettings).
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
@@ -82,7 +86,12 @@ class TFormMain : public QWidget, public Shell {
     QString askExportName();
 
     WidgetControls controls_;
+    // The fields that failures named before this window named its own.
+    const WidgetControls *previousFields_ = nullptr;
     ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
+    bool endingSession_ = false;
+    // What the program ends with: 1 when the settings could not be written.
+    int exitStatus_ = 0;
 };

@@ -10,12 +10,18 @@ QString settingsLocation(const QString &executablePath, const QProcessEnvironmen
     const QFileInfo file(beside);
     if (file.exists() ? file.isWritable() : QFileInfo(exe.absolutePath()).isWritable()) return beside;
 
+    const QString user = userSettingsLocation(environment);
+    // Nowhere else to go: writing beside the executable then reports what failed.
+    return user.isEmpty() ? beside : user;
+}
+
+QString userSettingsLocation(const QProcessEnvironment &environment)
+{
     // A relative XDG_CONFIG_HOME is to be ignored, as the base-directory convention says.
     QString config = environment.value(QStringLiteral("XDG_CONFIG_HOME"));
     if (!QDir::isAbsolutePath(config)) {
         const QString home = environment.value(QStringLiteral("HOME"));
-        // Nowhere else to go: writing beside the executable then reports what failed.
-        if (!QDir::isAbsolutePath(home)) return beside;
+        if (!QDir::isAbsolutePath(home)) return QString();
         config = home + QStringLiteral("/.config");
     }
     return QDir::cleanPath(config + QStringLiteral("/Quelm/quelm.ini"));

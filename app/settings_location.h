@@ -9,5 +9,9 @@
 // ~/.config), so that a copy installed into a folder of the system still keeps its settings.
 QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment);
 
+// The file in the user's configuration folder; empty when the environment names no absolute one
+// (neither XDG_CONFIG_HOME nor HOME).
+QString userSettingsLocation(const QProcessEnvironment &environment);
+
 // The user's configuration folder need not exist yet: it is made before the settings are written.
 void makeSettingsFolder(const QString &settingsPath);

@@ -9,5 +9,5 @@
 // written without a minus sign.
 QString formatFloat(const char *pattern, double value);
 
-// The decimal separator of the user's locale, used for writing and reading numbers alike.
+// The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();

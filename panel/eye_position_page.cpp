@@ -1,5 +1,6 @@
 #include "panel/eye_position_page.h"
 
+#include "chain/control_values.h"
 #include "chain/program_state.h"
 #include "format/number_format.h"
 #include "panel/guard.h"
@@ -42,11 +43,17 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     g->addWidget(MagREY, 2, 2);
     g->setColumnStretch(3, 1);
     for (QLineEdit *e : {MagLEX, MagLEY, MagREX, MagREY}) e->setEnabled(false);
+    MagLEX->setAccessibleName(QStringLiteral("Left Eye X"));
+    MagLEY->setAccessibleName(QStringLiteral("Left Eye Y"));
+    MagREX->setAccessibleName(QStringLiteral("Right Eye X"));
+    MagREY->setAccessibleName(QStringLiteral("Right Eye Y"));
     page->addStretch(1);
 
     scaleCaption = new QLabel(QStringLiteral("Scale"));
-    SetScale = makeScrollBar(60, 600, 300, 1, 1);
+    const ScrollRange scale = scrollRange(Ctl::SetScale);
+    SetScale = makeScrollBar(scale.minimum, scale.maximum, 300, 1, 1);
     Magni = makeValueEdit(QStringLiteral("5"));
+    Magni->setAccessibleName(scaleCaption->text());
 
     const std::pair<Ctl, QWidget *> bindings[] = {
         {Ctl::ActivateMag, ActivateMag},

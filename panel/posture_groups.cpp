@@ -1,5 +1,6 @@
 #include "panel/posture_groups.h"
 
+#include "chain/control_values.h"
 #include "format/number_format.h"
 #include "panel/page_layout.h"
 #include "panel/widget_controls.h"
@@ -16,11 +17,13 @@ QString halfDegreesText(int position)
 
 namespace {
 
-PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, int minimum, int maximum,
+PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const PostureRow &names,
                          const QString &hint)
 {
+    const ScrollRange range = scrollRange(names.scroll);
     PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(QStringLiteral("0")),
-                        makeScrollBar(minimum, maximum, 0, 1, 8, hint)};
+                        makeScrollBar(range.minimum, range.maximum, 0, 1, 8, hint)};
+    w.edit->setAccessibleName(w.label->text());
     grid->addWidget(w.label, row, 0);
     grid->addWidget(w.edit, row, 1);
     grid->addWidget(w.scroll, row, 2, 1, 3);
@@ -35,18 +38,18 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     QGridLayout *g = nullptr;
 
     p.horizontal = makeGroup(QStringLiteral("Horizontal Eye Position"), page, &g);
-    p.horVersion = addRow(g, 0, "Version", -80, 80, QStringLiteral("Set horizontal version"));
-    p.horVergence = addRow(g, 1, "Vergence", 0, 80, QStringLiteral("Set horizontal vergence"));
+    p.horVersion = addRow(g, 0, "Version", names.horVersion, QStringLiteral("Set horizontal version"));
+    p.horVergence = addRow(g, 1, "Vergence", names.horVergence, QStringLiteral("Set horizontal vergence"));
     g->setColumnStretch(2, 1);
 
     p.vertical = makeGroup(QStringLiteral("Vertical Eye Position"), page, &g);
-    p.verVersion = addRow(g, 0, "Version", -80, 80, QStringLiteral("Set vertical version"));
-    p.verVergence = addRow(g, 1, "Vergence", -80, 80, QStringLiteral("Set vertical vergence"));
+    p.verVersion = addRow(g, 0, "Version", names.verVersion, QStringLiteral("Set vertical version"));
+    p.verVergence = addRow(g, 1, "Vergence", names.verVergence, QStringLiteral("Set vertical vergence"));
     g->setColumnStretch(2, 1);
 
     p.torsional = makeGroup(QStringLiteral("Torsional Eye Position"), page, &g);
-    p.torVersion = addRow(g, 0, "Version", -180, 180, QStringLiteral("Set torsional version"));
-    p.torVergence = addRow(g, 1, "Vergence", -180, 180, QStringLiteral("Set torsional vergence"));
+    p.torVersion = addRow(g, 0, "Version", names.torVersion, QStringLiteral("Set torsional version"));
+    p.torVergence = addRow(g, 1, "Vergence", names.torVergence, QStringLiteral("Set torsional vergence"));
     p.torVersion.scroll->setEnabled(false);
     p.torVergence.scroll->setEnabled(false);
 
@@ -55,10 +58,11 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     p.useDonders->setPartner(p.custom);
     p.custom->setPartner(p.useDonders);
     p.useDonders->setSelected(true);
-    p.pickDonders = makeScrollBar(0, 100, 0, 1, 1);
+    const ScrollRange pick = scrollRange(names.pickDonders);
+    p.pickDonders = makeScrollBar(pick.minimum, pick.maximum, 0, 1, 1);
     p.listingLabel = new QLabel(QStringLiteral("Listing"));
     p.l2Label = new QLabel(QStringLiteral("L2"));
-    p.dondersAmount = new QLabel(QStringLiteral("0.00"));
+    p.dondersAmount = new QLabel(formatFloat("0.00", 0.0));
     p.dondersAmount->setAlignment(Qt::AlignCenter);
     g->addWidget(p.useDonders, 2, 0, 1, 2);
     g->addWidget(p.listingLabel, 2, 2);

@@ -5,6 +5,7 @@
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
+#include "format/number_parse.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "panel/guard.h"
@@ -13,10 +14,13 @@
 #include "tools/render_options.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <optional>
@@ -24,10 +28,15 @@
 
 namespace {
 
-// A failure of the run, as one line.
+// A failure of the run, as one line, and the exit status it ends with: 2 where the arguments asked
+// for what cannot be done, 1 otherwise.
 class RenderFailure : public std::runtime_error {
   public:
-    explicit RenderFailure(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit RenderFailure(const QString &message, int status = 1)
+        : std::runtime_error(message.toStdString()), status(status)
+    {
+    }
+    int status;
 };
 
 void endProgress();
@@ -124,11 +133,6 @@ void checkWritable(const QStringList &files)
     if (!lines.isEmpty()) throw RenderFailure(lines.join('\n'));
 }
 
-QString sizeText(QSize s)
-{
-    return QStringLiteral("%1x%2").arg(s.width()).arg(s.height());
-}
-
 // The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
 // they are: every size from 1 × 1 up to the largest a window may have is drawn.
 void resizeWindow(QWidget &window, QSize size, const char *option)
@@ -145,6 +149,70 @@ void checkBitmap(const QImage &bitmap, QSize size)
 {
     if (bitmap.size() != size)
         throw RenderFailure(QStringLiteral("cannot make a picture of %1 pixels").arg(sizeText(size)));
+}
+
+// A sweep writes its frames under numbered names; frames of another sweep under the same names,
+// numbered past this one's or with another number of digits, would be taken for this one's by
+// whatever reads them all (a video made of conv-%04d.png). Refused before anything is drawn.
+void checkNoOtherFrames(const RenderOptions &o)
+{
+    if (o.sweeps.empty()) return;
+    const int count = o.frames();
+    const int digits = static_cast<int>(frameSuffix(1, count).size()) - 1;
+    // Each output as the text before the frame's number and the text after it.
+    std::vector<std::pair<QString, QString>> patterns;
+    for (const QString &picture : {o.display, o.eyes})
+        if (!picture.isEmpty())
+            patterns.emplace_back(withoutExtension(picture), picture.mid(withoutExtension(picture).size()));
+    if (!o.exportBase.isEmpty())
+        for (const char *ext : {".pla", ".epi"}) patterns.emplace_back(o.exportBase, QLatin1String(ext));
+    if (!o.csvBase.isEmpty())
+        for (const char *ext : {"-plane.csv", "-epipolar.csv"})
+            patterns.emplace_back(o.csvBase, QLatin1String(ext));
+
+    // Compared by number, the digits without their leading zeros; then by name.
+    struct Left {
+        QString digits, path;
+        bool operator<(const Left &other) const
+        {
+            if (digits.size() != other.digits.size()) return digits.size() < other.digits.size();
+            if (digits != other.digits) return digits < other.digits;
+            return path < other.path;
+        }
+    };
+    std::vector<Left> left;
+    for (const auto &[before, after] : patterns) {
+        const QFileInfo base(before);
+        const QRegularExpression frame(QLatin1Char('^') + QRegularExpression::escape(base.fileName()) +
+                                       QStringLiteral("-([0-9]{4,})") + QRegularExpression::escape(after) +
+                                       QLatin1Char('$'));
+        const QStringList names =
+            base.dir().entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            const QRegularExpressionMatch m = frame.match(name);
+            if (!m.hasMatch()) continue;
+            const QString number = m.captured(1);
+            if (number.size() == digits) {
+                const int k = number.toInt();
+                if (k >= 1 && k <= count) continue;
+            }
+            qsizetype zeros = 0;
+            while (zeros < number.size() - 1 && number[zeros] == '0') ++zeros;
+            left.push_back({number.mid(zeros), before.left(before.size() - base.fileName().size()) + name});
+        }
+    }
+    if (left.empty()) return;
+    const Left &first = *std::min_element(left.begin(), left.end());
+    const QString others = left.size() == 1   ? QString()
+                           : left.size() == 2 ? QStringLiteral(" and 1 more frame")
+                                              : QStringLiteral(" and %1 more frames").arg(left.size() - 1);
+    throw RenderFailure(
+        QStringLiteral("'%1'%2 of another sweep would be mixed with the %3 frames of this one "
+                       "(numbered %4 to %5): remove the other sweep's frames, or give this "
+                       "sweep's outputs other names, and run it again")
+            .arg(first.path, others)
+            .arg(count)
+            .arg(frameSuffix(1, count).mid(1), frameSuffix(count, count).mid(1)));
 }
 
 // One run: the settings file loaded by the program's start-up, the pictures drawn at their sizes,
@@ -165,6 +233,8 @@ void renderFrame(const RenderOptions &o, const QString &settings)
     TFormMain &main = *w->main;
 
     const QSize displaySize = o.displaySize.value_or(w->display->size());
+    if (const QString problem = pictureSizeProblem(displaySize); !problem.isEmpty())
+        throw RenderFailure(QStringLiteral("the display's size: %1").arg(problem));
     resizeWindow(*w->display, displaySize, "--display-size");
     resizeWindow(*w->eyes, o.eyesSize, "--eyes-size");
     step([&] { main.FullRefresh(); });
@@ -249,12 +319,81 @@ void endProgress()
     progressShown = false;
 }
 
+const SettingKey &keyFor(SettingTarget target)
+{
+    const std::span<const SettingKey> keys = settingKeys();
+    return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
+}
+
+bool isDisplaySize(const SettingKey *key)
+{
+    return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
+}
+
+// A frame's settings as the program loads them. A size given with --display-size is the one the
+// start-up draws at as well, so that the size in the file is not drawn at all.
+SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
+{
+    SettingsDocument document(bytes);
+    applySettingChanges(document, frame.changes);
+    if (frame.displaySize) {
+        const SettingKey &width = keyFor(SettingTarget::DisplayWidth),
+                         &height = keyFor(SettingTarget::DisplayHeight);
+        document.setValue(width.section, width.key, QByteArray::number(frame.displaySize->width()));
+        document.setValue(height.section, height.key, QByteArray::number(frame.displaySize->height()));
+    }
+    return document;
+}
+
+// The display's size as the start-up gives it from the settings: the stored outer size (offscreen
+// a window has no frame) within the window's minimum and its maximum, the tool's screen being as
+// large as a window may be. An integer that does not read takes the default, as in loading.
+QSize storedDisplaySize(const SettingsDocument &document)
+{
+    auto extent = [&](SettingTarget target, int minimum) {
+        const SettingKey &k = keyFor(target);
+        const std::optional<QByteArray> v = document.value(k.section, k.key);
+        const int n = v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
+        return std::clamp(n, minimum, QWIDGETSIZE_MAX);
+    };
+    return {extent(SettingTarget::DisplayWidth, TFormDisplay::minimumOuterSize.width()),
+            extent(SettingTarget::DisplayHeight, TFormDisplay::minimumOuterSize.height())};
+}
+
+// Before anything is drawn: the start-up draws the display at its stored size, and a size beyond
+// what a picture may have would take gigabytes. A size given on the command line is an argument
+// that cannot be used.
+void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
+{
+    if (o.displaySize) return; // refused with the argument
+    bool swept = false, set = false;
+    for (const SettingSweep &sw : o.sweeps) swept = swept || isDisplaySize(sw.key);
+    for (const SettingChange &c : o.changes) set = set || isDisplaySize(c.key);
+    const int frames = swept ? o.frames() : 1;
+    for (int k = 1; k <= frames; ++k) {
+        const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)));
+        const QString problem = pictureSizeProblem(size);
+        if (problem.isEmpty()) continue;
+        if (swept)
+            throw RenderFailure(QStringLiteral("the display's size in frame %1 of %2: %3")
+                                    .arg(k)
+                                    .arg(o.frames())
+                                    .arg(problem),
+                                2);
+        if (set)
+            throw RenderFailure(QStringLiteral("the display's size given with --set: %1").arg(problem), 2);
+        throw RenderFailure(QStringLiteral("the display's size in the settings file: %1").arg(problem));
+    }
+}
+
 // Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
 // fresh start-up. Gives the signal that stopped the run, or 0.
 int render(const RenderOptions &o)
 {
     const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
+    checkDisplaySizes(bytes, o);
     checkWritable(outputFiles(o));
+    checkNoOtherFrames(o);
     QTemporaryDir dir;
     if (!dir.isValid()) throw RenderFailure(QStringLiteral("cannot make a temporary folder"));
     const QString settings = dir.filePath(QStringLiteral("quelm.ini"));
@@ -270,10 +409,8 @@ int render(const RenderOptions &o)
         }
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
-        SettingsDocument document(bytes);
-        applySettingChanges(document, frame.changes);
         try {
-            replaceFile(settings, document.bytes());
+            replaceFile(settings, frameSettings(bytes, frame).bytes());
             renderFrame(frame, settings);
             if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.sweeps, k));
         } catch (const std::exception &e) {
@@ -292,6 +429,11 @@ int main(int argc, char **argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     RenderOptions options;
+    // Without arguments there is nothing to draw: a person trying the tool gets the usage.
+    if (arguments.isEmpty()) {
+        std::fputs(renderUsage, stderr);
+        return 2;
+    }
     try {
         options = parseRenderOptions(arguments);
     } catch (const UsageError &e) {
@@ -300,6 +442,10 @@ int main(int argc, char **argv)
     }
     if (options.help) {
         std::fputs(renderUsage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs(renderVersion, stdout);
         return 0;
     }
 
@@ -315,6 +461,9 @@ int main(int argc, char **argv)
         QApplication::setApplicationName(QStringLiteral("Quelm"));
         try {
             stoppedBy = render(options);
+        } catch (const RenderFailure &e) {
+            printError(QString::fromStdString(e.what()));
+            return e.status;
         } catch (const std::exception &e) {
             printError(QString::fromStdString(e.what()));
             return 1;

@@ -3,8 +3,12 @@
 #include "format/number_format.h"
 #include "render/picture_file.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QWidget>
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
@@ -24,16 +28,44 @@ const char *const renderUsage =
     "                      what each row stands for, at full precision and with a point\n"
     "  --set SECTION.KEY=VALUE\n"
     "                      give a key of the settings file this value, as if the file held it\n"
-    "                      (e.g. eye_position.HG=40, \"screen layout.display_width=800\")\n"
+    "                      (e.g. eye_position.HG=40, \"screen layout.display_width=800\"); it must\n"
+    "                      be a value the key's control takes: a position within its scroll bar's\n"
+    "                      range, 0 or 1 for a box or a radio button (1 clears the other button of\n"
+    "                      its pair), a number for an edit, a whole number where the program reads\n"
+    "                      one; plane_num_x, plane_num_y, cycl_slant_h, cycl_slant_v, plane_dh and\n"
+    "                      plane_dv may also be empty\n"
     "  --sweep SECTION.KEY=FROM:TO:COUNT\n"
     "                      draw COUNT frames, the key going from FROM to TO in even steps\n"
     "                      (integers rounded half away from zero); several sweeps go together\n"
     "                      and need the same COUNT. Every output gets the frame's number:\n"
     "                      conv.png gives conv-0001.png, --export data gives data-0001.pla;\n"
     "                      BASE-sweep.csv lists the frames' values (BASE: that of --csv, else\n"
-    "                      --export, else the --display or --eyes path without its extension)\n"
+    "                      --export, else the --display or --eyes path without its extension).\n"
+    "                      Frames of another sweep under the same names are refused.\n"
     "  --help              print this text\n"
-    "Any size from 1x1 up to 16777215x16777215 is drawn, as far as memory allows.\n";
+    "  --version           print the version\n"
+    "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high.\n";
+
+const char *const renderVersion = "quelm-render " QUELM_VERSION "\n";
+
+QString sizeText(QSize size)
+{
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
+QString pictureSizeProblem(QSize size)
+{
+    const qint64 pixels = qint64{size.width()} * size.height();
+    if (pixels > maxPicturePixels)
+        return QStringLiteral("a picture of %1 has %2 pixels; it may have at most %3 (16384x16384)")
+            .arg(sizeText(size))
+            .arg(pixels)
+            .arg(maxPicturePixels);
+    if (size.width() > QWIDGETSIZE_MAX || size.height() > QWIDGETSIZE_MAX)
+        return QStringLiteral("%1 is above the window's maximum size %2")
+            .arg(sizeText(size), sizeText(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    return {};
+}
 
 QSize parseSize(const QString &option, const QString &text)
 {
@@ -45,10 +77,73 @@ QSize parseSize(const QString &option, const QString &text)
     if (!okW || !okH || w <= 0 || h <= 0)
         throw UsageError(
             QStringLiteral("%1 needs a size WxH of two positive integers, not '%2'").arg(option, text));
-    return QSize(w, h);
+    const QSize size(w, h);
+    if (const QString problem = pictureSizeProblem(size); !problem.isEmpty())
+        throw UsageError(QStringLiteral("%1 %2: %3").arg(option, text, problem));
+    return size;
 }
 
 namespace {
+
+struct Output {
+    const char *option;
+    QString path;
+};
+
+// Every file the run writes, in every frame, with the option that names it; the sweep's table
+// last.
+std::vector<Output> outputs(const RenderOptions &options)
+{
+    std::vector<Output> files;
+    for (int k = 1; k <= options.frames(); ++k) {
+        const RenderOptions f = frameOptions(options, k);
+        if (!f.display.isEmpty()) files.push_back({"--display", f.display});
+        if (!f.eyes.isEmpty()) files.push_back({"--eyes", f.eyes});
+        if (!f.exportBase.isEmpty()) {
+            files.push_back({"--export", f.exportBase + QLatin1String(".pla")});
+            files.push_back({"--export", f.exportBase + QLatin1String(".epi")});
+        }
+        if (!f.csvBase.isEmpty()) {
+            files.push_back({"--csv", f.csvBase + QLatin1String("-plane.csv")});
+            files.push_back({"--csv", f.csvBase + QLatin1String("-epipolar.csv")});
+        }
+    }
+    if (!options.sweeps.empty() && !files.empty()) files.push_back({"--sweep", sweepTablePath(options)});
+    return files;
+}
+
+// Two outputs written to one file would leave only the last. Paths are compared as the system
+// finds them: "x.png", "./x.png" and "sub/../x.png" are one file, and so are the same name in a
+// folder and in a link to it.
+void checkDistinctOutputs(const RenderOptions &options)
+{
+    QHash<QString, QString> folders; // as given, as found
+    QHash<QString, const Output *> seen;
+    const std::vector<Output> files = outputs(options);
+    for (const Output &o : files) {
+        const QFileInfo info(o.path);
+        const QString given = info.absolutePath();
+        auto folder = folders.find(given);
+        if (folder == folders.end()) {
+            const QString canonical = QFileInfo(given).canonicalFilePath();
+            folder = folders.insert(given, canonical.isEmpty() ? QDir::cleanPath(given) : canonical);
+        }
+        const QString file = *folder + QLatin1Char('/') + info.fileName();
+        if (const auto other = seen.constFind(file); other != seen.constEnd()) {
+            const QString same =
+                (*other)->path == o.path
+                    ? QStringLiteral("'%1'").arg(o.path)
+                    : QStringLiteral("one file, as '%1' and as '%2'").arg((*other)->path, o.path);
+            const QString options =
+                qstrcmp((*other)->option, o.option) == 0
+                    ? QStringLiteral("%1 writes %2 twice").arg(QLatin1String(o.option), same)
+                    : QStringLiteral("%1 and %2 both write %3")
+                          .arg(QLatin1String((*other)->option), QLatin1String(o.option), same);
+            throw UsageError(QStringLiteral("%1; each output needs a file of its own").arg(options));
+        }
+        seen.insert(file, &o);
+    }
+}
 
 QString picturePath(const QString &option, const QString &path)
 {
@@ -76,6 +171,10 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
         }
         if (name == QLatin1String("--help") && !value) {
             o.help = true;
+            continue;
+        }
+        if (name == QLatin1String("--version") && !value) {
+            o.version = true;
             continue;
         }
         if (!valued.contains(name))
@@ -113,6 +212,7 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
         throw UsageError(
             QStringLiteral("--sweep writes its frames with --display, --eyes, --export or --csv, "
                            "and none is given"));
+    checkDistinctOutputs(o);
     return o;
 }
 
@@ -147,15 +247,6 @@ QString sweepTablePath(const RenderOptions &sweep)
 QStringList outputFiles(const RenderOptions &options)
 {
     QStringList files;
-    for (int k = 1; k <= options.frames(); ++k) {
-        const RenderOptions f = frameOptions(options, k);
-        for (const QString &p : {f.display, f.eyes})
-            if (!p.isEmpty()) files << p;
-        if (!f.exportBase.isEmpty())
-            files << f.exportBase + QLatin1String(".pla") << f.exportBase + QLatin1String(".epi");
-        if (!f.csvBase.isEmpty())
-            files << f.csvBase + QLatin1String("-plane.csv") << f.csvBase + QLatin1String("-epipolar.csv");
-    }
-    if (!options.sweeps.empty() && !files.isEmpty()) files << sweepTablePath(options);
+    for (const Output &o : outputs(options)) files << o.path;
     return files;
 }

@@ -11,6 +11,7 @@
 // What quelm-render was asked to do.
 struct RenderOptions {
     bool help = false;
+    bool version = false;
     QString settings;                 // empty: no file, every key at its default
     std::optional<QSize> displaySize; // none: the size the settings file gives the display
     QSize eyesSize{300, 160};
@@ -33,7 +34,7 @@ class UsageError : public std::runtime_error {
 };
 
 // Options come as "--name VALUE" or "--name=VALUE", each at most once but --set and --sweep;
-// anything else is refused.
+// anything else is refused, and so are two outputs that name the same file.
 RenderOptions parseRenderOptions(const QStringList &arguments);
 
 // Frame k of a sweep, from 1, as a run of its own: the frame's values set, and every output
@@ -48,7 +49,18 @@ QString sweepTablePath(const RenderOptions &sweep);
 // Every file the run writes, in every frame, and the sweep's table.
 QStringList outputFiles(const RenderOptions &options);
 
-// A size "WxH" of two positive integers.
+// A size "WxH" of two positive integers, of a picture that can be drawn (pictureSizeProblem).
 QSize parseSize(const QString &option, const QString &text);
 
+// The most pixels a picture may have: 16384 × 16384, 1 GiB of bitmap.
+constexpr qint64 maxPicturePixels = qint64{1} << 28;
+
+// Why a picture of this size cannot be drawn, or nothing: more pixels than maxPicturePixels, or
+// wider or higher than a window may be.
+QString pictureSizeProblem(QSize size);
+
+// "WxH".
+QString sizeText(QSize size);
+
 extern const char *const renderUsage;
+extern const char *const renderVersion;

@@ -1,5 +1,6 @@
 #include "tools/sweep.h"
 
+#include "chain/control_values.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
@@ -75,15 +76,90 @@ Named parseNamed(const char *option, const QString &argument, const char *form)
                          .arg(refused, key, QLatin1String(sectionName), keys.join(QLatin1String(", "))));
 }
 
-bool takesInteger(const SettingKey &key)
+// What a key's value goes to: a control's entry, or none for a window's placement, which takes
+// any integer.
+const ControlValue *valueOf(const SettingKey &key)
 {
-    return key.type != SettingType::Text;
+    return key.target == SettingTarget::Control ? controlValue(key.control) : nullptr;
 }
 
-QString integerHint(const SettingKey &key)
+// A key whose value is written as an integer: also a text that the program reads as one.
+bool takesInteger(const SettingKey &key)
 {
-    return key.type == SettingType::Boolean ? QStringLiteral("an integer (0 for no, any other for yes)")
-                                            : QStringLiteral("an integer");
+    const ControlValue *v = valueOf(key);
+    return key.type != SettingType::Text || (v && v->kind == ValueKind::WholeNumber);
+}
+
+// The values a key takes, in words.
+QString kindText(const SettingKey &key)
+{
+    const ControlValue *v = valueOf(key);
+    if (!v) return QStringLiteral("an integer");
+    const QString orNothing = v->mayBeEmpty ? QStringLiteral(" or nothing") : QString();
+    switch (v->kind) {
+    case ValueKind::Position:
+        return QStringLiteral("an integer from %1 to %2 (the range of its scroll bar)")
+            .arg(v->minimum)
+            .arg(v->maximum);
+    case ValueKind::Tick:
+    case ValueKind::Choice:
+        return QStringLiteral("0 or 1");
+    case ValueKind::Number:
+        return QStringLiteral("a number") + orNothing;
+    case ValueKind::WholeNumber:
+        return QStringLiteral("a whole number") + orNothing;
+    }
+    return {};
+}
+
+// The entry of a key that takes integers within a range: a scroll bar's, or 0 and 1 for a box or
+// a radio button.
+const ControlValue *rangeOf(const SettingKey &key)
+{
+    const ControlValue *v = valueOf(key);
+    return v && v->kind != ValueKind::Number && v->kind != ValueKind::WholeNumber ? v : nullptr;
+}
+
+// The integers a key takes: those of its range, else any within 32 bits.
+bool integerTaken(const SettingKey &key, double value)
+{
+    if (const ControlValue *v = rangeOf(key)) return value >= v->minimum && value <= v->maximum;
+    return value >= INT_MIN && value <= INT_MAX;
+}
+
+// Whether the value, as the reader finds it in the file, is one the key's control takes as it
+// stands: the program itself would clamp a position, read a tick of 7 as ticked, and meet a text
+// that is not a number only when it draws.
+bool taken(const SettingKey &key, const QString &value)
+{
+    const ControlValue *v = valueOf(key);
+    if (v && v->mayBeEmpty && value.isEmpty()) return true;
+    if (v && v->kind == ValueKind::Number) return tryParseFloat(value).has_value();
+    const std::optional<int> n = tryParseInt(value);
+    return n && integerTaken(key, *n);
+}
+
+// What the reader will find: the value as the document writes it and reads it back.
+QString asRead(const SettingKey &key, const QString &value)
+{
+    SettingsDocument written;
+    written.setValue(key.section, key.key, value.toUtf8());
+    return QString::fromUtf8(written.value(key.section, key.key).value_or(""));
+}
+
+// The settings key of a control.
+const SettingKey *keyOf(Ctl control)
+{
+    for (const SettingKey &k : settingKeys())
+        if (k.target == SettingTarget::Control && k.control == control) return &k;
+    return nullptr;
+}
+
+// The key of the other radio button of a pair, or nullptr for a key that is none.
+const SettingKey *partnerOf(const SettingKey &key)
+{
+    const ControlValue *v = valueOf(key);
+    return v && v->kind == ValueKind::Choice ? keyOf(v->partner) : nullptr;
 }
 
 // A value to the 15 significant digits that a double holds faithfully, in fixed notation with a
@@ -129,17 +205,9 @@ QString settingName(const SettingKey &key)
 SettingChange parseSettingChange(const QString &argument)
 {
     const Named named = parseNamed("--set", argument, "SECTION.KEY=VALUE");
-    if (takesInteger(*named.key)) {
-        // What the reader will find: the value as the document writes it and reads it back.
-        SettingsDocument written;
-        written.setValue(named.key->section, named.key->key, named.value.toUtf8());
-        const QString read =
-            QString::fromUtf8(written.value(named.key->section, named.key->key).value_or(""));
-        if (!tryParseInt(read))
-            throw UsageError(
-                QStringLiteral("--set '%1': %2 takes %3, not '%4'")
-                    .arg(argument, settingName(*named.key), integerHint(*named.key), named.value));
-    }
+    if (!taken(*named.key, asRead(*named.key, named.value)))
+        throw UsageError(QStringLiteral("--set '%1': %2 takes %3, not '%4'")
+                             .arg(argument, settingName(*named.key), kindText(*named.key), named.value));
     return {named.key, named.value};
 }
 
@@ -171,13 +239,60 @@ SettingSweep parseSettingSweep(const QString &argument)
     sweep.count = *count;
     if (!std::isfinite((sweep.to - sweep.from) * (sweep.count - 1)))
         throw UsageError(QStringLiteral("%1: the values lie too far apart").arg(refused));
-    if (takesInteger(*sweep.key))
-        for (double v : {sweep.from, sweep.to})
-            if (const double r = rounded(decimalText(v)); !(r >= INT_MIN && r <= INT_MAX))
-                throw UsageError(QStringLiteral("%1: %2 takes %3 within 32 bits")
-                                     .arg(refused, settingName(*sweep.key), integerHint(*sweep.key)));
+    if (!takesInteger(*sweep.key)) return sweep;
+    // The frames' values lie between the two ends.
+    for (int i = 0; i < 2; ++i) {
+        const double r = rounded(decimalText(*values[i]));
+        if (integerTaken(*sweep.key, r)) continue;
+        if (!rangeOf(*sweep.key))
+            throw UsageError(QStringLiteral("%1: %2 takes %3 within 32 bits")
+                                 .arg(refused, settingName(*sweep.key), kindText(*sweep.key)));
+        QString given = QStringLiteral("%1 '%2'").arg(QLatin1String(ends[i]), parts[i]);
+        if (r != *values[i]) given += QStringLiteral(" (which rounds to %1)").arg(QString::number(r, 'f', 0));
+        throw UsageError(QStringLiteral("%1: %2 takes %3, not %4")
+                             .arg(refused, settingName(*sweep.key), kindText(*sweep.key), given));
+    }
     return sweep;
 }
+
+namespace {
+
+// A radio button selected in a frame: a set value, or a swept one, of 1.
+std::optional<bool> selectedIn(const SettingKey *key, int frame, const std::vector<SettingChange> &changes,
+                               const std::vector<SettingSweep> &sweeps)
+{
+    for (const SettingChange &c : changes)
+        if (c.key == key) return tryParseInt(asRead(*key, c.value)) == 1;
+    for (const SettingSweep &s : sweeps)
+        if (s.key == key) return sweepValue(s, frame, QLatin1Char('.')) == QLatin1String("1");
+    return std::nullopt;
+}
+
+// Selecting one of a pair of radio buttons clears the other, so both cannot be selected.
+void checkPairs(const std::vector<SettingChange> &changes, const std::vector<SettingSweep> &sweeps)
+{
+    std::vector<const SettingKey *> given;
+    for (const SettingChange &c : changes) given.push_back(c.key);
+    for (const SettingSweep &s : sweeps) given.push_back(s.key);
+    const int frames = sweeps.empty() ? 1 : sweeps.front().count;
+    for (const SettingKey *key : given) {
+        const SettingKey *partner = partnerOf(*key);
+        // Each pair once, in the order of the file.
+        if (!partner || partner < key || std::find(given.begin(), given.end(), partner) == given.end())
+            continue;
+        for (int k = 1; k <= frames; ++k) {
+            if (selectedIn(key, k, changes, sweeps) != true ||
+                selectedIn(partner, k, changes, sweeps) != true)
+                continue;
+            QString where = sweeps.empty() ? QString() : QStringLiteral(" in frame %1").arg(k);
+            throw UsageError(QStringLiteral("%1 and %2 are a pair of radio buttons, only one of which "
+                                            "can be selected, and both are 1%3")
+                                 .arg(settingName(*key), settingName(*partner), where));
+        }
+    }
+}
+
+} // namespace
 
 void checkSettingArguments(const std::vector<SettingChange> &changes, const std::vector<SettingSweep> &sweeps)
 {
@@ -200,6 +315,7 @@ void checkSettingArguments(const std::vector<SettingChange> &changes, const std:
                                  .arg(settingName(*s.key))
                                  .arg(s.count));
     }
+    checkPairs(changes, sweeps);
 }
 
 double sweepNumber(const SettingSweep &sweep, int frame)
@@ -221,6 +337,15 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator)
 void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes)
 {
     for (const SettingChange &c : changes) document.setValue(c.key->section, c.key->key, c.value.toUtf8());
+    // As a click on a radio button does; the file's own value of the other one would otherwise
+    // select it again, since the two are applied one after the other.
+    for (const SettingChange &c : changes) {
+        const SettingKey *partner = partnerOf(*c.key);
+        const bool partnerGiven = std::any_of(
+            changes.begin(), changes.end(), [&](const SettingChange &other) { return other.key == partner; });
+        if (partner && !partnerGiven && tryParseInt(asRead(*c.key, c.value)) == 1)
+            document.setValue(partner->section, partner->key, "0");
+    }
 }
 
 QString frameSuffix(int frame, int count)

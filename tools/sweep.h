@@ -26,16 +26,20 @@ constexpr int maxSweepFrames = 10000;
 
 // "SECTION.KEY=VALUE" as --set takes it. Section and key are matched as the settings file's reader
 // matches them (blanks around them left out, ASCII case ignored); the key is the one after the
-// last dot, since keys have none and a section may have blanks. An integer or boolean key must be
-// given an integer as the reader reads one. Throws a UsageError naming the argument.
+// last dot, since keys have none and a section may have blanks. The value must be one the key's
+// control takes as it stands (chain/control_values.h): a scroll bar's position within its range,
+// 0 or 1 for a check box or a radio button, a number for an edit (a whole number where the program
+// reads one), or nothing where an empty edit has a meaning; a window's placement takes any
+// integer. Throws a UsageError naming the argument, the key and what it takes.
 SettingChange parseSettingChange(const QString &argument);
 
 // "SECTION.KEY=FROM:TO:COUNT" as --sweep takes it: two numbers with the locale's decimal separator
-// and a count of frames from 1 to maxSweepFrames. For an integer or boolean key both ends must
-// round to 32-bit integers. Throws a UsageError naming the argument.
+// and a count of frames from 1 to maxSweepFrames. For a key written as an integer both ends must
+// round to integers that the key takes. Throws a UsageError naming the argument.
 SettingSweep parseSettingSweep(const QString &argument);
 
-// Refuses a key given twice (set, swept, or both) and sweeps of different counts.
+// Refuses a key given twice (set, swept, or both), sweeps of different counts, and both radio
+// buttons of a pair selected in one frame.
 void checkSettingArguments(const std::vector<SettingChange> &changes,
                            const std::vector<SettingSweep> &sweeps);
 
@@ -45,12 +49,14 @@ QString settingName(const SettingKey &key);
 // Frame k's value, from 1: from + (k − 1)(to − from)/(count − 1), both ends exactly.
 double sweepNumber(const SettingSweep &sweep, int frame);
 
-// The value as the settings file holds it: an integer or boolean key's value rounded half away
-// from zero, a text's number written with the given decimal separator, as the shortest text that
-// reads back as the same double, without an exponent.
+// The value as the settings file holds it: the value of a key written as an integer (also a text
+// the program reads as a whole number) rounded half away from zero, another text's number written
+// with the given decimal separator, as the shortest text that reads back as the same double,
+// without an exponent.
 QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
 
-// Every change in the document, each key in its own place or added where the program writes it.
+// Every change in the document, each key in its own place or added where the program writes it. A
+// radio button set to 1 clears the other of its pair, unless that is given too.
 void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes);
 
 // "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.

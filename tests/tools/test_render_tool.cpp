@@ -93,6 +93,23 @@ class TestRenderTool : public QObject {
         QVERIFY(r.err.isEmpty());
     }
 
+    // Without arguments there is nothing to draw: the usage, as a refusal. The version is the
+    // project's.
+    void noArgumentsAndVersion()
+    {
+        const Run none = render({});
+        QCOMPARE(none.exitCode, 2);
+        QVERIFY(none.out.isEmpty());
+        QVERIFY2(none.err.startsWith("Usage: quelm-render [--settings FILE]"), none.err.constData());
+        QVERIFY(none.err.contains("  --version           print the version\n"));
+
+        const Run version = render({"--version"});
+        QCOMPARE(version.exitCode, 0);
+        QCOMPARE(version.out, QByteArray("quelm-render " QUELM_VERSION "\n"));
+        QVERIFY(version.err.isEmpty());
+        checkFailure(render({"--version=2"}), "'--version=2'");
+    }
+
     void badArguments_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -129,9 +146,10 @@ class TestRenderTool : public QObject {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QString>("mentions");
         QTest::newRow("above the maximum")
-            << QStringList{"--display-size", "16777216x600"} << "maximum size 16777215x16777215";
-        QTest::newRow("no memory for it") << QStringList{"--display-size", "16777215x16777215"}
-                                          << "cannot make a picture of 16777215x16777215";
+            << QStringList{"--display-size", "16777216x1"} << "maximum size 16777215x16777215";
+        QTest::newRow("more pixels than a picture may have")
+            << QStringList{"--display-size", "16777215x16777215"}
+            << "it may have at most 268435456 (16384x16384)";
     }
     void refusedSizes()
     {
@@ -145,6 +163,90 @@ class TestRenderTool : public QObject {
         const QString out = path("refused.png");
         checkFailure(render(arguments << "--display" << out), mentions);
         QVERIFY(!QFile::exists(out));
+    }
+
+    // A picture has at most 2^28 pixels (16384 × 16384, 1 GiB as RGB32), however its size is
+    // given: from the arguments a refusal of them, from the settings file a file that cannot be
+    // drawn. Nothing is drawn or written.
+    void pictureBound_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("size");
+        // 16385 × 16384 = 2^28 + 16384.
+        const QString over =
+            "a picture of %1 has 268451840 pixels; it may have at most 268435456 (16384x16384)";
+        QTest::newRow("display, argument")
+            << QByteArray() << QStringList{"--display-size", "16385x16384"} << 2 << over.arg("16385x16384");
+        QTest::newRow("eye view, argument")
+            << QByteArray() << QStringList{"--eyes-size", "16384x16385"} << 2 << over.arg("16384x16385");
+        QTest::newRow("settings file")
+            << QByteArray("[screen layout]\ndisplay_width=16385\ndisplay_height=16384\n") << QStringList()
+            << 1 << over.arg("16385x16384");
+        QTest::newRow("settings file, one extent")
+            << QByteArray("[screen layout]\ndisplay_width=2147483647\n") << QStringList() << 1
+            << "a picture of 16777215x600 has 10066329000 pixels";
+        QTest::newRow("set") << QByteArray("[screen layout]\ndisplay_height=16384\n")
+                             << QStringList{"--set", "screen layout.display_width=16385"} << 2
+                             << over.arg("16385x16384");
+        QTest::newRow("swept") << QByteArray("[screen layout]\ndisplay_height=16384\n")
+                               << QStringList{"--sweep", "screen layout.display_width=400:16385:2"} << 2
+                               << "frame 2 of 2: " + over.arg("16385x16384");
+    }
+    void pictureBound()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, status);
+        QFETCH(QString, size);
+        const QString folder = path(QStringLiteral("bound ") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder));
+        if (!settings.isEmpty()) arguments << "--settings" << settingsFile(settings);
+        const Run r = render(arguments << "--display" << folder + "/d.png"
+                                       << "--eyes" << folder + "/e.png");
+        checkFailure(r, size);
+        QCOMPARE(r.exitCode, status);
+        QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    }
+
+    // Two pictures written to one file would leave the last: refused, however the path is spelt.
+    void onePathForTwoPictures_data()
+    {
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QString>("eyes");
+        QTest::addColumn<QString>("mentions");
+        QTest::newRow("same path") << "x.png"
+                                   << "x.png"
+                                   << "--display and --eyes both write '%1/x";
+        QTest::newRow("with a dot") << "x.png"
+                                    << "./x.png"
+                                    << "--display and --eyes both write one file, as '%1/x";
+        QTest::newRow("through a folder and back") << "sub/../x.svg"
+                                                   << "x.svg"
+                                                   << "both write one file";
+        QTest::newRow("through a link to the folder") << "link/x.png"
+                                                      << "sub/x.png"
+                                                      << "both write one file";
+    }
+    void onePathForTwoPictures()
+    {
+        QFETCH(QString, display);
+        QFETCH(QString, eyes);
+        QFETCH(QString, mentions);
+        const QString folder = path(QStringLiteral("one path ") + QTest::currentDataTag());
+        QVERIFY(QDir().mkpath(folder + "/sub"));
+        QVERIFY(QFile::link(folder + "/sub", folder + "/link"));
+        for (const QStringList &sweep : {QStringList(), QStringList{"--sweep", "eye_position.HV=0:10:2"}}) {
+            const Run r = render(
+                QStringList{"--display", folder + '/' + display, "--eyes", folder + '/' + eyes} + sweep);
+            checkFailure(r, mentions.contains("%1") ? mentions.arg(folder) : mentions);
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY(r.err.contains("each output needs a file of its own"));
+            QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+                     QStringList({"link", "sub"}));
+            QCOMPARE(QDir(folder + "/sub").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        }
     }
 
     // The windows' minimum sizes are outer sizes; the pictures inside them are smaller: the eye

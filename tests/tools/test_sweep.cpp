@@ -1,6 +1,7 @@
 // Settings given on quelm-render's command line and sweeps over them: a --set run against the same
 // value written into the settings file, a sweep's frames against --set runs of their values, and
 // the names, values and refusals worked out by hand.
+#include "chain/control_values.h"
 #include "support/render_run.h"
 #include "tools/render_options.h"
 #include "tools/sweep.h"
@@ -89,8 +90,23 @@ class TestSweep : public QObject {
             << QByteArray("[eye_position]\nHV=20\nHG=40\n[options]\nuse_fick=1\nuse_hh=0\n");
         QTest::newRow("booleans") << QByteArray("[options]\nuse_fick=0\nuse_hh=1\ndr_squares=0\n")
                                   << QStringList{"options.use_fick=1", "options.use_hh=0",
-                                                 "options.dr_squares=7"}
-                                  << QByteArray("[options]\nuse_fick=1\nuse_hh=0\ndr_squares=7\n");
+                                                 "options.dr_squares=1"}
+                                  << QByteArray("[options]\nuse_fick=1\nuse_hh=0\ndr_squares=1\n");
+        // Selecting one radio button of a pair clears the other, as a click does; the file's or
+        // the default's selection of the other would otherwise win, being applied after it.
+        QTest::newRow("one of a pair")
+            << QByteArray("[options]\nuse_fick=0\nuse_hh=1\n") << QStringList{"options.use_fick=1"}
+            << QByteArray("[options]\nuse_fick=1\nuse_hh=0\n");
+        QTest::newRow("one of a pair, no file") << QByteArray() << QStringList{"options.use_fick=1"}
+                                                << QByteArray("[options]\nuse_fick=1\nuse_hh=0\n");
+        QTest::newRow("torsion law of a pair")
+            << QByteArray("[eye_position]\nHV=20\nHG=10\nVV=16\nuse_donders=0\ncustom=1\n")
+            << QStringList{"eye_position.use_donders=1"}
+            << QByteArray("[eye_position]\nHV=20\nHG=10\nVV=16\nuse_donders=1\ncustom=0\n");
+        QTest::newRow("empty where the program takes it")
+            << QByteArray("[eye_position]\nHV=10\n[target_plane]\nslant_adjust=1\ncycl_slant_h=20\n")
+            << QStringList{"target_plane.cycl_slant_h="}
+            << QByteArray("[eye_position]\nHV=10\n[target_plane]\nslant_adjust=1\ncycl_slant_h=\n");
         QTest::newRow("text") << QByteArray("[target_plane]\nplane_width=5\nplane_dh=25\n")
                               << QStringList{"target_plane.plane_width=3.5", "target_plane.plane_dh= 12 "}
                               << QByteArray("[target_plane]\nplane_width=3.5\nplane_dh=12\n");
@@ -137,6 +153,17 @@ class TestSweep : public QObject {
         }
         // The value changes something.
         QVERIFY(byArguments != unchanged);
+    }
+
+    // A settings file is loaded as the program loads it, whatever --set refuses: a position past
+    // its scroll bar's end stands at the end, a tick of 7 is ticked.
+    void fileValuesAreLoadedAsTheProgramLoadsThem()
+    {
+        const QList<QByteArray> far = runOutputs(
+            {"--settings", settingsFile("[eye_position]\nHG=4000\n[options]\ndr_squares=7\n")}, path("far"));
+        const QList<QByteArray> ends = runOutputs(
+            {"--settings", settingsFile("[eye_position]\nHG=80\n[options]\ndr_squares=1\n")}, path("ends"));
+        QCOMPARE(far, ends);
     }
 
     // Frame k of a sweep is the --set run of frame k's values: an integer key with a half that
@@ -187,7 +214,7 @@ class TestSweep : public QObject {
     }
 
     // A text's value is written with the locale's decimal separator, and FROM and TO are read
-    // with it; the table keeps a point, as the export's tables do.
+    // with either separator; the table keeps a point, as the export's tables do.
     void commaLocale()
     {
         QTemporaryDir locales;
@@ -213,9 +240,8 @@ class TestSweep : public QObject {
 
         const Run point =
             render({"--sweep", "target_plane.plane_height=2.5:5:3", "--export", frames + "/p"}, german);
-        QCOMPARE(point.exitCode, 2);
-        QVERIFY2(point.err.contains("'2.5' is not a number (with the decimal separator ',')"),
-                 point.err.constData());
+        QCOMPARE(point.exitCode, 0);
+        QCOMPARE(readAll(frames + "/p-0002.pla"), readAll(frames + "/h-0002.pla"));
     }
 
     // Stopped by a signal, a sweep ends after the frame it is drawing: every file it leaves is
@@ -347,6 +373,9 @@ class TestSweep : public QObject {
             << integer << 0.0 << 3.0 << 5 << QStringList{"0", "1", "2", "2", "3"}; // 0.75, 1.5, 2.25
         QTest::newRow("integer, decimal ends") << integer << 0.5 << 2.5 << 3 << QStringList{"1", "2", "3"};
         QTest::newRow("tick") << boolean << 0.0 << 1.0 << 3 << QStringList{"0", "1", "1"};
+        // A count of dots is a text that the program reads as an integer.
+        QTest::newRow("whole-number text")
+            << "target_plane.plane_num_x" << 2.0 << 3.0 << 3 << QStringList{"2", "3", "3"};
         QTest::newRow("tick below a half") << boolean << 0.0 << 1.0 << 4 << QStringList{"0", "0", "1", "1"};
     }
     void values()
@@ -365,6 +394,124 @@ class TestSweep : public QObject {
         }
         QCOMPARE(got, values);
         QCOMPARE(withComma, values.replaceInStrings(".", ","));
+    }
+
+    // The values each scroll bar takes: the ends of its range, not one past them. Half degrees for
+    // the postures, hundredths between Listing's law and L2, quarter centimetres and degrees for the
+    // plane, sixtieths for the scale.
+    void positionRanges_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        for (const QString &p : {QStringLiteral("eye_position."), QStringLiteral("CSeye_position.CS")}) {
+            QTest::newRow(qPrintable(p + "HV")) << p + "HV" << -80 << 80;
+            QTest::newRow(qPrintable(p + "HG")) << p + "HG" << 0 << 80;
+            QTest::newRow(qPrintable(p + "VV")) << p + "VV" << -80 << 80;
+            QTest::newRow(qPrintable(p + "VG")) << p + "VG" << -80 << 80;
+            QTest::newRow(qPrintable(p + "TV")) << p + "TV" << -180 << 180;
+            QTest::newRow(qPrintable(p + "TG")) << p + "TG" << -180 << 180;
+            QTest::newRow(qPrintable(p + "pick_donders")) << p + "pick_donders" << 0 << 100;
+        }
+        QTest::newRow("plane_x") << "target_plane.plane_x" << 0 << 800;
+        QTest::newRow("plane_y") << "target_plane.plane_y" << -800 << 800;
+        QTest::newRow("plane_z") << "target_plane.plane_z" << -800 << 800;
+        QTest::newRow("plane_ah") << "target_plane.plane_ah" << -90 << 90;
+        QTest::newRow("plane_av") << "target_plane.plane_av" << -90 << 90;
+        QTest::newRow("plane_at") << "target_plane.plane_at" << -90 << 90;
+        QTest::newRow("setscale") << "options.setscale" << 60 << 600;
+    }
+    void positionRanges()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        for (int v : {minimum, maximum})
+            QCOMPARE(parseSettingChange(key + '=' + QString::number(v)).value, QString::number(v));
+        for (int v : {minimum - 1, maximum + 1}) {
+            const QString expected =
+                QStringLiteral("takes an integer from %1 to %2 (the range of its scroll bar), "
+                               "not '%3'")
+                    .arg(minimum)
+                    .arg(maximum)
+                    .arg(v);
+            try {
+                parseSettingChange(key + '=' + QString::number(v));
+                QFAIL(qPrintable(QStringLiteral("%1 taken").arg(v)));
+            } catch (const UsageError &e) {
+                QVERIFY2(QString::fromStdString(e.what()).contains(expected), e.what());
+            }
+        }
+    }
+
+    // An edit takes a number as the program reads it; an empty text only where the program gives
+    // it a meaning of its own: no dots, no extra slant, no width adjustment.
+    void textValues_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("taken");
+        for (const char *key :
+             {"plane_num_x", "plane_num_y", "cycl_slant_h", "cycl_slant_v", "plane_dh", "plane_dv"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(key)))
+                << QStringLiteral("target_plane.%1").arg(key) << "" << true;
+        for (const char *key : {"target_plane.plane_width", "target_plane.plane_height",
+                                "target_plane.dFactor", "options.d_epipolar", "options.d_square_dist"})
+            QTest::newRow(qPrintable(QStringLiteral("%1 empty").arg(key))) << key << "" << false;
+        QTest::newRow("factor below 0") << "target_plane.dFactor"
+                                        << "-0.5" << true;
+        QTest::newRow("slant with a decimal") << "target_plane.cycl_slant_h"
+                                              << "-12.5" << true;
+        QTest::newRow("width with an exponent") << "target_plane.plane_width"
+                                                << "1e2" << true;
+        QTest::newRow("spacing infinite") << "options.d_epipolar"
+                                          << "inf" << false;
+        QTest::newRow("count below 2") << "target_plane.plane_num_y"
+                                       << "-3" << true;
+        QTest::newRow("angular width with a decimal") << "target_plane.plane_dh"
+                                                      << "12.5" << false;
+        QTest::newRow("count beyond 32 bits") << "target_plane.plane_num_x"
+                                              << "2147483648" << false;
+    }
+    void textValues()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(bool, taken);
+        bool took = true;
+        try {
+            parseSettingChange(key + '=' + value);
+        } catch (const UsageError &) {
+            took = false;
+        }
+        QCOMPARE(took, taken);
+    }
+
+    // Every key of a control has what the control takes: a position for an integer, a tick or a
+    // radio button for a boolean, a number for a text; the buttons of a pair name each other.
+    void everyControlKeyHasItsValue()
+    {
+        for (const SettingKey &k : settingKeys()) {
+            if (k.target != SettingTarget::Control) continue;
+            const ControlValue *v = controlValue(k.control);
+            QVERIFY2(v, k.key);
+            switch (k.type) {
+            case SettingType::Integer:
+                QVERIFY2(v->kind == ValueKind::Position, k.key);
+                break;
+            case SettingType::Boolean:
+                QVERIFY2(v->kind == ValueKind::Tick || v->kind == ValueKind::Choice, k.key);
+                if (v->kind == ValueKind::Choice) {
+                    const ControlValue *partner = controlValue(v->partner);
+                    QVERIFY2(partner && partner->kind == ValueKind::Choice && partner->partner == k.control,
+                             k.key);
+                }
+                break;
+            case SettingType::Text:
+                QVERIFY2(v->kind == ValueKind::Number || v->kind == ValueKind::WholeNumber, k.key);
+                break;
+            }
+        }
     }
 
     // Every refusal is one line naming what is wrong, exit status 2, and no file written.
@@ -389,13 +536,65 @@ class TestSweep : public QObject {
         QTest::newRow("written as the program does not")
             << QStringList{"--set", "target_plane.fixation_lock=1"} << "no key 'fixation_lock'";
         QTest::newRow("integer with a decimal")
-            << QStringList{"--set", "eye_position.HV=1.5"} << "eye_position.HV takes an integer, not '1.5'";
+            << QStringList{"--set", "eye_position.HV=1.5"}
+            << "eye_position.HV takes an integer from -80 to 80 (the range of its scroll bar), not '1.5'";
         QTest::newRow("integer beyond 32 bits")
             << QStringList{"--set", "options.setscale=2147483648"} << "options.setscale takes an integer";
-        QTest::newRow("empty integer")
-            << QStringList{"--set", "eye_position.HV="} << "takes an integer, not ''";
-        QTest::newRow("boolean as a word") << QStringList{"--set", "options.use_hh=yes"}
-                                           << "options.use_hh takes an integer (0 for no, any other for yes)";
+        QTest::newRow("empty integer") << QStringList{"--set", "eye_position.HV="}
+                                       << "takes an integer from -80 to 80 (the range of its "
+                                          "scroll bar), not ''";
+        QTest::newRow("boolean as a word")
+            << QStringList{"--set", "options.use_hh=yes"} << "options.use_hh takes 0 or 1, not 'yes'";
+        // Values the program would clamp, read as ticked, or meet only when it draws.
+        QTest::newRow("above the scroll bar's range") << QStringList{"--set", "eye_position.HG=4000"}
+                                                      << "eye_position.HG takes an integer from 0 to 80 (the "
+                                                         "range of its scroll bar), not '4000'";
+        QTest::newRow("below the scroll bar's range")
+            << QStringList{"--set", "eye_position.HG=-1"} << "eye_position.HG takes an integer from 0 to 80";
+        QTest::newRow("sweep past the range")
+            << QStringList{"--sweep", "eye_position.HG=0:200:3", "--display", "x.png"}
+            << "eye_position.HG takes an integer from 0 to 80 (the range of its scroll bar), not TO '200'";
+        QTest::newRow("sweep below the range")
+            << QStringList{"--sweep", "eye_position.VV=-81:0:2", "--display", "x.png"}
+            << "eye_position.VV takes an integer from -80 to 80 (the range of its scroll bar), not FROM "
+               "'-81'";
+        QTest::newRow("sweep rounding past the range")
+            << QStringList{"--sweep", "options.setscale=60:600.5:2", "--display", "x.png"}
+            << "options.setscale takes an integer from 60 to 600 (the range of its scroll bar), not TO "
+               "'600.5' "
+               "(which rounds to 601)";
+        QTest::newRow("tick of 7") << QStringList{"--set", "options.dr_squares=7"}
+                                   << "options.dr_squares takes 0 or 1, not '7'";
+        QTest::newRow("tick of -1") << QStringList{"--set", "target_plane.fixtion_lock=-1"}
+                                    << "target_plane.fixtion_lock takes 0 or 1, not '-1'";
+        QTest::newRow("tick swept to 2")
+            << QStringList{"--sweep", "options.dr_squares=0:2:3", "--eyes", "x.png"}
+            << "options.dr_squares takes 0 or 1, not TO '2'";
+        QTest::newRow("text not a number") << QStringList{"--set", "target_plane.dFactor=abc"}
+                                           << "target_plane.dFactor takes a number, not 'abc'";
+        QTest::newRow("text with two separators") << QStringList{"--set", "target_plane.plane_width=1.2.3"}
+                                                  << "target_plane.plane_width takes a number, not '1.2.3'";
+        QTest::newRow("empty where a number is read")
+            << QStringList{"--set", "target_plane.dFactor="} << "target_plane.dFactor takes a number, not ''";
+        QTest::newRow("empty spacing")
+            << QStringList{"--set", "options.d_epipolar="} << "options.d_epipolar takes a number, not ''";
+        QTest::newRow("count with a decimal")
+            << QStringList{"--set", "target_plane.plane_num_x=2.5"}
+            << "target_plane.plane_num_x takes a whole number or nothing, not '2.5'";
+        QTest::newRow("spacing not a whole number")
+            << QStringList{"--set", "options.d_square_dist=1.5"}
+            << "options.d_square_dist takes a whole number, not '1.5'";
+        QTest::newRow("both of a pair")
+            << QStringList{"--set", "options.use_hh=1", "--set", "options.use_fick=1"}
+            << "options.use_fick and options.use_hh are a pair of radio buttons, only one of which can be "
+               "selected, and both are 1";
+        QTest::newRow("both of the reference's pair")
+            << QStringList{"--set", "CSeye_position.CScustom=1", "--set", "CSeye_position.CSuse_donders=1"}
+            << "CSeye_position.CSuse_donders and CSeye_position.CScustom are a pair of radio buttons";
+        QTest::newRow("both of a pair in one frame")
+            << QStringList{"--sweep", "options.use_fick=0:1:2", "--set", "options.use_hh=1", "--eyes",
+                           "x.png"}
+            << "both are 1 in frame 2";
         QTest::newRow("set twice") << QStringList{"--set", "eye_position.HV=1", "--set", "Eye_Position.hv=2"}
                                    << "eye_position.HV is set twice";
         QTest::newRow("set and swept")
@@ -438,8 +637,8 @@ class TestSweep : public QObject {
             << QStringList{"--sweep", "target_plane.dFactor=-1e308:1e308:3", "--eyes", "x.png"}
             << "too far apart";
         QTest::newRow("integer sweep beyond 32 bits")
-            << QStringList{"--sweep", "eye_position.HV=0:3e9:2", "--eyes", "x.png"}
-            << "eye_position.HV takes an integer within 32 bits";
+            << QStringList{"--sweep", "screen layout.main_top=0:3e9:2", "--eyes", "x.png"}
+            << "screen layout.main_top takes an integer within 32 bits";
         QTest::newRow("sweep with nothing to write")
             << QStringList{"--sweep", "eye_position.HV=0:1:2"} << "--sweep writes its frames with";
     }
@@ -512,14 +711,75 @@ class TestSweep : public QObject {
     void failingFrame()
     {
         const QString frames = folder("failing");
-        // A count of dots is read as an integer: 2, then 2.5.
-        const Run r = render({"--sweep", "target_plane.plane_num_x=2:3:3", "--display", frames + "/f.png"});
+        // The squares' spacing is read only while they are shown: from frame 2 on.
+        const QString settings = settingsFile("[options]\nd_square_dist=abc\n");
+        const Run r = render(
+            {"--settings", settings, "--sweep", "options.dr_squares=0:1:3", "--display", frames + "/f.png"});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.err.startsWith("quelm-render: frame 2 of 3: ") && r.err.contains("'2.5'") &&
+        QVERIFY2(r.err.startsWith("quelm-render: frame 2 of 3: ") && r.err.contains("'abc'") &&
                      r.err.count('\n') == 1,
                  r.err.constData());
         QCOMPARE(entries(frames), QStringList({"f-0001.png", "f-sweep.csv"}));
-        QCOMPARE(readAll(frames + "/f-sweep.csv"), QByteArray("frame,target_plane.plane_num_x\r\n1,2\r\n"));
+        QCOMPARE(readAll(frames + "/f-sweep.csv"), QByteArray("frame,options.dr_squares\r\n1,0\r\n"));
+    }
+
+    // Frames of another sweep under the same names that this one would not replace, past its
+    // count or with another number of digits, would be taken for its own: the sweep refuses to
+    // start and writes nothing. Its own names and other files are no hindrance.
+    void framesOfAnotherSweep_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("first"); // empty: the sweep runs
+        QTest::addColumn<QString>("more");
+        QTest::newRow("past the count") << QStringList{"conv-0001.png", "conv-0002.png", "conv-0003.png",
+                                                       "conv-0004.png", "conv-0005.png"}
+                                        << "conv-0004.png"
+                                        << " and 1 more frame";
+        QTest::newRow("export past the count")
+            << QStringList{"data-0022.epi", "data-0022.pla"} << "data-0022.epi"
+            << " and 1 more frame";
+        QTest::newRow("comma-separated") << QStringList{"t-0009-plane.csv"} << "t-0009-plane.csv"
+                                         << "";
+        QTest::newRow("more digits") << QStringList{"conv-00002.png"} << "conv-00002.png"
+                                     << "";
+        QTest::newRow("numbered 0") << QStringList{"data-0000.pla"} << "data-0000.pla"
+                                    << "";
+        QTest::newRow("the first by number")
+            << QStringList{"conv-0100.png", "conv-0011.png", "t-0010-plane.csv"} << "t-0010-plane.csv"
+            << " and 2 more frames";
+        QTest::newRow("none but its own")
+            << QStringList{"conv-0001.png",     "conv-0003.png",  "conv-12.png",
+                           "conv-0004-old.png", "conv-sweep.csv", "conv-abcd.png",
+                           "other-0009.png",    "data-0004.txt",  "t-0004.csv"}
+            << ""
+            << "";
+    }
+    void framesOfAnotherSweep()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, first);
+        QFETCH(QString, more);
+        const QString frames = folder(QStringLiteral("another ") + QTest::currentDataTag());
+        for (const QString &name : present) writeAll(frames + '/' + name, name.toUtf8());
+        const Run r = render({"--sweep", "eye_position.HG=0:40:3", "--display-size", "60x60", "--display",
+                              frames + "/conv.png", "--export", frames + "/data", "--csv", frames + "/t"});
+        if (first.isEmpty()) {
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY(entries(frames).contains("conv-0002.png"));
+            QCOMPARE(readAll(frames + "/conv-0004-old.png"), QByteArray("conv-0004-old.png"));
+            return;
+        }
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.startsWith("quelm-render: ") && r.err.count('\n') == 1, r.err.constData());
+        const QString expected =
+            QStringLiteral("'%1/%2'%3 of another sweep would be mixed with the 3 frames of "
+                           "this one (numbered 0001 to 0003): remove the other sweep's "
+                           "frames, or give this sweep's outputs other names, and run it again")
+                .arg(frames, first, more);
+        QVERIFY2(QString::fromLocal8Bit(r.err).contains(expected), r.err.constData());
+        present.sort();
+        QCOMPARE(entries(frames), present);
+        for (const QString &name : present) QCOMPARE(readAll(frames + '/' + name), name.toUtf8());
     }
 };
 
