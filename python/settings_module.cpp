@@ -58,7 +58,16 @@ py::tuple check(const std::string &name, const std::string &text)
 {
     return underCLocale([&] {
         const QString argument = QString::fromUtf8(name) + QLatin1Char('=') + QString::fromUtf8(text);
-        const SettingChange change = parseSettingChange(argument);
+        SettingChange change;
+        try {
+            change = parseSettingChange(argument);
+        } catch (const UsageError &e) {
+            // The message names the key and the value; the option it came from is not Python's.
+            const std::string what = e.what();
+            const std::string prefix = "--set '" + argument.toStdString() + "': ";
+            if (what.starts_with(prefix)) throw UsageError(QString::fromStdString(what.substr(prefix.size())));
+            throw;
+        }
         const SettingKey &k = *change.key;
         return py::make_tuple(k.section, k.key, change.value.toStdString());
     });

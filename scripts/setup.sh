@@ -20,6 +20,14 @@ QUELM_PACKAGES=(
     desktop-file-utils
     groff-base
     python3-numpy
+    pybind11-dev
+    python3-dev
+    python3-xarray
+    python3-netcdf4
+    python3-distributed
+    python3-matplotlib
+    python3-pil
+    python3-pytest
     locales
     xclip
     imagemagick
