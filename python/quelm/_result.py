@@ -22,6 +22,10 @@ class ConversionError(ValueError):
         self.display = display
         self.eyes = eyes
 
+    def __reduce__(self):
+        # A frame that stops on a cluster's worker reaches the client with its pictures.
+        return (type(self), (self.message, self.display, self.eyes))
+
 
 def _dtype(columns, integers):
     return numpy.dtype([(c, numpy.int64 if c in integers else numpy.float64) for c in columns])

@@ -61,69 +61,84 @@ def _frames(base, axes):
         yield document.to_bytes()
 
 
-def frame_rows(settings_bytes, display_size, eyes_size):
-    """One frame's export rows as two float64 matrices (plane, epipolar); what a cluster's task runs."""
-    response = _result.frame(settings_bytes, display_size, eyes_size, _worker.EXPORT)
+def _labels(axes, count):
+    """"frame K of N (KEY=VALUE, ...)" for each frame, in the order of _frames."""
+    for k, index in enumerate(itertools.product(*(range(length) for _, _, length in axes)), start=1):
+        values = ", ".join(f"{key}={values[i]!r}" for (_, parts, _), i in zip(axes, index)
+                           for key, _, values in parts)
+        yield f"frame {k} of {count} ({values})"
+
+
+def frame_rows(settings_bytes, label, display_size, eyes_size):
+    """One frame's export rows as two float64 matrices (plane, epipolar); what a cluster's task runs.
+    A frame that stops names itself by its label."""
+    try:
+        response = _result.frame(settings_bytes, display_size, eyes_size, _worker.EXPORT)
+    except _result.ConversionError as e:
+        raise _result.ConversionError(f"{label}: {e.message}", e.display, e.eyes) from None
     matrices = []
     for columns, data in (response.plane_rows, response.epipolar_rows):
         matrices.append(numpy.frombuffer(data, dtype="<f8").reshape(-1, columns).copy())
     return matrices[0], matrices[1]
 
 
-def _gather(client, frames, display_size, eyes_size):
-    import distributed
+def _gather(client, frames, labels, display_size, eyes_size):
+    """Each frame on the cluster, in the grid's order. A worker that is lost is Dask's to replace; a
+    scheduler that is lost cancels every future, which is the sweep's end."""
+    import concurrent.futures
 
-    address = getattr(getattr(client, "scheduler", None), "address", None) or "(unknown)"
-    futures = client.map(frame_rows, frames, display_size=display_size, eyes_size=eyes_size, pure=False)
+    from distributed.comm.core import CommClosedError
+
+    address = getattr(client.scheduler, "address", None) or "(no address)"
+    futures = []
     try:
+        futures = client.map(frame_rows, frames, labels, display_size=display_size, eyes_size=eyes_size,
+                             pure=False)
         return client.gather(futures)
-    except (distributed.client.FutureCancelledError if hasattr(distributed.client, "FutureCancelledError")
-            else _Never, OSError, TimeoutError, distributed.comm.CommClosedError) as e:
-        raise ClusterError(f"the Dask scheduler at {address} went away during the sweep ({type(e).__name__}: {e})") from e
-    except BaseException as e:
-        import concurrent.futures
-
-        if isinstance(e, (concurrent.futures.CancelledError,)) or client.status != "running":
-            raise ClusterError(f"the Dask scheduler at {address} went away during the sweep "
-                               f"({type(e).__name__}: {e})") from e
-        client.cancel(futures)
+    except (concurrent.futures.CancelledError, CommClosedError, OSError, TimeoutError) as e:
+        if client.status == "running":
+            raise
+        raise ClusterError(f"the Dask scheduler at {address} went away during the sweep "
+                           f"(the client is {client.status}: {type(e).__name__})") from e
+    except BaseException:
+        # An interrupted sweep takes its frames back from the cluster.
+        if client.status == "running":
+            try:
+                client.cancel(futures)
+            except Exception:  # noqa: BLE001 - the interruption is what the caller sees
+                pass
         raise
 
 
-class _Never(Exception):
-    pass
+def _on_grid(matrices):
+    """Frames' rows (first two columns the dot's or sample's indices) as one array: frame, first
+    index, second index, column; NaN where a frame has no such row."""
+    firsts = numpy.unique(numpy.concatenate([m[:, 0] for m in matrices]))
+    seconds = numpy.unique(numpy.concatenate([m[:, 1] for m in matrices]))
+    data = numpy.full((len(matrices), len(firsts), len(seconds), matrices[0].shape[1] - 2), numpy.nan)
+    for f, m in enumerate(matrices):
+        data[f, numpy.searchsorted(firsts, m[:, 0]), numpy.searchsorted(seconds, m[:, 1]), :] = m[:, 2:]
+    return firsts.astype(numpy.int64), seconds.astype(numpy.int64), data
 
 
-def _dataset(axes, rows, shape):
+def _dataset(axes, rows):
     import xarray
 
-    def grid(matrices, first, second, prefix, shared):
-        firsts = numpy.unique(numpy.concatenate([m[:, 0] for m in matrices])) if matrices else numpy.array([])
-        seconds = numpy.unique(numpy.concatenate([m[:, 1] for m in matrices])) if matrices else numpy.array([])
-        columns = matrices[0].shape[1] if matrices else 0
-        data = numpy.full((len(matrices), len(firsts), len(seconds), columns - 2), numpy.nan)
-        for f, m in enumerate(matrices):
-            a = numpy.searchsorted(firsts, m[:, 0])
-            b = numpy.searchsorted(seconds, m[:, 1])
-            data[f, a, b, :] = m[:, 2:]
-        return firsts.astype(numpy.int64), seconds.astype(numpy.int64), data
-
     dims = [d for d, _, _ in axes]
+    shape = [length for _, _, length in axes]
     coords = {}
     for dimension, parts, _ in axes:
         for key, _, values in parts:
             coords[key] = (dimension, numpy.asarray(values))
+    shared = set(_worker.PLANE_COLUMNS) & set(_worker.EPIPOLAR_COLUMNS)
     variables = {}
-    for matrices, names, (first, second), prefix in (
-            ([r[0] for r in rows], _worker.PLANE_COLUMNS, ("i", "j"), "plane_"),
-            ([r[1] for r in rows], _worker.EPIPOLAR_COLUMNS, ("plane", "sample"), "epipolar_")):
-        firsts, seconds, data = grid(matrices, first, second, prefix, None)
-        coords[first] = firsts
-        coords[second] = seconds
-        shared = set(_worker.PLANE_COLUMNS) & set(_worker.EPIPOLAR_COLUMNS)
+    for which, names, prefix in ((0, _worker.PLANE_COLUMNS, "plane_"), (1, _worker.EPIPOLAR_COLUMNS, "epipolar_")):
+        firsts, seconds, data = _on_grid([r[which] for r in rows])
+        coords[names[0]] = firsts
+        coords[names[1]] = seconds
         for k, name in enumerate(names[2:]):
             label = prefix + name if name in shared else name
-            variables[label] = (dims + [first, second], data[:, :, :, k].reshape(shape + data.shape[1:3]))
+            variables[label] = (dims + names[:2], data[:, :, :, k].reshape(shape + list(data.shape[1:3])))
     return xarray.Dataset(variables, coords=coords)
 
 
@@ -139,10 +154,10 @@ def sweep(settings=None, axes=None, display_size=None, eyes_size=(300, 160), cli
     base = _result._settings_bytes(settings)
     display_size, eyes_size = _result._sizes(display_size, eyes_size)
     axes = _axes(axes if axes is not None else {})
-    shape = [length for _, _, length in axes]
     frames = list(_frames(base, axes))
+    labels = list(_labels(axes, len(frames)))
     if client is None:
-        rows = [frame_rows(f, display_size, eyes_size) for f in frames]
+        rows = [frame_rows(f, label, display_size, eyes_size) for f, label in zip(frames, labels)]
     else:
-        rows = _gather(client, frames, display_size, eyes_size)
-    return _dataset(axes, rows, shape)
+        rows = _gather(client, frames, labels, display_size, eyes_size)
+    return _dataset(axes, rows)
