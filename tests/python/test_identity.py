@@ -92,10 +92,10 @@ def test_saved_pictures_are_quelm_renders(tmp_path, picture, kind):
 
 
 def test_a_text_that_does_not_convert(tmp_path):
-    # The epipolar planes' spacing is read after the display is set up: the repaint stops there,
-    # and what was drawn so far stays on the exception.
+    # The squares' spacing is read after the epipolar lines are drawn: the repaint stops there, and
+    # what was drawn so far stays on the exception.
     settings = tmp_path / "settings.ini"
-    settings.write_text("[options]\nd_epipolar=5x\nshow_plane_disp=1\n")
+    settings.write_text("[options]\nd_square_dist=x\ndr_squares=1\nshow_plane_disp=1\n")
     r = render_tool(["--settings", str(settings), "--display-size", "600x600", "--display",
                      str(tmp_path / "d.png")])
     assert r.returncode == 1
@@ -106,3 +106,5 @@ def test_a_text_that_does_not_convert(tmp_path):
     assert caught.value.message.replace("\r\n", "; ").replace("\n", "; ") == message[len("quelm-render: "):]
     assert caught.value.display.shape == (600, 600, 3)
     assert caught.value.eyes.shape == (160, 300, 3)
+    # The epipolar lines are there: more than the background's colour.
+    assert len(numpy.unique(caught.value.display.reshape(-1, 3), axis=0)) > 1

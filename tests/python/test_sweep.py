@@ -63,13 +63,13 @@ def test_frames_equal_quelm_render_sweeps(tmp_path):
                      display_size=SIZE)
     for k in range(3):
         f = ds.isel({"target_plane.plane_width": k})
-        plane = read_csv(f"{out}-plane-{k + 1:04d}.csv", PLANE_COLUMNS)
+        plane = read_csv(f"{out}-{k + 1:04d}-plane.csv", PLANE_COLUMNS)
         for row in plane:
             cell = f.sel(i=row["i"], j=row["j"])
             for name in PLANE_COLUMNS[2:]:
                 label = "plane_" + name if name in EPIPOLAR_COLUMNS else name
                 assert cell[label].item() == row[name]
-        epi = read_csv(f"{out}-epipolar-{k + 1:04d}.csv", EPIPOLAR_COLUMNS)
+        epi = read_csv(f"{out}-{k + 1:04d}-epipolar.csv", EPIPOLAR_COLUMNS)
         assert int(numpy.isfinite(f["epi_left_h"]).sum()) == len(epi)
 
 
