@@ -24,9 +24,10 @@ def test_the_examples_run_as_written(tmp_path):
     assert r.returncode == 0, r.stderr
     for name in ("converged.ini", "converged.png", "converged.pla", "disparity-field.png", "disparity-field.nc"):
         assert (tmp_path / name).stat().st_size > 0, name
-    # Each "print(...)  # text" of the page gives the text it names.
-    expected = [c.split("#", 1)[1].split(":")[0].strip() for block in code for c in block.splitlines()
-                if c.lstrip().startswith("print(") and "#" in c]
-    printed = r.stdout.splitlines()
+    # A print whose comment says "→ TEXT" prints TEXT (up to a remark after a dash), in the order of
+    # the page.
+    expected = [c.split("# →", 1)[1].split(" — ")[0].strip() for block in code for c in block.splitlines()
+                if "# →" in c]
+    printed = iter(r.stdout.splitlines())
     for text in expected:
-        assert any(line.startswith(text) or text in line for line in printed), (text, printed)
+        assert any(line == text for line in printed), (text, r.stdout)
