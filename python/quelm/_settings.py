@@ -27,6 +27,8 @@ def _key(name):
                 return entry
     if not isinstance(name, str):
         raise SettingsError(f"a key is named by a text 'SECTION.KEY', not by {name!r}")
+    if "." not in name:
+        raise SettingsError(f"'{name}' is not a key's name: keys are named SECTION.KEY, as in the file")
     _quelm.check(name, "")
     raise SettingsError(f"there is no key {name!r}")
 
