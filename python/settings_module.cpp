@@ -65,7 +65,8 @@ py::tuple check(const std::string &name, const std::string &text)
             // The message names the key and the value; the option it came from is not Python's.
             const std::string what = e.what();
             const std::string prefix = "--set '" + argument.toStdString() + "': ";
-            if (what.starts_with(prefix)) throw UsageError(QString::fromStdString(what.substr(prefix.size())));
+            if (what.starts_with(prefix))
+                throw UsageError(QString::fromStdString(what.substr(prefix.size())));
             throw;
         }
         const SettingKey &k = *change.key;

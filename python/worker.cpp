@@ -16,13 +16,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <bit>
-#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
-#include <sys/prctl.h>
 #include <unistd.h>
 
 static_assert(std::endian::native == std::endian::little, "the protocol is little-endian");
@@ -86,8 +84,8 @@ void writePicture(const QImage &picture)
         write<std::uint64_t>(0);
         return;
     }
-    const QImage image = picture.format() == QImage::Format_RGB32 ? picture
-                                                                  : picture.convertToFormat(QImage::Format_RGB32);
+    const QImage image =
+        picture.format() == QImage::Format_RGB32 ? picture : picture.convertToFormat(QImage::Format_RGB32);
     write<std::int32_t>(image.width());
     write<std::int32_t>(image.height());
     const auto row = static_cast<std::size_t>(image.width()) * 4;
@@ -139,10 +137,8 @@ void writeResponse(const WorkerResponse &r)
 
 int main(int argc, char **argv)
 {
-    // The worker is the module's alone: it ends with the process that started it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1) return 0;
-
+    // The worker ends with the process that started it: its input ends then, and an answer to it
+    // has nobody to go to. (Not on the death of the thread that started it, which may be any.)
     const int protocol = dup(STDOUT_FILENO);
     if (protocol < 0 || dup2(STDERR_FILENO, STDOUT_FILENO) < 0) return 1;
     answers = fdopen(protocol, "wb");

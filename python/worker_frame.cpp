@@ -75,10 +75,15 @@ WorkerResponse drawRequest(const WorkerRequest &request)
         r.planeRows = rows(readAll(dir.filePath("x-plane.csv")));
         r.epipolarRows = rows(readAll(dir.filePath("x-epipolar.csv")));
     }
-    for (const auto &[path, name] : {std::pair{request.displayPath, "--display"}, std::pair{request.eyesPath, "--eyes"}}) {
+    for (const auto &[path, name] :
+         {std::pair{request.displayPath, "--display"}, std::pair{request.eyesPath, "--eyes"}}) {
         if (path.isEmpty()) continue;
-        QStringList a{"--settings", settings, "--eyes-size",
-                      QStringLiteral("%1x%2").arg(request.eyesSize.width()).arg(request.eyesSize.height()), name, path};
+        QStringList a{"--settings",
+                      settings,
+                      "--eyes-size",
+                      QStringLiteral("%1x%2").arg(request.eyesSize.width()).arg(request.eyesSize.height()),
+                      name,
+                      path};
         if (request.displaySize)
             a << "--display-size"
               << QStringLiteral("%1x%2").arg(request.displaySize->width()).arg(request.displaySize->height());

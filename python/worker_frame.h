@@ -10,7 +10,7 @@
 
 // One frame as the Python module asks for it.
 struct WorkerRequest {
-    QByteArray settings; // the settings file's bytes
+    QByteArray settings;              // the settings file's bytes
     std::optional<QSize> displaySize; // none: the size the settings give the display window
     QSize eyesSize{300, 160};
     bool pictures = false;   // both pictures' pixels
@@ -27,8 +27,8 @@ constexpr std::size_t epipolarColumns = 12;
 
 struct WorkerResponse {
     WorkerStatus status = WorkerStatus::Done;
-    QString message;   // Failed: the program's message; Refused: why the frame was not drawn
-    QImage display;    // also after a failure, as far as the repaint went
+    QString message; // Failed: the program's message; Refused: why the frame was not drawn
+    QImage display;  // also after a failure, as far as the repaint went
     QImage eyes;
     QByteArray pla, epi;
     std::vector<double> planeRows;    // planeColumns values a row, as the plane's CSV has them

@@ -108,3 +108,15 @@ def test_a_text_that_does_not_convert(tmp_path):
     assert caught.value.eyes.shape == (160, 300, 3)
     # The epipolar lines are there: more than the background's colour.
     assert len(numpy.unique(caught.value.display.reshape(-1, 3), axis=0)) > 1
+
+
+@pytest.mark.parametrize("arguments,error,named", [
+    ({"display_size": (0, 100)}, ValueError, "display_size"),
+    ({"display_size": (100,)}, ValueError, "display_size"),
+    ({"eyes_size": "300x160"}, ValueError, "eyes_size"),
+    ({"display_size": (70000, 70000)}, quelm.RenderError, "70000"),
+    ({"settings": 42}, TypeError, "settings"),
+])
+def test_refused_requests(arguments, error, named):
+    with pytest.raises(error, match=named):
+        quelm.render(**arguments)

@@ -90,6 +90,17 @@ def test_threads():
     assert got == expected
 
 
+def test_the_thread_that_started_the_worker_may_end():
+    _worker._end()
+    first = {}
+    t = threading.Thread(target=lambda: first.update(rows=rows(3), pid=_worker.worker_pid()))
+    t.start()
+    t.join(timeout=300)
+    assert first["pid"] is not None
+    assert rows(3) == first["rows"]
+    assert _worker.worker_pid() == first["pid"]
+
+
 def _child_rows(hg):
     return rows(hg)
 
