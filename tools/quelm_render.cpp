@@ -2,15 +2,14 @@
 // file is loaded by the program's own start-up, through the same controls and handlers, so every
 // derived value is the one the program would show.
 #include "app/display_form.h"
-#include "app/eyes_form.h"
-#include "app/main_form.h"
-#include "app/start_up.h"
+#include "chain/export_files.h"
+#include "format/file_error.h"
 #include "format/number_parse.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
-#include "panel/guard.h"
 #include "render/picture_file.h"
 #include "tools/export_csv.h"
+#include "tools/render_frame.h"
 #include "tools/render_options.h"
 
 #include <QApplication>
@@ -54,28 +53,6 @@ QtMessageHandler qtHandler = nullptr;
 void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
-}
-
-// The program keeps a stored display size within the desktop. Offscreen, the desktop is one screen
-// of 800 × 800 unless configured, which would cut the display of most settings files down; the
-// tool's screen is as large as a window may be, so the size in the file stands.
-void selectOffscreen(const QTemporaryDir &dir)
-{
-    QByteArray platform = "offscreen";
-    const QString config = dir.filePath(QStringLiteral("offscreen.json"));
-    QFile file(config);
-    // The platform's options are separated by colons, so a path with one cannot be passed.
-    if (dir.isValid() && !config.contains(':') && file.open(QIODevice::WriteOnly)) {
-        const QByteArray size = QByteArray::number(QWIDGETSIZE_MAX);
-        const QByteArray json = R"({"screens": [{"name": "quelm-render", "x": 0, "y": 0, "width": )" + size +
-                                R"(, "height": )" + size +
-                                R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        // The platform ends the process on a file it cannot read; without one it takes its own screen.
-        const bool written = file.write(json) == json.size() && file.flush();
-        file.close();
-        if (written) platform += ":configfile=" + QFile::encodeName(config);
-    }
-    qputenv("QT_QPA_PLATFORM", platform);
 }
 
 // Read as the program reads its file at start; one it cannot open would read as empty, which is
@@ -131,24 +108,6 @@ void checkWritable(const QStringList &files)
         lines << QStringLiteral("cannot write %1: %2").arg(list, reason);
     }
     if (!lines.isEmpty()) throw RenderFailure(lines.join('\n'));
-}
-
-// The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
-// they are: every size from 1 × 1 up to the largest a window may have is drawn.
-void resizeWindow(QWidget &window, QSize size, const char *option)
-{
-    const QSize max = window.maximumSize();
-    if (size.width() > max.width() || size.height() > max.height())
-        throw RenderFailure(QStringLiteral("%1 %2 is above the window's maximum size %3")
-                                .arg(QLatin1String(option), sizeText(size), sizeText(max)));
-    window.setMinimumSize(1, 1);
-    window.resize(size);
-}
-
-void checkBitmap(const QImage &bitmap, QSize size)
-{
-    if (bitmap.size() != size)
-        throw RenderFailure(QStringLiteral("cannot make a picture of %1 pixels").arg(sizeText(size)));
 }
 
 // A sweep writes its frames under numbered names; frames of another sweep under the same names,
@@ -215,56 +174,36 @@ void checkNoOtherFrames(const RenderOptions &o)
             .arg(frameSuffix(1, count).mid(1), frameSuffix(count, count).mid(1)));
 }
 
-// One run: the settings file loaded by the program's start-up, the pictures drawn at their sizes,
-// and the files written.
-void renderFrame(const RenderOptions &o, const QString &settings)
+// One run: the frame drawn by the program's start-up from its settings, its pictures saved and its
+// export written. Every failure the program would show in its error box ends the run, before
+// anything is written.
+void renderFrame(const RenderOptions &o, const QByteArray &settings)
 {
-    QStringList reports;
-    const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-    auto restore = qScopeGuard([&] { guard::setReporter(previous); });
-    // Every failure the program would show in its error box ends the run.
-    auto step = [&](const std::function<void()> &body) {
-        guard::run(body);
-        if (!reports.isEmpty()) throw RenderFailure(reports.join('\n'));
+    const bool exporting = !o.exportBase.isEmpty() || !o.csvBase.isEmpty();
+    Frame frame = ::renderFrame(FrameRequest{settings, o.displaySize, o.eyesSize, exporting});
+    if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
+
+    QStringList failures;
+    auto attempt = [&](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const FileError &e) {
+            failures << QString::fromStdString(e.what());
+        }
     };
-
-    std::unique_ptr<Windows> w;
-    step([&] { w = startUp(StartOptions{false, settings}); });
-    TFormMain &main = *w->main;
-
-    const QSize displaySize = o.displaySize.value_or(w->display->size());
-    if (const QString problem = pictureSizeProblem(displaySize); !problem.isEmpty())
-        throw RenderFailure(QStringLiteral("the display's size: %1").arg(problem));
-    resizeWindow(*w->display, displaySize, "--display-size");
-    resizeWindow(*w->eyes, o.eyesSize, "--eyes-size");
-    step([&] { main.FullRefresh(); });
-    checkBitmap(main.displayBitmap, displaySize);
-    checkBitmap(main.eyesBitmap, o.eyesSize);
-
     if (!o.display.isEmpty())
-        step(
-            [&] { savePicture(o.display, main.displayList, main.displayBitmap, w->display->windowTitle()); });
+        attempt(
+            [&] { savePicture(o.display, frame.display.list, frame.display.bitmap, frame.display.title); });
     if (!o.eyes.isEmpty())
-        step([&] { savePicture(o.eyes, main.eyesList, main.eyesBitmap, w->eyes->windowTitle()); });
-
-    if (!o.exportBase.isEmpty() || !o.csvBase.isEmpty()) {
-        // As the key "s" does: the request flag, then one repaint that asks for the name. The
-        // comma-separated files come from the rows of the same repaint.
-        const ExportPrompt dialog = main.exportPrompt;
-        main.exportPrompt = [&]() -> std::optional<ExportTarget> {
-            ExportTarget target(o.exportBase);
-            if (!o.csvBase.isEmpty())
-                target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
-                    writeExportCsv(o.csvBase, pla, epi);
-                };
-            return target;
-        };
-        auto back = qScopeGuard([&] { main.exportPrompt = dialog; });
-        step([&] {
-            main.controls().setTicked(Ctl::WriteFile, true);
-            main.paintLines();
-        });
+        attempt([&] { savePicture(o.eyes, frame.eyes.list, frame.eyes.bitmap, frame.eyes.title); });
+    if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
+    // Every export file is attempted even when one fails.
+    if (!o.exportBase.isEmpty()) {
+        attempt([&] { saveRows(o.exportBase + QLatin1String(".pla"), frame.pla); });
+        attempt([&] { saveRows(o.exportBase + QLatin1String(".epi"), frame.epi); });
     }
+    if (!o.csvBase.isEmpty()) attempt([&] { writeExportCsv(o.csvBase, frame.pla, frame.epi); });
+    if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
 }
 
 // A run stopped by the user ends between frames, so that every file it leaves is whole; it then
@@ -319,29 +258,16 @@ void endProgress()
     progressShown = false;
 }
 
-const SettingKey &keyFor(SettingTarget target)
-{
-    const std::span<const SettingKey> keys = settingKeys();
-    return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
-}
-
 bool isDisplaySize(const SettingKey *key)
 {
     return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
 }
 
-// A frame's settings as the program loads them. A size given with --display-size is the one the
-// start-up draws at as well, so that the size in the file is not drawn at all.
+// A frame's settings as the program loads them, the size given with --display-size aside.
 SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
 {
     SettingsDocument document(bytes);
     applySettingChanges(document, frame.changes);
-    if (frame.displaySize) {
-        const SettingKey &width = keyFor(SettingTarget::DisplayWidth),
-                         &height = keyFor(SettingTarget::DisplayHeight);
-        document.setValue(width.section, width.key, QByteArray::number(frame.displaySize->width()));
-        document.setValue(height.section, height.key, QByteArray::number(frame.displaySize->height()));
-    }
     return document;
 }
 
@@ -351,7 +277,7 @@ SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &fra
 QSize storedDisplaySize(const SettingsDocument &document)
 {
     auto extent = [&](SettingTarget target, int minimum) {
-        const SettingKey &k = keyFor(target);
+        const SettingKey &k = settingKeyFor(target);
         const std::optional<QByteArray> v = document.value(k.section, k.key);
         const int n = v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
         return std::clamp(n, minimum, QWIDGETSIZE_MAX);
@@ -394,10 +320,6 @@ int render(const RenderOptions &o)
     checkDisplaySizes(bytes, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
-    QTemporaryDir dir;
-    if (!dir.isValid()) throw RenderFailure(QStringLiteral("cannot make a temporary folder"));
-    const QString settings = dir.filePath(QStringLiteral("quelm.ini"));
-
     const bool sweep = !o.sweeps.empty();
     const int frames = o.frames();
     const bool progress = sweep && isatty(STDERR_FILENO);
@@ -410,8 +332,7 @@ int render(const RenderOptions &o)
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
         try {
-            replaceFile(settings, frameSettings(bytes, frame).bytes());
-            renderFrame(frame, settings);
+            renderFrame(frame, frameSettings(bytes, frame).bytes());
             if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.sweeps, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;
