@@ -263,6 +263,12 @@ bool isDisplaySize(const SettingKey *key)
     return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
 }
 
+const SettingKey &keyFor(SettingTarget target)
+{
+    const std::span<const SettingKey> keys = settingKeys();
+    return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
+}
+
 // A frame's settings as the program loads them, the size given with --display-size aside.
 SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
 {
@@ -277,7 +283,7 @@ SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &fra
 QSize storedDisplaySize(const SettingsDocument &document)
 {
     auto extent = [&](SettingTarget target, int minimum) {
-        const SettingKey &k = settingKeyFor(target);
+        const SettingKey &k = keyFor(target);
         const std::optional<QByteArray> v = document.value(k.section, k.key);
         const int n = v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
         return std::clamp(n, minimum, QWIDGETSIZE_MAX);

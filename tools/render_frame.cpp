@@ -4,7 +4,6 @@
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
-#include "format/settings_document.h"
 #include "panel/guard.h"
 
 #include <QFile>
@@ -33,24 +32,7 @@ QString resizeWindow(QWidget &window, QSize size)
     return {};
 }
 
-QByteArray withDisplaySize(const QByteArray &bytes, std::optional<QSize> size)
-{
-    if (!size) return bytes;
-    SettingsDocument document(bytes);
-    const SettingKey &width = settingKeyFor(SettingTarget::DisplayWidth),
-                     &height = settingKeyFor(SettingTarget::DisplayHeight);
-    document.setValue(width.section, width.key, QByteArray::number(size->width()));
-    document.setValue(height.section, height.key, QByteArray::number(size->height()));
-    return document.bytes();
-}
-
 } // namespace
-
-const SettingKey &settingKeyFor(SettingTarget target)
-{
-    const std::span<const SettingKey> keys = settingKeys();
-    return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
-}
 
 Frame renderFrame(const FrameRequest &request)
 {
@@ -59,22 +41,29 @@ Frame renderFrame(const FrameRequest &request)
     const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
     auto restore = qScopeGuard([&] { guard::setReporter(previous); });
 
-    // A size given for the display is the one the settings hold, so that the stored one is not
-    // drawn at all.
-    std::unique_ptr<Windows> w = startUpHeadless(withDisplaySize(request.settings, request.displaySize), {});
-    TFormMain &main = *w->main;
-    if (reports.isEmpty()) {
-        w->display->setMinimumSize(1, 1);
-        if (request.displaySize) w->display->resize(*request.displaySize);
-        if (const QString problem = resizeWindow(*w->eyes, request.eyesSize); !problem.isEmpty())
-            reports << QStringLiteral("the eye view's size: ") + problem;
-    }
-    if (reports.isEmpty()) guard::run([&] { main.FullRefresh(); });
-
-    if (reports.isEmpty() && request.exportRows) {
-        // As the key "s" does: the request flag, then one repaint that asks for the name; the
-        // rows of that repaint are the frame's.
-        main.exportPrompt = [&]() -> std::optional<ExportTarget> {
+    // The sizes and the export's request are in place before the settings are applied, so that
+    // their one refresh is the frame. A size given for the display is held while the settings are
+    // applied, in place of the stored one, which is then not drawn at all.
+    QString sizeProblem;
+    QSize maximum;
+    auto prepare = [&](Windows &w) {
+        maximum = w.display->maximumSize();
+        if (request.displaySize) {
+            if (const QString problem = resizeWindow(*w.display, *request.displaySize); !problem.isEmpty()) {
+                sizeProblem = QStringLiteral("the display's size: ") + problem;
+                return;
+            }
+            w.display->setMinimumSize(*request.displaySize);
+            w.display->setMaximumSize(*request.displaySize);
+        }
+        if (const QString problem = resizeWindow(*w.eyes, request.eyesSize); !problem.isEmpty()) {
+            sizeProblem = QStringLiteral("the eye view's size: ") + problem;
+            return;
+        }
+        if (!request.exportRows) return;
+        // As the key "s" does: the request flag, and the repaint asks for the name; the rows of
+        // that repaint are the frame's.
+        w.main->exportPrompt = [&]() -> std::optional<ExportTarget> {
             ExportTarget target;
             target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
                 frame.pla = pla;
@@ -82,11 +71,21 @@ Frame renderFrame(const FrameRequest &request)
             };
             return target;
         };
-        guard::run([&] {
-            main.controls().setTicked(Ctl::WriteFile, true);
-            main.paintLines();
-        });
+        w.main->controls().setTicked(Ctl::WriteFile, true);
+    };
+    std::unique_ptr<Windows> w;
+    guard::run([&] { w = startUpHeadless(request.settings, prepare); });
+    if (!w) {
+        frame.error = reports.join('\n');
+        return frame;
     }
+    TFormMain &main = *w->main;
+    main.exportPrompt = {};
+    if (request.displaySize) {
+        w->display->setMinimumSize(1, 1);
+        w->display->setMaximumSize(maximum);
+    }
+    if (!sizeProblem.isEmpty()) reports << sizeProblem;
 
     const QSize displaySize = w->display->size();
     if (reports.isEmpty() && main.displayBitmap.size() != displaySize)
@@ -97,6 +96,7 @@ Frame renderFrame(const FrameRequest &request)
     frame.display = {main.displayBitmap, main.displayList, w->display->windowTitle()};
     frame.eyes = {main.eyesBitmap, main.eyesList, w->eyes->windowTitle()};
     frame.error = reports.join('\n');
+    if (!frame.error.isEmpty()) frame.pla = frame.epi = {};
     frame.displayRefreshes = main.state().displayRepaints;
     frame.eyesRefreshes = main.state().eyesRepaints;
     return frame;

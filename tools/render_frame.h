@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/settings_keys.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
@@ -53,6 +52,3 @@ Frame renderFrame(const FrameRequest &request);
 // The offscreen platform with one screen as large as a window may be, so that a stored display
 // size stands as it is; its configuration goes into dir. Call before the QApplication is made.
 void selectOffscreen(const QTemporaryDir &dir);
-
-// The settings key that feeds a placement or a size.
-const SettingKey &settingKeyFor(SettingTarget target);
