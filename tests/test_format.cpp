@@ -74,6 +74,18 @@ class TestFormat : public QObject {
         QTest::newRow("export zero") << "##.000" << 0.0 << ".000";
         QTest::newRow("export hundreds") << "##.000" << 123.0 << "123.000";
         QTest::newRow("negative that rounds to zero") << "##.000" << -0.0004 << ".000";
+        // Sixteenths have four decimals ending in 5: exact halves, which go away from zero where
+        // rounding to even would go down.
+        QTest::newRow("export half of a sixteenth") << "##.000" << 0.0625 << ".063";
+        QTest::newRow("export negative half") << "##.000" << -0.0625 << "-.063";
+        QTest::newRow("export five sixteenths") << "##.000" << 0.3125 << ".313";
+        QTest::newRow("export 41 sixteenths") << "##.000" << 2.5625 << "2.563";
+        QTest::newRow("export -13 sixteenths") << "##.000" << -0.8125 << "-.813";
+        QTest::newRow("export 90 over 16") << "##.000" << 90.0 / 16 << "5.625";
+        QTest::newRow("export just below a half") << "##.000" << 0.06249999999999999 << ".062";
+        QTest::newRow("export just above a half") << "##.000" << 0.06250000000000001 << ".063";
+        QTest::newRow("export carries") << "##.000" << 9.99951 << "10.000";
+        QTest::newRow("export thousands") << "##.000" << -1234.5 << "-1234.500";
         QTest::newRow("carry into new digit") << "0.00" << 9.999 << "10.00";
     }
     void patterns()
