@@ -6,11 +6,14 @@
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
+#include "chain/export_files.h"
 #include "panel/guard.h"
 #include "render/canvas.h"
 #include "tools/bench/configurations.h"
+#include "tools/export_csv.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -138,6 +141,106 @@ void clear(benchmark::State &state)
     }
 }
 
+// The export of plane-1M: its rows, as one export repaint collects them, written as the program
+// writes them (".pla" and ".epi", or the two CSV files) into a temporary folder, against fwrite of
+// the same number of bytes into the same folder. The rows come from one repaint before the
+// timing, so that the figure is what an export adds to a repaint.
+struct ExportBench {
+    QTemporaryDir dir;
+    ExportRows pla, epi;
+    ExportBench()
+    {
+        Bench &b = bench("plane-1M");
+        const ExportPrompt dialog = b.main().exportPrompt;
+        b.main().exportPrompt = [this]() -> std::optional<ExportTarget> {
+            ExportTarget target;
+            target.alsoWrite = [this](const ExportRows &p, const ExportRows &e) {
+                pla = p;
+                epi = e;
+            };
+            return target;
+        };
+        guard::run([&] {
+            b.c().setTicked(Ctl::WriteFile, true);
+            b.main().paintLines();
+        });
+        b.main().exportPrompt = dialog;
+    }
+    QString base() const { return dir.filePath(QStringLiteral("export")); }
+};
+
+ExportBench &exportBench()
+{
+    static ExportBench e;
+    return e;
+}
+
+qint64 bytesOf(const QStringList &files)
+{
+    qint64 n = 0;
+    for (const QString &f : files) n += QFileInfo(f).size();
+    return n;
+}
+
+QStringList exportFilesOf(bool csv)
+{
+    const QString base = exportBench().base();
+    return csv ? QStringList{base + "-plane.csv", base + "-epipolar.csv"}
+               : QStringList{base + ".pla", base + ".epi"};
+}
+
+void writeExport(bool csv)
+{
+    ExportBench &e = exportBench();
+    if (csv)
+        writeExportCsv(e.base(), e.pla, e.epi);
+    else {
+        saveRows(e.base() + ".pla", e.pla);
+        saveRows(e.base() + ".epi", e.epi);
+    }
+}
+
+void exportFigure(benchmark::State &state, bool csv)
+{
+    try {
+        for (auto _ : state) writeExport(csv);
+    } catch (const std::exception &e) {
+        state.SkipWithError(e.what());
+        return;
+    }
+    state.counters["bytes"] = double(bytesOf(exportFilesOf(csv)));
+    failed(state);
+}
+
+// fwrite of the export's number of bytes, in one file, into the same folder.
+void writeReference(benchmark::State &state, bool csv)
+{
+    writeExport(csv);
+    const qint64 size = bytesOf(exportFilesOf(csv));
+    const std::vector<char> bytes(static_cast<std::size_t>(size), 'x');
+    const QByteArray path = QFile::encodeName(exportBench().dir.filePath(QStringLiteral("reference")));
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(path.constData(), "wb");
+        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
+            state.SkipWithError("cannot write the reference file");
+            return;
+        }
+    }
+    state.counters["bytes"] = double(size);
+}
+
+void addExportFigures(
+    const std::function<void(const std::string &, const std::function<void(benchmark::State &)> &)> &add)
+{
+    add("export-1M-pla", [](benchmark::State &s) { exportFigure(s, false); });
+    add("write-pla-1M", [](benchmark::State &s) { writeReference(s, false); });
+    add("export-1M-csv", [](benchmark::State &s) { exportFigure(s, true); });
+    add("write-csv-1M", [](benchmark::State &s) { writeReference(s, true); });
+}
+
+constexpr std::pair<const char *, const char *> exportRatios[] = {{"export-1M-pla", "write-pla-1M"},
+                                                                  {"export-1M-csv", "write-csv-1M"}};
+
 // The console table as usual, and the medians kept for the summary.
 class Reporter : public benchmark::ConsoleReporter {
   public:
@@ -187,6 +290,7 @@ int main(int argc, char **argv)
         }
     }
     add("clear", clear);
+    addExportFigures(add);
 
     std::printf("cores usable: %d\n", usableCores());
     Reporter reporter;
@@ -203,7 +307,9 @@ int main(int argc, char **argv)
                                 {"chain-dense", "floor-dense"},
                                 {"chain-dense", "clear"},
                                 {"plane-1M", "qpainter-dense"},
-                                {"plane-1M", "clear"}}) {
+                                {"plane-1M", "clear"},
+                                exportRatios[0],
+                                exportRatios[1]}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);
         else
