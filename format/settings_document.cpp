@@ -1,5 +1,7 @@
 #include "format/settings_document.h"
 
+#include "format/ini_name.h"
+
 namespace {
 
 const QByteArray utf8Signature("\xEF\xBB\xBF");
@@ -24,20 +26,6 @@ qsizetype trimEnd(const QByteArray &text, qsizetype begin, qsizetype end)
 {
     while (end > begin && isBlank(text[end - 1])) --end;
     return end;
-}
-
-// Only ASCII letters fold: a name never matches through the case rules of another alphabet.
-char folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i])) return false;
-    return true;
 }
 
 // Added lines end as the file's first line does; a file of one line or none gets LF.
@@ -159,8 +147,8 @@ qsizetype SettingsDocument::find(QByteArrayView section, QByteArrayView key) con
         const Line &line = lines_[size_t(i)];
         if (line.kind != Kind::Key) continue;
         const Section &s = sections_[size_t(line.section)];
-        if (s.named && sameName(s.name, section) &&
-            sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
+        if (s.named && sameIniName(s.name, section) &&
+            sameIniName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
             return i;
     }
     return -1;
@@ -187,7 +175,7 @@ qsizetype SettingsDocument::endOfLastSection(QByteArrayView name) const
 {
     int found = -1;
     for (size_t s = 0; s < sections_.size(); ++s)
-        if (sections_[s].named && sameName(sections_[s].name, name)) found = int(s);
+        if (sections_[s].named && sameIniName(sections_[s].name, name)) found = int(s);
     if (found < 0) return -1;
     qsizetype content = -1, end = 0;
     for (size_t i = 0; i < lines_.size() && lines_[i].section <= found; ++i) {

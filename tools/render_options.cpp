@@ -250,3 +250,29 @@ QStringList outputFiles(const RenderOptions &options)
     for (const Output &o : outputs(options)) files << o.path;
     return files;
 }
+
+QString frameSuffix(int frame, int count)
+{
+    const int width = std::max<int>(4, QString::number(count).size());
+    return QLatin1Char('-') + QStringLiteral("%1").arg(frame, width, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+qsizetype extensionAt(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf('.');
+    return dot > path.lastIndexOf('/') ? dot : path.size();
+}
+
+} // namespace
+
+QString withoutExtension(const QString &path)
+{
+    return path.left(extensionAt(path));
+}
+
+QString framePicturePath(const QString &path, int frame, int count)
+{
+    return QString(path).insert(extensionAt(path), frameSuffix(frame, count));
+}

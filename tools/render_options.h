@@ -1,12 +1,12 @@
 #pragma once
 
 #include "tools/sweep.h"
+#include "tools/usage_error.h"
 
 #include <QSize>
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <stdexcept>
 
 // What quelm-render was asked to do.
 struct RenderOptions {
@@ -25,12 +25,6 @@ struct RenderOptions {
 
     // The frames of the run: one without sweeps.
     int frames() const { return sweeps.empty() ? 1 : sweeps.front().count; }
-};
-
-// An argument that cannot be used; the message names it.
-class UsageError : public std::runtime_error {
-  public:
-    explicit UsageError(const QString &message) : std::runtime_error(message.toStdString()) {}
 };
 
 // Options come as "--name VALUE" or "--name=VALUE", each at most once but --set and --sweep;
@@ -61,6 +55,15 @@ QString pictureSizeProblem(QSize size);
 
 // "WxH".
 QString sizeText(QSize size);
+
+// "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.
+QString frameSuffix(int frame, int count);
+
+// A picture's name for a frame: the suffix goes before its extension.
+QString framePicturePath(const QString &path, int frame, int count);
+
+// The path without the extension of its file name ("out/conv.png" gives "out/conv").
+QString withoutExtension(const QString &path);
 
 extern const char *const renderUsage;
 extern const char *const renderVersion;

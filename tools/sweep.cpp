@@ -1,10 +1,11 @@
 #include "tools/sweep.h"
 
 #include "chain/control_values.h"
+#include "format/ini_name.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
-#include "tools/render_options.h"
+#include "tools/usage_error.h"
 
 #include <QSet>
 #include <QStringList>
@@ -15,27 +16,16 @@
 
 namespace {
 
-// The settings file's reader matches names without regard to ASCII case, and no other.
-QString asciiLower(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() - 'A' + 'a');
-    return out;
-}
-
+// Matched as the settings file's reader matches names.
 bool sameName(const QString &given, const char *name)
 {
-    return asciiLower(given) == asciiLower(QString::fromLatin1(name));
+    return sameIniName(given.toUtf8(), QByteArrayView(name));
 }
 
-// Blanks and tabs around a name are not part of it, as in the file.
 QString withoutBlanks(const QString &text)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return text.mid(begin, end - begin);
+    const QByteArray bytes = text.toUtf8();
+    return QString::fromUtf8(trimmedIniName(bytes));
 }
 
 QString quotedList(const QStringList &names)
@@ -346,32 +336,6 @@ void applySettingChanges(SettingsDocument &document, const std::vector<SettingCh
         if (partner && !partnerGiven && tryParseInt(asRead(*c.key, c.value)) == 1)
             document.setValue(partner->section, partner->key, "0");
     }
-}
-
-QString frameSuffix(int frame, int count)
-{
-    const int width = std::max<int>(4, QString::number(count).size());
-    return QLatin1Char('-') + QStringLiteral("%1").arg(frame, width, 10, QLatin1Char('0'));
-}
-
-namespace {
-
-qsizetype extensionAt(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf('.');
-    return dot > path.lastIndexOf('/') ? dot : path.size();
-}
-
-} // namespace
-
-QString withoutExtension(const QString &path)
-{
-    return path.left(extensionAt(path));
-}
-
-QString framePicturePath(const QString &path, int frame, int count)
-{
-    return QString(path).insert(extensionAt(path), frameSuffix(frame, count));
 }
 
 QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone)

@@ -59,15 +59,6 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
 // radio button set to 1 clears the other of its pair, unless that is given too.
 void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes);
 
-// "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.
-QString frameSuffix(int frame, int count);
-
-// A picture's name for a frame: the suffix goes before its extension.
-QString framePicturePath(const QString &path, int frame, int count);
-
-// The path without the extension of its file name ("out/conv.png" gives "out/conv").
-QString withoutExtension(const QString &path);
-
 // The sweep's table, for programs to read like the export's: a header "frame" and the keys'
 // names, then one row per frame done, the values with a point (RFC 4180, CR LF).
 QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone);
