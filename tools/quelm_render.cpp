@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -115,8 +116,8 @@ void checkWritable(const QStringList &files)
 // whatever reads them all (a video made of conv-%04d.png). Refused before anything is drawn.
 void checkNoOtherFrames(const RenderOptions &o)
 {
-    if (o.sweeps.empty()) return;
-    const int count = o.frames();
+    if (!o.swept()) return;
+    const qint64 count = o.frames();
     const int digits = static_cast<int>(frameSuffix(1, count).size()) - 1;
     // Each output as the text before the frame's number and the text after it.
     std::vector<std::pair<QString, QString>> patterns;
@@ -152,7 +153,7 @@ void checkNoOtherFrames(const RenderOptions &o)
             if (!m.hasMatch()) continue;
             const QString number = m.captured(1);
             if (number.size() == digits) {
-                const int k = number.toInt();
+                const qint64 k = number.toLongLong();
                 if (k >= 1 && k <= count) continue;
             }
             qsizetype zeros = 0;
@@ -245,9 +246,9 @@ class InterruptionWatch {
 // a terminal, where a person watches it.
 bool progressShown = false;
 
-void showProgress(int frame, int frames)
+void showProgress(qint64 frame, qint64 frames)
 {
-    std::fprintf(stderr, "\rquelm-render: frame %d of %d", frame, frames);
+    std::fprintf(stderr, "\rquelm-render: frame %lld of %lld", frame, frames);
     std::fflush(stderr);
     progressShown = true;
 }
@@ -299,10 +300,10 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
 {
     if (o.displaySize) return; // refused with the argument
     bool swept = false, set = false;
-    for (const SettingSweep &sw : o.sweeps) swept = swept || isDisplaySize(sw.key);
+    for (const SettingSweep *sw : o.axes.keys()) swept = swept || isDisplaySize(sw->key);
     for (const SettingChange &c : o.changes) set = set || isDisplaySize(c.key);
-    const int frames = swept ? o.frames() : 1;
-    for (int k = 1; k <= frames; ++k) {
+    const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
+    for (qint64 k = first; k <= last; ++k) {
         const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)));
         const QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) continue;
@@ -318,28 +319,85 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     }
 }
 
+// BASE-sweep-K-of-N.csv for K from 1 to N, N found from the shards' tables in BASE's folder,
+// joined into BASE-sweep.csv.
+void mergeTables(const QString &base)
+{
+    const QFileInfo info(base);
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("-sweep-([0-9]+)-of-([0-9]+)\\.csv$"));
+    QSet<int> counts;
+    for (const QString &entry : info.dir().entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = name.match(entry); m.hasMatch())
+            counts.insert(m.captured(2).toInt());
+    if (counts.isEmpty())
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: there is no shard's table '%1-sweep-K-of-N.csv' in '%2'")
+                .arg(info.fileName(), info.absolutePath()),
+            2);
+    if (counts.size() > 1)
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: the tables of '%1' are of runs of different numbers of "
+                           "shards; remove those of the other run")
+                .arg(base),
+            2);
+    const int n = *counts.begin();
+    std::vector<std::pair<QString, QByteArray>> tables;
+    QStringList missing;
+    for (int k = 1; k <= n; ++k) {
+        const QString path = shardTablePath(base, k, n);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            missing << QLatin1Char('\'') + path + QLatin1Char('\'');
+            continue;
+        }
+        tables.emplace_back(path, file.readAll());
+    }
+    if (!missing.isEmpty())
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: cannot read %1").arg(missing.join(QLatin1String(", "))), 2);
+    QByteArray merged;
+    try {
+        merged = mergeSweepTables(tables, n);
+    } catch (const UsageError &e) {
+        throw RenderFailure(QStringLiteral("--merge-tables: %1").arg(QString::fromStdString(e.what())), 2);
+    }
+    replaceFile(base + QLatin1String("-sweep.csv"), merged);
+}
+
 // Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
 // fresh start-up. Gives the signal that stopped the run, or 0.
 int render(const RenderOptions &o)
 {
+    if (!o.mergeBase.isEmpty()) {
+        mergeTables(o.mergeBase);
+        return 0;
+    }
     const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
     checkDisplaySizes(bytes, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
-    const bool sweep = !o.sweeps.empty();
-    const int frames = o.frames();
+    const bool sweep = o.swept();
+    const qint64 frames = o.frames(), first = o.firstFrame(), last = o.lastFrame();
     const bool progress = sweep && isatty(STDERR_FILENO);
     const InterruptionWatch watch;
-    for (int k = 1; k <= frames; ++k) {
+    for (qint64 k = first; k <= last; ++k) {
         if (interruption) {
-            printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
+            if (first == 1 && last == frames)
+                printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
+            else
+                printError(QStringLiteral("stopped before frame %1 of %2 (this run draws frames %3 to %4)")
+                               .arg(k)
+                               .arg(frames)
+                               .arg(first)
+                               .arg(last));
             return interruption;
         }
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
         try {
             renderFrame(frame, frameSettings(bytes, frame).bytes());
-            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.sweeps, k));
+            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.axes, first, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;
             throw RenderFailure(QStringLiteral("frame %1 of %2: %3").arg(k).arg(frames).arg(e.what()));
