@@ -25,5 +25,5 @@ void TFormDisplay::keyPressEvent(QKeyEvent *event)
 {
     const QString typed = event->text();
     if (typed.isEmpty()) return QWidget::keyPressEvent(event);
-    guard::run([&] { FormKeyPress(typed); });
+    guard::run([&] { FormKeyPress(typed); }, guard::Cause::User);
 }

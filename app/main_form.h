@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export_dialog.h"
 #include "app/picture_window.h"
 #include "chain/paint_lines.h"
 #include "chain/program_state.h"
@@ -48,10 +49,15 @@ class TFormMain : public QWidget, public Shell {
     void refreshDisplay() override;
     void FullRefresh() override;
     void AlignForms();
-    // Reads the settings file and applies it to the controls (applySettings).
+    // Ending the session (a logout, a closed terminal, Ctrl-C) closes this window as the user does,
+    // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
+    // failure to write the settings goes to standard error.
+    void endSession();
+    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
-    // program ends.
+    // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
     QImage eyesBitmap;
@@ -62,8 +68,12 @@ class TFormMain : public QWidget, public Shell {
 
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
-    // The export's save dialog; tests and the headless renderer put their own in its place.
+    // The export's request for a name: by default the save dialog and the question before files
+    // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
+    // request, as the headless renderer does.
     ExportPrompt exportPrompt;
+    ExportNameDialog exportDialog;
+    ReplaceQuestion replaceQuestion;
 
     QTabWidget *pages;
     EyePositionPage *eyePosition;
@@ -79,10 +89,17 @@ class TFormMain : public QWidget, public Shell {
     void paintEyesAt(QSize client);
     void FormCreate();
     void FormDestroy();
-    QString askExportName();
+    std::optional<QString> askExportName();
 
     WidgetControls controls_;
+    // The fields that failures named before this window named its own.
+    const WidgetControls *previousFields_ = nullptr;
     ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
+    bool endingSession_ = false;
+    // What the program ends with: 1 when the settings could not be written.
+    int exitStatus_ = 0;
+    // The settings file was not read on purpose (its kind, its size, its encoding).
+    bool settingsRefused_ = false;
 };

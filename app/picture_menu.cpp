@@ -1,5 +1,6 @@
 #include "app/picture_menu.h"
 
+#include "app/about.h"
 #include "app/focus_return.h"
 #include "panel/guard.h"
 #include "render/picture_file.h"
@@ -29,7 +30,7 @@ PicturePrompt pictureDialog(QWidget *parent)
 }
 
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const DisplayList &list, const QImage &bitmap)
+                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath)
 {
     if (event->reason() != QContextMenuEvent::Mouse) {
         event->ignore();
@@ -39,7 +40,11 @@ void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt 
     const FocusReturn back(window);
     QMenu menu(window);
     QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
-    if (menu.exec(event->globalPos()) != save) return;
+    menu.addSeparator();
+    QAction *about = menu.addAction(QStringLiteral("About Quelm…"));
+    QAction *chosen = menu.exec(event->globalPos());
+    if (chosen == about) showAbout(window, settingsPath);
+    if (chosen != save) return;
     guard::run([&] {
         const QString path = prompt ? prompt() : QString();
         if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());

@@ -17,8 +17,8 @@ using PicturePrompt = std::function<QString()>;
 PicturePrompt pictureDialog(QWidget *parent);
 
 // The right-button menu of a picture window, with "Save Picture…", which writes what the window
-// shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption.
-// The menu opens for the mouse only, so no key gains a meaning; afterwards the window has the
-// keyboard focus again.
+// shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption;
+// and "About Quelm…", which names the version and the settings file in use. The menu opens for the
+// mouse only, so no key gains a meaning; afterwards the window has the keyboard focus again.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const DisplayList &list, const QImage &bitmap);
+                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath);

@@ -60,5 +60,6 @@ void PictureWindow::paintEvent(QPaintEvent *)
 
 void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap);
+    pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap,
+                settingsFile ? settingsFile() : QString());
 }

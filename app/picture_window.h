@@ -18,12 +18,15 @@ struct PictureSource {
 
 // What the eye view and the geometry display have in common: a sizeable tool window without border
 // icons that only shows its picture, redraws it when created and when resized, offers
-// "Save Picture…" on the right mouse button, and stays open until the program ends.
+// "Save Picture…" and "About Quelm…" on the right mouse button, and stays open until the program ends.
 class PictureWindow : public QWidget {
     Q_OBJECT
   public:
     // Where "Save Picture…" writes; the save dialog unless a test puts its own in its place.
     PicturePrompt picturePrompt;
+    // The settings file that "About Quelm…" names; the control window's, given when it attaches
+    // the window.
+    std::function<QString()> settingsFile;
 
   protected:
     PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,

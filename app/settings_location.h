@@ -9,5 +9,13 @@
 // ~/.config), so that a copy installed into a folder of the system still keeps its settings.
 QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment);
 
+// The file in the user's configuration folder; empty when the environment names no absolute one
+// (neither XDG_CONFIG_HOME nor HOME).
+QString userSettingsLocation(const QProcessEnvironment &environment);
+
+// Where the settings are written: the path, or where a link that leads to no file yet points, so
+// that the file is made there as an editor makes it.
+QString settingsWritePath(const QString &settingsPath);
+
 // The user's configuration folder need not exist yet: it is made before the settings are written.
 void makeSettingsFolder(const QString &settingsPath);

@@ -1,17 +1,16 @@
 #include "chain/compute_angles.h"
 
 #include "chain/posture_controls.h"
-#include "format/number_parse.h"
 #include "model/torsion_law.h"
 
 namespace {
 
 void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
 {
-    const double H = parseFloat(c.text(n.horVersion.edit));
-    const double G = parseFloat(c.text(n.horVergence.edit));
-    const double V = parseFloat(c.text(n.verVersion.edit));
-    const double W = parseFloat(c.text(n.verVergence.edit));
+    const double H = readFloat(c, n.horVersion.edit);
+    const double G = readFloat(c, n.horVergence.edit);
+    const double V = readFloat(c, n.verVersion.edit);
+    const double W = readFloat(c, n.verVergence.edit);
     setVersionVergence(eyes, H, G, V, W);
 
     if (c.ticked(n.useDonders)) {
@@ -27,14 +26,14 @@ void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
         c.setPosition(n.torVersion.scroll, version);
         c.setPosition(n.torVergence.scroll, vergence);
     }
-    setTorsion(eyes, parseFloat(c.text(n.torVersion.edit)), parseFloat(c.text(n.torVergence.edit)));
+    setTorsion(eyes, readFloat(c, n.torVersion.edit), readFloat(c, n.torVergence.edit));
 }
 
 } // namespace
 
 void computeHHAngles(Controls &controls, EyePair &currentAngles, double &displayScale)
 {
-    displayScale = parseFloat(controls.text(Ctl::Magni));
+    displayScale = readFloat(controls, Ctl::Magni);
     computePosture(controls, currentPosture, currentAngles);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "format/conversion_error.h"
+
 #include <QString>
 
 // Every control whose value the computations read or write, named as on the pages.
@@ -107,3 +109,31 @@ class Controls {
     virtual int position(Ctl) const = 0;
     virtual void setPosition(Ctl, int) = 0;
 };
+
+// A control's text that the program cannot use (not a number, a spacing of 0): the message, and
+// the control it was read from, so that the user can be shown where the text stands.
+class ControlTextError : public ConversionError {
+  public:
+    ControlTextError(const ConversionError &error, Ctl control) : ConversionError(error), control_(control) {}
+    Ctl control() const { return control_; }
+
+  private:
+    Ctl control_;
+};
+
+// Runs a step that uses the value of one control; a conversion error it raises names the control.
+template <class Step> auto fromControl(Ctl control, Step step)
+{
+    try {
+        return step();
+    } catch (const ControlTextError &) {
+        throw;
+    } catch (const ConversionError &error) {
+        throw ControlTextError(error, control);
+    }
+}
+
+// A control's text read as a number (parseFloat, parseInt); a text that does not convert fails
+// with a ControlTextError naming the control.
+double readFloat(const Controls &controls, Ctl control);
+int readInt(const Controls &controls, Ctl control);

@@ -19,13 +19,14 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
     layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
     // Both eyes read the same text within one repaint, so one reading serves both.
     layers.spacing = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
-    drawEpipolar(layers, state.currentAngles, frame, list, epiLines);
+    fromControl(Ctl::dEpipolar, [&] { drawEpipolar(layers, state.currentAngles, frame, list, epiLines); });
 }
 
 void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
 {
     if (!controls.ticked(Ctl::DrSquares)) return;
-    drawCoordinateSquares(parseInt(controls.text(Ctl::SquareDist)), frame, list);
+    const int spacing = readInt(controls, Ctl::SquareDist);
+    fromControl(Ctl::SquareDist, [&] { drawCoordinateSquares(spacing, frame, list); });
 }
 
 void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
@@ -40,8 +41,8 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
     p.planeFrame = planeFrame;
     p.columns = state.planeDots.columns();
     p.rows = state.planeDots.rows();
-    p.width = parseFloat(controls.text(Ctl::targetPlaneWidth));
-    p.height = parseFloat(controls.text(Ctl::targetPlaneHeight));
+    p.width = readFloat(controls, Ctl::targetPlaneWidth);
+    p.height = readFloat(controls, Ctl::targetPlaneHeight);
     p.circles = controls.ticked(Ctl::MakeCircles);
     if (controls.ticked(Ctl::UseCS)) p.reference = state.referenceAngles;
     const bool magnifying = controls.ticked(Ctl::ActivateMag);
@@ -52,9 +53,8 @@ void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFram
     for (Eye eye : {LeftEye, RightEye}) {
         std::optional<Magnification> magnification;
         if (magnifying)
-            magnification =
-                Magnification{parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEX : Ctl::MagREX)),
-                              parseFloat(controls.text(eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY))};
+            magnification = Magnification{readFloat(controls, eye == LeftEye ? Ctl::MagLEX : Ctl::MagREX),
+                                          readFloat(controls, eye == LeftEye ? Ctl::MagLEY : Ctl::MagREY)};
         projectPlaneInEye(eye, p, magnification, state.planeDotPixels, leftAngles, frame, list, plaLines);
     }
 }

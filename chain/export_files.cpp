@@ -22,6 +22,13 @@ void writeRows(const QString &path, std::string_view header, const ExportRows &r
     });
 }
 
+namespace {
+
+const QLatin1String plaExtension(".pla");
+const QLatin1String epiExtension(".epi");
+
+} // namespace
+
 void saveRows(const QString &path, const ExportRows &rows)
 {
     const std::string separator = QString(decimalSeparator()).toStdString();
@@ -29,4 +36,27 @@ void saveRows(const QString &path, const ExportRows &rows)
         appendExportRow(out, r.fields, separator);
         out += "\r\n";
     });
+}
+
+QStringList exportFileNames(const QString &base)
+{
+    return {base + plaExtension, base + epiExtension};
+}
+
+QString exportBaseName(const QString &typed)
+{
+    const qsizetype nameStart = typed.lastIndexOf(QLatin1Char('/')) + 1;
+    for (const QLatin1String &extension : {plaExtension, epiExtension}) {
+        if (typed.endsWith(extension) && typed.size() - extension.size() > nameStart)
+            return typed.chopped(extension.size());
+    }
+    return typed;
+}
+
+ExportChoice chooseExport(const QString &typed, const std::function<bool(const QString &path)> &exists)
+{
+    ExportChoice choice{exportBaseName(typed), {}};
+    for (const QString &file : exportFileNames(choice.base))
+        if (exists(file)) choice.existing << file;
+    return choice;
 }

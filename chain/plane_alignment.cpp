@@ -12,11 +12,11 @@ using std::numbers::pi;
 namespace {
 
 // The extra slant (left out when its edit is empty) against the version, in degrees.
-double slanted(const QString &slant, const QString &version)
+double slanted(const Controls &controls, Ctl slant, Ctl version)
 {
-    if (slant.isEmpty()) return -parseFloat(version);
-    const double extra = parseFloat(slant);
-    return extra + (-parseFloat(version));
+    if (controls.text(slant).isEmpty()) return -readFloat(controls, version);
+    const double extra = readFloat(controls, slant);
+    return extra + (-readFloat(controls, version));
 }
 
 } // namespace
@@ -25,8 +25,8 @@ void lockToFixation(Controls &controls, ProgramState &state)
 {
     if (!controls.ticked(Ctl::FixationLock)) return;
     // The texts, not currentAngles: the lock follows what the page shows.
-    const double horVer = parseFloat(controls.text(Ctl::HorVer));
-    const double horVrg = parseFloat(controls.text(Ctl::HorVrg));
+    const double horVer = readFloat(controls, Ctl::HorVer);
+    const double horVrg = readFloat(controls, Ctl::HorVrg);
     double hA = horVer / 180.0 * pi - horVrg / 360.0 * pi;
     double hB = horVer / 180.0 * pi + horVrg / 360.0 * pi;
     if (controls.position(Ctl::HGScroll) == 0) {
@@ -34,7 +34,7 @@ void lockToFixation(Controls &controls, ProgramState &state)
         hA -= 1e-6;
         hB += 1e-6;
     }
-    const double V = parseFloat(controls.text(Ctl::VerVer)) / 180.0 * pi;
+    const double V = readFloat(controls, Ctl::VerVer) / 180.0 * pi;
     const double D =
         interocularDistance * std::cos(hA) / (std::cos(hB) * std::sin(hA) - std::sin(hB) * std::cos(hA));
 
@@ -55,17 +55,15 @@ void adjustWidth(Controls &controls, Vector3 centre)
     if (!controls.ticked(Ctl::WidthAdjust)) return;
     if (controls.text(Ctl::PlaneDH).isEmpty() || controls.text(Ctl::PlaneDV).isEmpty()) return;
     const double dist = std::sqrt(centre.x * centre.x + centre.y * centre.y + centre.z * centre.z);
-    const int dh = parseInt(controls.text(Ctl::PlaneDH));
+    const int dh = readInt(controls, Ctl::PlaneDH);
     controls.setText(Ctl::targetPlaneWidth, formatFloat("00.000", std::tan(dh / 360.0 * pi) * dist));
-    const int dv = parseInt(controls.text(Ctl::PlaneDV));
+    const int dv = readInt(controls, Ctl::PlaneDV);
     controls.setText(Ctl::targetPlaneHeight, formatFloat("00.000", std::tan(dv / 360.0 * pi) * dist));
 }
 
 void adjustSlant(Controls &controls)
 {
     if (!controls.ticked(Ctl::SlantAdjust)) return;
-    controls.setText(Ctl::PlaneAH, formatFloat("0.00", slanted(controls.text(Ctl::CyclSlantH),
-                                                               controls.text(Ctl::HorVer))));
-    controls.setText(Ctl::PlaneAV, formatFloat("0.00", slanted(controls.text(Ctl::CyclSlantV),
-                                                               controls.text(Ctl::VerVer))));
+    controls.setText(Ctl::PlaneAH, formatFloat("0.00", slanted(controls, Ctl::CyclSlantH, Ctl::HorVer)));
+    controls.setText(Ctl::PlaneAV, formatFloat("0.00", slanted(controls, Ctl::CyclSlantV, Ctl::VerVer)));
 }

@@ -25,9 +25,9 @@ void sizeArrays(const Controls &controls, ProgramState &state)
         state.planeDotPixels.clear();
     };
     if (numX.isEmpty() || numY.isEmpty()) return noDots();
-    const int nx = parseInt(numX);
+    const int nx = readInt(controls, Ctl::targetPlaneNumX);
     if (nx < 2) return noDots();
-    const int ny = parseInt(numY);
+    const int ny = readInt(controls, Ctl::targetPlaneNumY);
     if (ny < 2) return noDots();
     const std::int64_t dots = std::int64_t{nx} * std::int64_t{ny};
     if (dots > maxPlaneDots)
@@ -43,7 +43,7 @@ void sizeArrays(const Controls &controls, ProgramState &state)
 
 double degreesText(const Controls &controls, Ctl control)
 {
-    return parseFloat(controls.text(control)) / 180.0 * pi;
+    return readFloat(controls, control) / 180.0 * pi;
 }
 
 } // namespace
@@ -55,8 +55,8 @@ bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &plane
     sizeArrays(controls, state);
     lockToFixation(controls, state);
     // Read back as the edits show it, rounded, after the lock may have rewritten it.
-    const Vector3 C{parseFloat(controls.text(Ctl::PlaneX)), parseFloat(controls.text(Ctl::PlaneY)),
-                    parseFloat(controls.text(Ctl::PlaneZ))};
+    const Vector3 C{readFloat(controls, Ctl::PlaneX), readFloat(controls, Ctl::PlaneY),
+                    readFloat(controls, Ctl::PlaneZ)};
     adjustWidth(controls, C);
     adjustSlant(controls);
 

@@ -11,7 +11,7 @@
 // written without a minus sign.
 QString formatFloat(const char *pattern, double value);
 
-// The decimal separator of the user's locale, used for writing and reading numbers alike.
+// The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();
 
 // formatFloat("##.000", value) as UTF-8 after the end of `out`, with the separator given as UTF-8:

@@ -18,6 +18,13 @@ bool isDigit(QChar c)
 {
     return c >= '0' && c <= '9';
 }
+// A text may come from a desktop of either kind (a settings file carried over, a value copied from
+// elsewhere), and none of the program's texts groups its digits; so a point and a comma are both
+// read as the decimal separator, and so is the locale's own, which the program writes.
+bool isSeparator(QChar c, QChar localeSeparator)
+{
+    return c == '.' || c == ',' || c == localeSeparator;
+}
 
 // A number that passed the grammar, spelled for std::from_chars: no '+', a '.' for the separator.
 // std::from_chars reads the same whatever the C library's locale, which QApplication sets from
@@ -45,7 +52,7 @@ std::optional<Spelled> spell(const QString &text, bool integerOnly)
     }
     int digits = 0;
     bool point = false, significant = false;
-    const QChar separator = decimalSeparator();
+    const QChar localeSeparator = decimalSeparator();
     for (; i < end; ++i) {
         const QChar c = text[i];
         if (isDigit(c)) {
@@ -54,7 +61,7 @@ std::optional<Spelled> spell(const QString &text, bool integerOnly)
             if (c != '0') significant = true;
             if (!point && significant) ++out.order;
             if (point && !significant) --out.order;
-        } else if (c == separator && !point && !integerOnly) {
+        } else if (isSeparator(c, localeSeparator) && !point && !integerOnly) {
             out.text += '.';
             point = true;
         } else {
@@ -93,7 +100,8 @@ std::optional<double> tryParseFloat(const QString &text)
     const char *first = spelled->text.data(), *last = first + spelled->text.size();
     double value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
-    // Too small for a double reads as zero, as it always has; too large is not a number.
+    // Too small for a double reads as zero, the nearest double, as the C library reads it; too large
+    // is not a number.
     if (error == std::errc::result_out_of_range && spelled->order <= 0) return *first == '-' ? -0.0 : 0.0;
     if (error != std::errc() || end != last) return std::nullopt;
     return value;

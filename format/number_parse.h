@@ -4,9 +4,11 @@
 #include <optional>
 
 // What counts as a number: blanks around it are ignored; an optional sign; decimal digits with at
-// most one decimal separator (the locale's) and at least one digit; an optional exponent. Nothing
-// else: no "inf", "nan", hexadecimal or digit-group separators, and no value beyond the range of
-// a double. An integer is an optional sign and decimal digits within 32 bits.
+// most one decimal separator and at least one digit; an optional exponent. The separator is a
+// point or a comma, whatever the locale (and the locale's own, which the program writes): no text
+// of the program groups its digits, so "1,000" is one. Nothing else: no "inf", "nan", hexadecimal
+// or digit-group separators, and no value beyond the range of a double. An integer is an optional
+// sign and decimal digits within 32 bits.
 
 // Throw a ConversionError naming the text.
 double parseFloat(const QString &text);

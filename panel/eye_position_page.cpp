@@ -43,12 +43,17 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     g->addWidget(MagREY, 2, 2);
     g->setColumnStretch(3, 1);
     for (QLineEdit *e : {MagLEX, MagLEY, MagREX, MagREY}) e->setEnabled(false);
+    MagLEX->setAccessibleName(QStringLiteral("Left Eye X"));
+    MagLEY->setAccessibleName(QStringLiteral("Left Eye Y"));
+    MagREX->setAccessibleName(QStringLiteral("Right Eye X"));
+    MagREY->setAccessibleName(QStringLiteral("Right Eye Y"));
     page->addStretch(1);
 
     scaleCaption = new QLabel(QStringLiteral("Scale"));
     const ScrollRange scale = scrollRange(Ctl::SetScale);
     SetScale = makeScrollBar(scale.minimum, scale.maximum, 300, 1, 1);
     Magni = makeValueEdit(QStringLiteral("5"));
+    Magni->setAccessibleName(scaleCaption->text());
 
     const std::pair<Ctl, QWidget *> bindings[] = {
         {Ctl::ActivateMag, ActivateMag},

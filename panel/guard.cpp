@@ -1,9 +1,14 @@
 #include "panel/guard.h"
 
+#include "panel/field_place.h"
+#include "panel/widget_controls.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
+#include <utility>
 
 namespace guard {
 namespace {
@@ -31,8 +36,22 @@ void showErrorBox(const QString &message)
 }
 
 Reporter reporter = showErrorBox;
+const WidgetControls *fields = nullptr;
 int depth = 0;
 std::exception_ptr pending;
+
+// The field whose text the failure could not use, if the panel has it.
+QWidget *failedField(const std::exception_ptr &error)
+{
+    if (!fields) return nullptr;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ControlTextError &e) {
+        return fields->widget(e.control());
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -43,17 +62,26 @@ Reporter setReporter(Reporter r)
     return previous;
 }
 
+const WidgetControls *setFields(const WidgetControls *f)
+{
+    return std::exchange(fields, f);
+}
+
 QString describe(const std::exception_ptr &error)
 {
+    QString message;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc &) {
-        return QStringLiteral("Out of memory");
+        message = QStringLiteral("Out of memory");
     } catch (const std::exception &e) {
-        return QString::fromStdString(e.what());
+        message = QString::fromStdString(e.what());
     } catch (...) {
-        return QStringLiteral("Unknown error");
+        message = QStringLiteral("Unknown error");
     }
+    const QWidget *field = failedField(error);
+    const QString place = field ? fieldPlace(field) : QString();
+    return place.isEmpty() ? message : message + QLatin1Char('\n') + place;
 }
 
 void rethrowPending()
@@ -64,7 +92,7 @@ void rethrowPending()
     std::rethrow_exception(error);
 }
 
-void run(const std::function<void()> &body)
+void run(const std::function<void()> &body, Cause cause)
 {
     if (pending) return;
     ++depth;
@@ -82,7 +110,11 @@ void run(const std::function<void()> &body)
     // Outermost: also a failure that a nested run stored and nobody rethrew.
     if (!error) std::swap(error, pending);
     pending = nullptr;
-    if (error) reporter(describe(error));
+    if (!error) return;
+    const QPointer<QWidget> field = failedField(error);
+    reporter(describe(error));
+    // The box is closed: the user goes on where the text stands.
+    if (field && cause == Cause::User) showField(field);
 }
 
 } // namespace guard

@@ -49,6 +49,7 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     DrAlignY->setChecked(true);
     dEpipolarCaption = new QLabel(QStringLiteral("Vertical angle between lines"));
     dEpipolar = makeInputEdit(QStringLiteral("5"));
+    dEpipolar->setAccessibleName(dEpipolarCaption->text());
     g->addWidget(DrAlignX, 0, 0, 1, 3);
     g->addWidget(DrAlignY, 1, 0, 1, 3);
     g->addWidget(dEpipolarCaption, 2, 0);
@@ -62,6 +63,8 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     UseHH->setPartner(UseFick);
     DrSquares = new QCheckBox(QStringLiteral("Show coordinate squares"));
     SquareDist = makeInputEdit(QStringLiteral("18"));
+    // Its caption is the box beside it.
+    SquareDist->setAccessibleName(QStringLiteral("Show coordinate squares"));
     g->addWidget(UseFick, 0, 0);
     g->addWidget(UseHH, 0, 1);
     g->addWidget(eyePosition.scaleCaption, 1, 0);

@@ -23,6 +23,7 @@ PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const 
     const ScrollRange range = scrollRange(names.scroll);
     PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(QStringLiteral("0")),
                         makeScrollBar(range.minimum, range.maximum, 0, 1, 8, hint)};
+    w.edit->setAccessibleName(w.label->text());
     grid->addWidget(w.label, row, 0);
     grid->addWidget(w.edit, row, 1);
     grid->addWidget(w.scroll, row, 2, 1, 3);
@@ -61,7 +62,7 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     p.pickDonders = makeScrollBar(pick.minimum, pick.maximum, 0, 1, 1);
     p.listingLabel = new QLabel(QStringLiteral("Listing"));
     p.l2Label = new QLabel(QStringLiteral("L2"));
-    p.dondersAmount = new QLabel(QStringLiteral("0.00"));
+    p.dondersAmount = new QLabel(formatFloat("0.00", 0.0));
     p.dondersAmount->setAlignment(Qt::AlignCenter);
     g->addWidget(p.useDonders, 2, 0, 1, 2);
     g->addWidget(p.listingLabel, 2, 2);

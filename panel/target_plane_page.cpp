@@ -2,7 +2,6 @@
 
 #include "chain/control_values.h"
 #include "format/number_format.h"
-#include "format/number_parse.h"
 #include "panel/guard.h"
 #include "panel/hint.h"
 #include "panel/key_filter.h"
@@ -32,6 +31,7 @@ void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *ca
     label = new ClickLabel(QString::fromLatin1(caption));
     edit = makeValueEdit(QString::fromLatin1(text));
     bar = makeScrollBar(range.minimum, range.maximum, value, 1, 8);
+    edit->setAccessibleName(label->text());
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(bar, row, 2);
@@ -49,10 +49,10 @@ QString degreesText(int degrees)
 
 // The orientation the display last wrote, as a whole-degree scroll position (halves to even). It
 // is clamped to the bar's range here, as the bar would clamp it, so a far value never overflows.
-int wholeDegrees(const QLineEdit *edit, const QScrollBar *bar)
+int wholeDegrees(const Controls &controls, Ctl edit, const QScrollBar *bar)
 {
     const double value =
-        std::clamp(std::nearbyint(parseFloat(edit->text())), double(bar->minimum()), double(bar->maximum()));
+        std::clamp(std::nearbyint(readFloat(controls, edit)), double(bar->minimum()), double(bar->maximum()));
     return static_cast<int>(value);
 }
 
@@ -144,6 +144,20 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     g->addWidget(PlaneDV, 2, 4);
     g->setColumnStretch(0, 1);
     page->addStretch(1);
+
+    // The captions the user knows the typed fields by, for a message about a text in one of them.
+    const std::pair<QLineEdit *, const char *> captions[] = {
+        {targetPlaneWidth, "Width"},
+        {targetPlaneHeight, "Height"},
+        {targetPlaneNumX, "# Dots Hor"},
+        {targetPlaneNumY, "# Dots Ver"},
+        {dFactor, "dFactor"},
+        {CyclSlantH, "Cyclopean gaze slant h"},
+        {CyclSlantV, "Cyclopean gaze slant v"},
+        {PlaneDH, "Adjust width to dh"},
+        {PlaneDV, "Adjust width to dv"},
+    };
+    for (const auto &[field, caption] : captions) field->setAccessibleName(QString::fromUtf8(caption));
 
     MakeCircles = new QCheckBox(QStringLiteral("Circles"), this);
     MakeCircles->setVisible(false);
@@ -288,8 +302,9 @@ void TargetPlanePage::SlantAdjustClick()
     CyclSlantH->setEnabled(slanted);
     CyclSlantV->setEnabled(slanted);
     if (!slanted) {
-        setPosition(PlaneAHScroll, wholeDegrees(PlaneAH, PlaneAHScroll));
-        setPosition(PlaneAVScroll, wholeDegrees(PlaneAV, PlaneAVScroll));
+        const Controls &c = shell_.controls();
+        setPosition(PlaneAHScroll, wholeDegrees(c, Ctl::PlaneAH, PlaneAHScroll));
+        setPosition(PlaneAVScroll, wholeDegrees(c, Ctl::PlaneAV, PlaneAVScroll));
     }
     PlaneAHScroll->setEnabled(!slanted);
     PlaneAVScroll->setEnabled(!slanted);

@@ -135,7 +135,20 @@ class TestFormat : public QObject {
         QCOMPARE(parseFloat("07,5"), 7.5);
         QCOMPARE(parseFloat("-,300"), -0.3);
         QCOMPARE(parseFloat("1,5e2"), 150.0);
-        QVERIFY(!tryParseFloat("07.5"));
+        // A text from a desktop with a point reads the same.
+        QCOMPARE(parseFloat("07.5"), 7.5);
+        QCOMPARE(parseFloat("-.300"), -0.3);
+        QVERIFY(!tryParseFloat("1.000,5"));
+    }
+
+    // A locale whose separator is neither a point nor a comma reads back what it writes.
+    void separatorOfItsOwn()
+    {
+        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
+        QCOMPARE(formatFloat("00.0", 7.5), QStringLiteral("07\u066B5"));
+        QCOMPARE(parseFloat(QStringLiteral("07\u066B5")), 7.5);
+        QCOMPARE(parseFloat("07,5"), 7.5);
+        QVERIFY(!tryParseFloat(QStringLiteral("0\u066B7,5")));
     }
 
     void numbers_data()
@@ -160,7 +173,16 @@ class TestFormat : public QObject {
         QTest::newRow("inf") << "inf" << false << 0.0;
         QTest::newRow("nan") << "nan" << false << 0.0;
         QTest::newRow("hex") << "0x10" << false << 0.0;
-        QTest::newRow("group separator") << "1,000" << false << 0.0;
+        // No text of the program groups its digits: a comma is a decimal separator, whatever the
+        // locale, and only one separator of either kind is read.
+        QTest::newRow("comma") << "1,000" << true << 1.0;
+        QTest::newRow("comma and exponent") << " -2,5E1" << true << -25.0;
+        QTest::newRow("leading comma") << ",5" << true << 0.5;
+        QTest::newRow("trailing comma") << "5," << true << 5.0;
+        QTest::newRow("lone comma") << "," << false << 0.0;
+        QTest::newRow("two commas") << "1,000,000" << false << 0.0;
+        QTest::newRow("group and decimal") << "1,000.5" << false << 0.0;
+        QTest::newRow("decimal and group") << "1.000,5" << false << 0.0;
         QTest::newRow("bare exponent") << "1e" << false << 0.0;
         QTest::newRow("beyond double") << "1e400" << false << 0.0;
         QTest::newRow("below the smallest double") << "1e-400" << true << 0.0;
@@ -187,6 +209,7 @@ class TestFormat : public QObject {
         QTest::newRow("too large") << "2147483648" << false << 0;
         QTest::newRow("huge") << "99999999999999999999999" << false << 0;
         QTest::newRow("decimal") << "12.5" << false << 0;
+        QTest::newRow("decimal comma") << "12,5" << false << 0;
         QTest::newRow("exponent") << "1e3" << false << 0;
         QTest::newRow("empty") << "" << false << 0;
     }

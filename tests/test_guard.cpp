@@ -3,9 +3,14 @@
 #include "format/conversion_error.h"
 #include "panel/guard.h"
 #include "panel/set_value.h"
+#include "panel/widget_controls.h"
 
+#include <QApplication>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TestGuard : public QObject {
@@ -72,6 +77,62 @@ class TestGuard : public QObject {
                 guarded([] { throw ConversionError("'x' is not a valid number"); }));
         guard::run([&] { edit.setText("x"); });
         QCOMPARE(reports, QStringList{"'x' is not a valid number"});
+    }
+
+    // A text of a field that cannot be used is reported with the field's caption, group and page;
+    // after the user's own action the field is shown, ready to be typed on where the text ends.
+    void failedFieldIsNamedAndShown_data()
+    {
+        QTest::addColumn<bool>("byUser");
+        QTest::newRow("user's action") << true;
+        QTest::newRow("program's own") << false;
+    }
+    void failedFieldIsNamedAndShown()
+    {
+        QFETCH(bool, byUser);
+        QTabWidget tabs;
+        auto *first = new QLineEdit;
+        tabs.addTab(first, "First");
+        auto *second = new QWidget;
+        auto *group = new QGroupBox("Group", second);
+        (new QVBoxLayout(second))->addWidget(group);
+        auto *field = new QLineEdit("1.5x", group);
+        (new QVBoxLayout(group))->addWidget(field);
+        field->setAccessibleName("Caption");
+        tabs.addTab(second, "Second");
+        WidgetControls fields;
+        fields.bind(Ctl::MagLEX, field);
+        const WidgetControls *previousFields = guard::setFields(&fields);
+        auto restore = qScopeGuard([&] { guard::setFields(previousFields); });
+        tabs.show();
+        QVERIFY(QTest::qWaitForWindowActive(&tabs));
+        first->setFocus();
+        field->setSelection(1, 2);
+
+        guard::run(
+            [] { throw ControlTextError(ConversionError("'1.5x' is not a valid number"), Ctl::MagLEX); },
+            byUser ? guard::Cause::User : guard::Cause::Program);
+        QCOMPARE(reports,
+                 QStringList{"'1.5x' is not a valid number\nin \"Caption\" (Group) on the page \"Second\""});
+        QCoreApplication::processEvents();
+        if (byUser) {
+            QCOMPARE(tabs.currentWidget(), second);
+            QTRY_COMPARE(QApplication::focusWidget(), field);
+            QCOMPARE(field->cursorPosition(), 4);
+            QVERIFY(!field->hasSelectedText());
+        } else {
+            QCOMPARE(tabs.currentWidget(), first);
+            QCOMPARE(QApplication::focusWidget(), first);
+            QCOMPARE(field->selectedText(), QString(".5"));
+        }
+    }
+
+    // A failure that names no control, or a control of no panel, is reported as it stands.
+    void failureWithoutAFieldKeepsItsMessage()
+    {
+        guard::run([] { throw ControlTextError(ConversionError("'y' is not a valid number"), Ctl::MagLEY); },
+                   guard::Cause::User);
+        QCOMPARE(reports, QStringList{"'y' is not a valid number"});
     }
 };
 

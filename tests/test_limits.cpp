@@ -14,9 +14,10 @@
 
 namespace {
 
-// Every message a refused repaint may give.
+// Every message a refused repaint may give, with the place of the text it could not use.
 const QRegularExpression conversionMessage(
-    R"(^('.*' is not a valid (number|integer)|Division by zero: .*|A target plane of .* dots is too large .*)$)",
+    R"(^(('.*' is not a valid (number|integer)|Division by zero: .*)\nin ".+" \(.+\) on the page ".+"|)"
+    R"(A target plane of .* dots is too large .*)$)",
     QRegularExpression::DotMatchesEverythingOption);
 
 QLineEdit *edit(Program &p, Ctl control)
@@ -102,7 +103,8 @@ class TestLimits : public QObject {
             << "A target plane of 65536 × 65536 = 4294967296 dots is too large (the limit is 4000000 dots)";
         QTest::newRow("count beyond 32 bits") << "2"
                                               << "99999999999"
-                                              << "'99999999999' is not a valid integer";
+                                              << "'99999999999' is not a valid integer\nin \"# Dots Ver\" "
+                                                 "(Target Plane Composition) on the page \"Target Plane\"";
     }
     void pastedCountsOverTheLimit()
     {

@@ -1,10 +1,12 @@
-// "Save Picture…" on the right mouse button of the two picture windows writes what the window
-// shows; the menu opens for the mouse only.
+// The right mouse button of the two picture windows: "Save Picture…" writes what the window shows,
+// "About Quelm…" tells the version and the settings file; the menu opens for the mouse only.
+#include "app/about.h"
 #include "render/picture_file.h"
 #include "support/program.h"
 
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -33,11 +35,20 @@ QStringList texts(QMenu *menu)
     return out;
 }
 
-void clickSave(QMenu *menu)
+// The menu's items, a separator between them.
+const QStringList menuTexts{"Save Picture…", "", "About Quelm…"};
+
+void click(QMenu *menu, const QString &item)
 {
     QVERIFY(menu);
-    QCOMPARE(texts(menu), QStringList{"Save Picture…"});
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(menu->actions().first()).center());
+    QCOMPARE(texts(menu), menuTexts);
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(menu->actions()[menuTexts.indexOf(item)]).center());
+}
+
+void clickSave(QMenu *menu)
+{
+    click(menu, "Save Picture…");
 }
 
 QSize svgSize(const QString &path)
@@ -152,6 +163,68 @@ class TestPictureMenu : public QObject {
         contextMenu(p.windows->eyes.get(), QContextMenuEvent::Mouse, clickSave);
         QCOMPARE(p.reports.size(), 1);
         QVERIFY2(p.reports.first().contains(path), qPrintable(p.reports.first()));
+    }
+
+    // "About Quelm…" names the version, the settings file in use and the one the program would
+    // use where it cannot write beside itself, in full, and the Qt the program was built with.
+    void aboutTellsVersionAndSettings_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QByteArray>("xdgConfigHome");
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QString>("fallback");
+        QTest::newRow("display") << "display" << QByteArray("/xdg/config") << QByteArray("/home/u")
+                                 << "/xdg/config/Quelm/quelm.ini";
+        QTest::newRow("eye view, no XDG_CONFIG_HOME")
+            << "eyes" << QByteArray() << QByteArray("/home/u") << "/home/u/.config/Quelm/quelm.ini";
+        QTest::newRow("no home folder")
+            << "eyes" << QByteArray() << QByteArray() << "none (no home folder is set)";
+    }
+    void aboutTellsVersionAndSettings()
+    {
+        QFETCH(QString, which);
+        QFETCH(QByteArray, xdgConfigHome);
+        QFETCH(QByteArray, home);
+        QFETCH(QString, fallback);
+        const QByteArray savedXdg = qgetenv("XDG_CONFIG_HOME"), savedHome = qgetenv("HOME");
+        qputenv("XDG_CONFIG_HOME", xdgConfigHome);
+        qputenv("HOME", home);
+        Program p;
+        QString title, text;
+        setPrompt(p, which, [] { return QString(); });
+        contextMenu(window(p, which), QContextMenuEvent::Mouse, [&](QMenu *menu) {
+            QTimer::singleShot(0, menu, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box) return;
+                title = box->windowTitle();
+                text = box->text();
+                box->accept();
+            });
+            click(menu, "About Quelm…");
+        });
+        qputenv("XDG_CONFIG_HOME", savedXdg);
+        qputenv("HOME", savedHome);
+        QCOMPARE(title, QString("About Quelm"));
+        QCOMPARE(text.split('\n'),
+                 (QStringList{"Quelm " QUELM_PROJECT_VERSION, "The geometry of binocular vision.", "",
+                              "Settings file:", p.dir.filePath("quelm.ini"), "",
+                              "When the folder beside the program cannot be written:", fallback, "",
+                              "Built with Qt " QT_VERSION_STR}));
+        QVERIFY(p.reports.isEmpty());
+    }
+
+    // The windows' icon is the program's own: two eyes, green and red, on a rounded black square.
+    void iconIsTheProgramsOwn()
+    {
+        const QIcon icon = programIcon();
+        QVERIFY(!icon.isNull());
+        const QImage image = icon.pixmap(128).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(128, 128));
+        QCOMPARE(qAlpha(image.pixel(1, 1)), 0);           // outside the rounded corner
+        QCOMPARE(image.pixel(64, 120), qRgb(0, 0, 0));    // the black square
+        QCOMPARE(image.pixel(34, 68), qRgb(0, 128, 0));   // the left iris
+        QCOMPARE(image.pixel(94, 68), qRgb(255, 0, 0));   // the right iris
+        QCOMPARE(image.pixel(64, 22), qRgb(255, 255, 0)); // the fixation point
     }
 
     // The dialog adds the chosen type to a name typed without one, and leaves a typed type alone.

@@ -284,7 +284,9 @@ class TestTargetPlanePage : public QObject {
         page.SlantAdjust->click();
         p.act([&] { setText(page.PlaneAH, "abc"); });
         page.SlantAdjust->click();
-        QCOMPARE(p.reports, QStringList{"'abc' is not a valid number"});
+        QCOMPARE(p.reports,
+                 QStringList{"'abc' is not a valid number\nin \"Horizontal\" (Target Plane Orientation) "
+                             "on the page \"Target Plane\""});
         QCOMPARE(page.PlaneAHScroll->value(), 0);
     }
 
@@ -328,7 +330,9 @@ class TestTargetPlanePage : public QObject {
         TargetPlanePage &page = *p.main().targetPlane;
         paste(page.targetPlaneNumX, "abc");
         QCOMPARE(page.targetPlaneNumX->text(), QString("abc"));
-        QCOMPARE(p.reports, QStringList{"'abc' is not a valid integer"});
+        QCOMPARE(p.reports,
+                 QStringList{"'abc' is not a valid integer\nin \"# Dots Hor\" (Target Plane Composition) "
+                             "on the page \"Target Plane\""});
         QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
     }
 

@@ -1,22 +1,26 @@
 // quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints)
 // over named configurations, and beside it the floor and two references: rasterising the dense
-// display list alone, painting the same list with QPainter, and filling a bitmap. Run by ./bench.sh;
+// display list alone, painting the same list with QPainter, the trigonometry of a million dots,
+// filling a bitmap; and the exports of the million dots beside writing as many bytes. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
-#include "chain/export_files.h"
 #include "panel/guard.h"
 #include "render/canvas.h"
+#include "render/parallel.h"
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -132,6 +136,22 @@ void qpainterDense(benchmark::State &state)
     failed(state);
 }
 
+// The scalar trigonometry that a plane of a million dots cannot do without: both eyes' angles of
+// every dot, atan(a) + atan(b) + cos(c) with the system's libm on one thread, 2,000,000 times on
+// inputs that change every time, summed so that nothing is left out.
+void trig(benchmark::State &state)
+{
+    constexpr int evaluations = 2000000;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int k = 0; k < evaluations; ++k) {
+            const double x = k * (1.0 / evaluations);
+            sum += std::atan(2 * x - 1) + std::atan(0.5 - x) + std::cos(1.5 * x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void clear(benchmark::State &state)
 {
     QImage bitmap(1920, 1080, QImage::Format_RGB32);
@@ -141,105 +161,66 @@ void clear(benchmark::State &state)
     }
 }
 
-// The export of plane-1M: its rows, as one export repaint collects them, written as the program
-// writes them (".pla" and ".epi", or the two CSV files) into a temporary folder, against fwrite of
-// the same number of bytes into the same folder. The rows come from one repaint before the
-// timing, so that the figure is what an export adds to a repaint.
-struct ExportBench {
-    QTemporaryDir dir;
-    ExportRows pla, epi;
-    ExportBench()
-    {
-        Bench &b = bench("plane-1M");
-        const ExportPrompt dialog = b.main().exportPrompt;
-        b.main().exportPrompt = [this]() -> std::optional<ExportTarget> {
-            ExportTarget target;
-            target.alsoWrite = [this](const ExportRows &p, const ExportRows &e) {
-                pla = p;
-                epi = e;
+// The whole export of plane-1M as the key "s" makes it, into the benchmark's folder: the ".pla"
+// and ".epi" files, or (as quelm-render --csv) the comma-separated files alone. The bytes it
+// writes are kept for the reference that writes as many.
+std::map<bool, qint64> exportBytes; // by csv
+
+qint64 exportPlane(Bench &b, bool csv)
+{
+    TFormMain &main = b.main();
+    const QString base = b.dir.filePath(csv ? QStringLiteral("csv") : QStringLiteral("export"));
+    const ExportPrompt dialog = main.exportPrompt;
+    main.exportPrompt = [&]() -> std::optional<ExportTarget> {
+        ExportTarget target(csv ? QString() : base);
+        if (csv)
+            target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
+                writeExportCsv(base, pla, epi);
             };
-            return target;
-        };
-        guard::run([&] {
-            b.c().setTicked(Ctl::WriteFile, true);
-            b.main().paintLines();
-        });
-        b.main().exportPrompt = dialog;
-    }
-    QString base() const { return dir.filePath(QStringLiteral("export")); }
-};
-
-ExportBench &exportBench()
-{
-    static ExportBench e;
-    return e;
-}
-
-qint64 bytesOf(const QStringList &files)
-{
-    qint64 n = 0;
-    for (const QString &f : files) n += QFileInfo(f).size();
-    return n;
-}
-
-QStringList exportFilesOf(bool csv)
-{
-    const QString base = exportBench().base();
-    return csv ? QStringList{base + "-plane.csv", base + "-epipolar.csv"}
-               : QStringList{base + ".pla", base + ".epi"};
-}
-
-void writeExport(bool csv)
-{
-    ExportBench &e = exportBench();
-    if (csv)
-        writeExportCsv(e.base(), e.pla, e.epi);
-    else {
-        saveRows(e.base() + ".pla", e.pla);
-        saveRows(e.base() + ".epi", e.epi);
-    }
+        return target;
+    };
+    guard::run([&] {
+        main.controls().setTicked(Ctl::WriteFile, true);
+        main.paintLines();
+    });
+    main.exportPrompt = dialog;
+    qint64 bytes = 0;
+    for (const QFileInfo &f : QDir(b.dir.path()).entryInfoList(QDir::Files))
+        if (f.fileName().startsWith(csv ? QStringLiteral("csv") : QStringLiteral("export")))
+            bytes += f.size();
+    return bytes;
 }
 
 void exportFigure(benchmark::State &state, bool csv)
 {
-    try {
-        for (auto _ : state) writeExport(csv);
-    } catch (const std::exception &e) {
-        state.SkipWithError(e.what());
-        return;
-    }
-    state.counters["bytes"] = double(bytesOf(exportFilesOf(csv)));
-    failed(state);
+    Bench &b = bench("plane-1M");
+    for (auto _ : state) exportBytes[csv] = exportPlane(b, csv);
+    if (!failed(state)) state.counters["bytes"] = double(exportBytes[csv]);
 }
 
-// fwrite of the export's number of bytes, in one file, into the same folder.
-void writeReference(benchmark::State &state, bool csv)
+// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk.
+void writeFigure(benchmark::State &state, bool csv)
 {
-    writeExport(csv);
-    const qint64 size = bytesOf(exportFilesOf(csv));
-    const std::vector<char> bytes(static_cast<std::size_t>(size), 'x');
-    const QByteArray path = QFile::encodeName(exportBench().dir.filePath(QStringLiteral("reference")));
+    if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
+    current.reset();
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bytes")));
+    const std::vector<char> buffer(1 << 20, '7');
     for (auto _ : state) {
         std::FILE *f = std::fopen(path.constData(), "wb");
-        if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size() || std::fclose(f) != 0) {
-            state.SkipWithError("cannot write the reference file");
-            return;
+        if (!f) {
+            state.SkipWithError("the reference's file cannot be written");
+            break;
         }
+        for (qint64 left = exportBytes[csv]; left > 0;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<qint64>(left, qint64(buffer.size())));
+            std::fwrite(buffer.data(), 1, n, f);
+            left -= static_cast<qint64>(n);
+        }
+        std::fclose(f);
     }
-    state.counters["bytes"] = double(size);
+    state.counters["bytes"] = double(exportBytes[csv]);
 }
-
-void addExportFigures(
-    const std::function<void(const std::string &, const std::function<void(benchmark::State &)> &)> &add)
-{
-    add("export-1M-pla", [](benchmark::State &s) { exportFigure(s, false); });
-    add("write-pla-1M", [](benchmark::State &s) { writeReference(s, false); });
-    add("export-1M-csv", [](benchmark::State &s) { exportFigure(s, true); });
-    add("write-csv-1M", [](benchmark::State &s) { writeReference(s, true); });
-}
-
-constexpr std::pair<const char *, const char *> exportRatios[] = {{"export-1M-pla", "write-pla-1M"},
-                                                                  {"export-1M-csv", "write-csv-1M"}};
 
 // The console table as usual, and the medians kept for the summary.
 class Reporter : public benchmark::ConsoleReporter {
@@ -289,17 +270,30 @@ int main(int argc, char **argv)
             add("qpainter-dense", qpainterDense);
         }
     }
+    // An export takes seconds: a few repetitions tell its median.
+    auto addExport = [&](const std::string &name, bool csv, void (*fn)(benchmark::State &, bool)) {
+        benchmark::RegisterBenchmark(name.c_str(), [csv, fn](benchmark::State &s) { fn(s, csv); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(5);
+        names.push_back(name);
+    };
+    addExport("export-1M-pla", false, exportFigure);
+    addExport("write-pla-1M", false, writeFigure);
+    addExport("export-1M-csv", true, exportFigure);
+    addExport("write-csv-1M", true, writeFigure);
+    add("trig-2M", trig);
     add("clear", clear);
-    addExportFigures(add);
 
-    std::printf("cores usable: %d\n", usableCores());
+    std::printf("cores usable: %d\n", parallel::usableCores());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     current.reset();
 
     std::map<std::string, double> &m = reporter.medians;
-    std::printf("\nsummary, %d cores usable\n", usableCores());
+    std::printf("\nsummary, %d cores usable\n", parallel::usableCores());
     for (const std::string &name : names)
         if (m.count(name)) std::printf("%-16s median %10.3f ms\n", name.c_str(), m[name]);
     for (auto [above, below] : {std::pair{"qpainter-dense", "chain-dense"},
@@ -307,9 +301,10 @@ int main(int argc, char **argv)
                                 {"chain-dense", "floor-dense"},
                                 {"chain-dense", "clear"},
                                 {"plane-1M", "qpainter-dense"},
-                                {"plane-1M", "clear"},
-                                exportRatios[0],
-                                exportRatios[1]}) {
+                                {"plane-1M", "trig-2M"},
+                                {"export-1M-pla", "write-pla-1M"},
+                                {"export-1M-csv", "write-csv-1M"},
+                                {"plane-1M", "clear"}}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);
         else

@@ -2,9 +2,8 @@
 # A German or French desktop, where numbers have a decimal comma: the C library's locales are built
 # for the test, and the program and quelm-render run under them (LANG, as a user's session sets
 # it) as under C. The edits show commas, every computation reads them back, and the export and the
-# settings file are those of C with a comma for each point. A settings text written with a point
-# stays as it stands: a width that does not convert empties the plane, a dFactor that does not
-# convert falls back to the last valid one (none yet: 0), and the text is written back unchanged.
+# settings file are those of C with a comma for each point. A settings text written with a point,
+# as under C, is read as it is meant under every locale, and written back unchanged.
 source "$(dirname "$0")/lib.sh"
 exe=$1
 render=$(dirname "$exe")/tools/quelm-render
@@ -117,7 +116,9 @@ for name in de_DE.UTF-8 fr_FR.UTF-8; do
 done
 passed=$((passed + 1))
 
-# Texts with points under a comma locale, applied as they stand and written back unchanged.
+# Texts with points under a comma locale, read as under C and written back unchanged: the plane
+# locked to the fixation point of a vergence of 10 degrees (40.005 cm ahead) at 1.5 times its
+# distance, 7 x 5 dots.
 name=de_DE.UTF-8
 dir=$work/points
 mkdir -p "$dir/out"
@@ -135,11 +136,11 @@ d_epipolar=10
 setscale=360'
 printf '%s\n' "$points" >"$dir/quelm.ini"
 start_program "$dir" "$name"
-expect_edit "$plane_x_edit" "0,00" "with dFactor 1.5 under $name, PlaneX"
+expect_edit "$plane_x_edit" "60,01" "with dFactor 1.5 under $name, PlaneX"
 expect_edit "$plane_y_edit" "0,00" "with dFactor 1.5 under $name, PlaneY"
 export_to "$dir/out/run"
 close_program "$main" "$dir/log"
-[ ! -s "$dir/out/run.pla" ] || fail "with the width 3.5 under $name, the plane still has dots"
+[ "$(tr -d '\r' <"$dir/out/run.pla" | wc -l)" -eq 35 ] || fail "with the width 3.5 under $name, the plane has no 7 x 5 dots"
 [ -s "$dir/out/run.epi" ] || fail "with the width 3.5 under $name, no epipolar dots were exported"
 while IFS= read -r line; do
     grep -qxF "$line" "$dir/quelm.ini" || fail "under $name, '$line' was not written back: $(tr '\n' ' ' <"$dir/quelm.ini")"
@@ -147,7 +148,7 @@ done <<<"$points"
 passed=$((passed + 1))
 
 # quelm-render: the same pictures and the C export with commas, from files of either separator; a
-# text is read with the separator of the locale it runs under.
+# text is read with either separator under every locale.
 r=$work/render
 mkdir "$r"
 : >"$r/defaults.ini"
@@ -166,23 +167,23 @@ for name in "${locales[@]}"; do
     done
 done
 for name in de_DE.UTF-8 fr_FR.UTF-8; do
-    # The same file: the same export with commas, the same pictures.
-    for settings in defaults locked shown-commas; do
-        c=shown
-        [ "$settings" = shown-commas ] || c=$settings
+    # The same file, or the same with commas: the same export with commas, the same pictures.
+    for settings in defaults locked shown-commas points commas; do
+        c=$settings
+        [ "$settings" = shown-commas ] && c=shown
+        [ "$settings" = commas ] && c=points
         for ext in pla epi; do same_with_commas "$r/$c-C.$ext" "$r/$settings-$name.$ext"; done
         for picture in "" -eyes; do
             cmp -s "$r/$c-C$picture.png" "$r/$settings-$name$picture.png" ||
                 fail "quelm-render under $name draws $settings.ini otherwise than C draws $c.ini"
         done
     done
-    # A file of the other separator reads as the same file does under the other locale.
-    for ext in pla epi; do
-        same_with_commas "$r/commas-C.$ext" "$r/points-$name.$ext"
-        same_with_commas "$r/points-C.$ext" "$r/commas-$name.$ext"
-    done
 done
-[ ! -s "$r/points-de_DE.UTF-8.pla" ] || fail "quelm-render under de_DE keeps the plane of the width 3.5"
+# Under C too, a file with commas reads as the one with points.
+for ext in pla epi; do
+    cmp -s "$r/points-C.$ext" "$r/commas-C.$ext" || fail "quelm-render under C reads commas.ini otherwise than points.ini"
+done
+[ "$(tr -d '\r' <"$r/points-de_DE.UTF-8.pla" | wc -l)" -eq 35 ] || fail "quelm-render under de_DE lost the 7 x 5 plane of points.ini"
 [ "$(tr -d '\r' <"$r/commas-de_DE.UTF-8.pla" | wc -l)" -eq 35 ] || fail "quelm-render under de_DE lost the 7 x 5 plane"
 [ "$(tr -d '\r' <"$r/locked-C.pla" | wc -l)" -eq 121 ] || fail "quelm-render under C lost the locked plane"
 passed=$((passed + 1))

@@ -45,7 +45,8 @@ class TestRenderFrame : public QObject {
     {
         const Frame frame =
             renderFrame({"[target_plane]\nplane_num_x=x\n", QSize(200, 120), QSize(300, 160), true});
-        QCOMPARE(frame.error, QStringLiteral("'x' is not a valid integer"));
+        QVERIFY2(frame.error.startsWith(QLatin1String("'x' is not a valid integer")),
+                 qPrintable(frame.error));
         QVERIFY(!frame.display.bitmap.isNull());
         QCOMPARE(frame.eyes.bitmap.size(), QSize(300, 160));
         QVERIFY(frame.pla.isEmpty() && frame.epi.isEmpty());

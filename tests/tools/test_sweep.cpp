@@ -310,7 +310,7 @@ class TestSweep : public QObject {
     }
 
     // A text's value is written with the locale's decimal separator, and FROM and TO are read
-    // with it; the table keeps a point, as the export's tables do.
+    // with either separator; the table keeps a point, as the export's tables do.
     void commaLocale()
     {
         QTemporaryDir locales;
@@ -336,9 +336,8 @@ class TestSweep : public QObject {
 
         const Run point =
             render({"--sweep", "target_plane.plane_height=2.5:5:3", "--export", frames + "/p"}, german);
-        QCOMPARE(point.exitCode, 2);
-        QVERIFY2(point.err.contains("'2.5' is not a number (with the decimal separator ',')"),
-                 point.err.constData());
+        QCOMPARE(point.exitCode, 0);
+        QCOMPARE(readAll(frames + "/p-0002.pla"), readAll(frames + "/h-0002.pla"));
     }
 
     // Stopped by a signal, a sweep ends after the frame it is drawing: every file it leaves is
