@@ -3,6 +3,8 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/settings_controls.h"
+#include "format/settings_document.h"
 #include "panel/guard.h"
 
 #include <QApplication>
@@ -76,7 +78,10 @@ void applyOuterMinimum(QWidget *window, QSize outer)
 
 } // namespace
 
-std::unique_ptr<Windows> startUp(const StartOptions &options)
+namespace {
+
+std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *settings,
+                               const std::function<void(Windows &)> &beforeLoad)
 {
     const bool show = options.show;
     auto w = std::make_unique<Windows>();
@@ -94,11 +99,30 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         applyOuterMinimum(w->eyes.get(), TFormEyes::minimumOuterSize);
         applyOuterMinimum(w->display.get(), TFormDisplay::minimumOuterSize);
     }
-    guard::run([&] { w->main->LoadIniFile(); });
+    if (beforeLoad) beforeLoad(*w);
+    guard::run([&] {
+        if (settings)
+            applySettings(SettingsDocument(*settings), *w->main);
+        else
+            w->main->LoadIniFile();
+    });
     if (show) {
         waitForFrames(*w);
         guard::run([&] { w->main->AlignForms(); });
     }
     gate->open();
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<Windows> startUp(const StartOptions &options)
+{
+    return start(options, nullptr, {});
+}
+
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad)
+{
+    return start(StartOptions{false, QString()}, &settings, beforeLoad);
 }

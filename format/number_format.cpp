@@ -87,3 +87,45 @@ QString formatFloat(const char *pattern, double value)
     }
     return out;
 }
+
+void appendExportNumber(std::string &out, double value, std::string_view separator)
+{
+    const double magnitude = std::fabs(value);
+    // Beyond this the thousandths are no longer exact in a double; such angles take the long way.
+    if (!(magnitude < 1e12)) {
+        out += formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
+        const std::size_t point = out.rfind('.');
+        if (point != std::string::npos) out.replace(point, 1, separator);
+        return;
+    }
+    // std::to_chars rounds the exact binary value correctly, an exact half to even. A half at the
+    // fourth decimal is exactly a sixteenth of an odd count (m / 16 = 625 m / 10000): the program
+    // takes those away from zero.
+    char digits[32];
+    char *end;
+    const double sixteenths = magnitude * 16;
+    if (sixteenths == std::floor(sixteenths) && std::fmod(sixteenths, 2) == 1) {
+        const auto thousandths = static_cast<long long>(std::floor(magnitude * 1000)) + 1;
+        end = std::to_chars(digits, digits + sizeof digits, thousandths).ptr;
+        // At least four digits, so that the three decimals and the point have their places.
+        const std::ptrdiff_t length = end - digits;
+        if (length < 4) {
+            std::memmove(digits + (4 - length), digits, static_cast<std::size_t>(length));
+            std::memset(digits, '0', static_cast<std::size_t>(4 - length));
+            end = digits + 4;
+        }
+        std::memmove(end - 2, end - 3, 3);
+        end[-3] = '.';
+        ++end;
+    } else {
+        end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 3).ptr;
+    }
+    const char *integer = digits;
+    // "##": no zero before the point.
+    if (*integer == '0') ++integer;
+    const bool zero = end - integer == 4 && std::memcmp(integer, ".000", 4) == 0;
+    if (std::signbit(value) && !zero) out += '-';
+    out.append(integer, static_cast<std::size_t>(end - 4 - integer));
+    out += separator;
+    out.append(end - 3, 3);
+}

@@ -1,6 +1,7 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
 #include "support/fake_controls.h"
+#include "support/replay.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -47,47 +48,19 @@ void useFick(FakeControls &c)
     c.tick(Ctl::UseFick, true);
 }
 
-// The list replayed with the canvas state at each drawing call.
-struct Shape {
-    PrimKind kind;
-    QRgb pen, brush;
-    int x1, y1, x2, y2;
-    QPoint centre() const { return {(x1 + x2) / 2, (y1 + y2) / 2}; }
-};
+// The list's shapes and lines, with the canvas state at each.
 struct Replay {
-    QList<Shape> rects;
-    QList<Shape> lines; // from (x1, y1) to (x2, y2)
+    QList<Drawn> rects;
+    QList<Drawn> lines; // from (x1, y1) to (x2, y2)
 };
 Replay replay(const DisplayList &list)
 {
     Replay out;
-    QRgb pen = black, brush = white;
-    int cx = 0, cy = 0;
-    for (const Prim &p : list.prims()) {
-        switch (p.kind) {
-        case PrimKind::SetPen:
-            pen = p.color;
-            break;
-        case PrimKind::SetBrush:
-            brush = p.color;
-            break;
-        case PrimKind::MoveTo:
-            cx = p.x1;
-            cy = p.y1;
-            break;
-        case PrimKind::LineTo:
-            out.lines << Shape{p.kind, pen, brush, cx, cy, p.x1, p.y1};
-            cx = p.x1;
-            cy = p.y1;
-            break;
-        case PrimKind::Rectangle:
-        case PrimKind::FillRect:
-        case PrimKind::FrameRect:
-        case PrimKind::Ellipse:
-            out.rects << Shape{p.kind, pen, brush, p.x1, p.y1, p.x2, p.y2};
-            break;
-        case PrimKind::Resize:
-            break;
+    for (Drawn d : replayed(list)) {
+        if (d.kind == PrimKind::LineTo) {
+            out.lines << Drawn{d.kind, d.pen, d.brush, d.from, d.from.x(), d.from.y(), d.x1, d.y1};
+        } else if (d.kind != PrimKind::MoveTo) {
+            out.rects << d;
         }
     }
     return out;
@@ -115,9 +88,9 @@ class TestPlaneProjection : public QObject {
         ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 100);
-        QCOMPARE(rows.first().text, QString("-7.776  24.264   -37.694   19.782"));
+        QCOMPARE(rows.first().text(), QString("-7.776  24.264   -37.694   19.782"));
         // Dot (11, 5, 5): left pixel (823, 524); right eye at h = atan(1.5 / 11), v = atan(cos h · 5 / 11).
-        QCOMPARE(rows.last().text, QString("37.656  -19.728   7.765   -24.246"));
+        QCOMPARE(rows.last().text(), QString("37.656  -19.728   7.765   -24.246"));
         // Beside the text: the dot, the numbers before rounding, and the left eye's exact angles
         // rather than its pixel's: h = atan(-1.5 / 11), v = atan(cos h · -5 / 11), vertical upwards.
         const ExportRow &dot = rows.first();
@@ -140,7 +113,7 @@ class TestPlaneProjection : public QObject {
         const Replay r = replay(list);
         QVERIFY(r.lines.isEmpty());
         QCOMPARE(r.rects.size(), 200);
-        const Shape first = r.rects.first();
+        const Drawn first = r.rects.first();
         QCOMPARE(first.kind, PrimKind::Rectangle);
         QCOMPARE(QRect(QPoint(first.x1, first.y1), QPoint(first.x2, first.y2)),
                  QRect(QPoint(190, -89), QPoint(194, -85)));
@@ -159,7 +132,7 @@ class TestPlaneProjection : public QObject {
         QVERIFY(r.lines.isEmpty());
         int minX[2] = {INT_MAX, INT_MAX}, maxX[2] = {INT_MIN, INT_MIN};
         for (int k = 0; k < 200; ++k) {
-            const Shape &s = r.rects[k];
+            const Drawn &s = r.rects[k];
             const int eye = k < 100 ? 0 : 1;
             QCOMPARE(s.pen, eye == 0 ? green : red);
             QCOMPARE(s.brush, white);
@@ -191,8 +164,8 @@ class TestPlaneProjection : public QObject {
         QCOMPARE(r.lines.size(), 100);
         QCOMPARE(r.rects.size(), 100);
         for (int k = 0; k < 100; ++k) {
-            const Shape &line = r.lines[k];
-            const Shape &marker = r.rects[k];
+            const Drawn &line = r.lines[k];
+            const Drawn &marker = r.rects[k];
             QCOMPARE(line.pen, yellow);
             QCOMPARE(marker.pen, yellow);
             QCOMPARE(marker.brush, black);
@@ -263,7 +236,7 @@ class TestPlaneProjection : public QObject {
         const Replay r = replay(list);
         QCOMPARE(r.lines.size(), 6);
         for (int k = 0; k < 6; ++k) {
-            const Shape &line = r.lines[k];
+            const Drawn &line = r.lines[k];
             QCOMPARE(line.y1 == line.y2, horizontalRows[k % 3]);
             QVERIFY(line.x2 < line.x1);
         }
@@ -310,7 +283,7 @@ class TestPlaneProjection : public QObject {
         ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 3.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 64);
-        const QStringList f = fields(rows[i * 8 + j].text);
+        const QStringList f = fields(rows[i * 8 + j].text());
         QCOMPARE(f[2], h);
         QCOMPARE(f[3], v);
     }
@@ -329,12 +302,12 @@ class TestPlaneProjection : public QObject {
         QCOMPARE(rows.size(), 80);
         const Replay r = replay(list);
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(rows[8 * 8 + j].text, rows[4 * 8 + j].text);
-            QCOMPARE(rows[9 * 8 + j].text, rows[5 * 8 + j].text);
+            QCOMPARE(rows[8 * 8 + j].text(), rows[4 * 8 + j].text());
+            QCOMPARE(rows[9 * 8 + j].text(), rows[5 * 8 + j].text());
             QCOMPARE(r.lines[8 * 8 + j].x1, r.lines[4 * 8 + j].x1);
             QCOMPARE(r.lines[9 * 8 + j].y2, r.lines[5 * 8 + j].y2);
         }
-        QVERIFY(rows[4 * 8].text != rows[5 * 8].text);
+        QVERIFY(rows[4 * 8].text() != rows[5 * 8].text());
     }
 
     void magnification_data()
@@ -378,7 +351,7 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({20, y, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         for (const ExportRow &exported : rows) {
-            const QString &row = exported.text;
+            const QString &row = exported.text();
             QCOMPARE(fields(row)[2], rightH);
             QCOMPARE(fields(row)[3], QString(".000"));
         }
@@ -444,8 +417,8 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({10, 13.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         // Head-frame (45, 0) shifted by (+10, +5); v is written upwards.
-        QCOMPARE(fields(rows[0].text)[2], QString("55.000"));
-        QCOMPARE(fields(rows[0].text)[3], QString("-5.000"));
+        QCOMPARE(fields(rows[0].text())[2], QString("55.000"));
+        QCOMPARE(fields(rows[0].text())[3], QString("-5.000"));
         if (!hh) {
             // atan(1.7) + 10 degrees = 69.534 degrees; 5 degrees down.
             QCOMPARE(state.planeDotPixels.at(0, 0).x, 1265);
