@@ -1,96 +1,106 @@
-// A stand-in until the renderer's frame is a library: quelm-render run on the request.
 #include "python/worker_frame.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QProcess>
-#include <charconv>
+#include "chain/export_files.h"
+#include "format/file_error.h"
+#include "render/picture_file.h"
+#include "tools/render_frame.h"
+#include "tools/render_options.h"
 
-void selectWorkerPlatform(const QTemporaryDir &)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-}
+#include <QFile>
 
 namespace {
-QByteArray readAll(const QString &path)
+
+// The columns of quelm-render's --csv files (tools/export_csv.cpp), each as a double.
+void appendAngles(std::vector<double> &out, const ExportRow &row)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return {};
-    return f.readAll();
+    out.insert(out.end(), row.fields.begin(), row.fields.end());
+    out.insert(out.end(), row.exact.begin(), row.exact.end());
+    out.push_back(row.exact[0] - row.exact[2]);
+    out.push_back(row.exact[1] - row.exact[3]);
 }
-std::vector<double> rows(const QByteArray &csv)
+
+std::vector<double> planeValues(const ExportRows &rows)
 {
     std::vector<double> out;
-    const QList<QByteArray> lines = csv.split('\n');
-    for (qsizetype k = 1; k < lines.size(); ++k) {
-        QByteArray line = lines[k].trimmed();
-        if (line.isEmpty()) continue;
-        for (const QByteArray &field : line.split(',')) {
-            double v = 0;
-            std::from_chars(field.constData(), field.constData() + field.size(), v);
-            out.push_back(v);
-        }
+    out.reserve(static_cast<std::size_t>(rows.size()) * planeColumns);
+    for (const ExportRow &row : rows) {
+        out.insert(out.end(), {double(row.i), double(row.j), row.position.x, row.position.y, row.position.z});
+        appendAngles(out, row);
     }
     return out;
 }
+
+std::vector<double> epipolarValues(const ExportRows &rows)
+{
+    std::vector<double> out;
+    out.reserve(static_cast<std::size_t>(rows.size()) * epipolarColumns);
+    for (const ExportRow &row : rows) {
+        out.insert(out.end(), {double(row.j), double(row.i)});
+        appendAngles(out, row);
+    }
+    return out;
+}
+
+// The ".pla" or ".epi" file's bytes, as the export writes them.
+QByteArray exportText(const ExportRows &rows, const QTemporaryDir &dir)
+{
+    const QString path = dir.filePath(QStringLiteral("rows"));
+    saveRows(path, rows);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) throw FileError(QStringLiteral("cannot read the export back"));
+    return file.readAll();
+}
+
+WorkerResponse refused(const QString &message)
+{
+    WorkerResponse r;
+    r.status = WorkerStatus::Refused;
+    r.message = message;
+    return r;
+}
+
 } // namespace
+
+void selectWorkerPlatform(const QTemporaryDir &dir)
+{
+    selectOffscreen(dir);
+}
 
 WorkerResponse drawRequest(const WorkerRequest &request)
 {
+    for (const QSize size : {request.displaySize.value_or(QSize(1, 1)), request.eyesSize})
+        if (const QString problem = pictureSizeProblem(size); !problem.isEmpty()) return refused(problem);
+
+    const Frame frame =
+        renderFrame(FrameRequest{request.settings, request.displaySize, request.eyesSize, request.exportRows});
     WorkerResponse r;
-    QTemporaryDir dir;
-    const QString settings = dir.filePath("s.ini");
-    {
-        QFile f(settings);
-        f.open(QIODevice::WriteOnly);
-        f.write(request.settings);
-    }
-    QStringList args{"--settings", settings, "--eyes-size",
-                     QStringLiteral("%1x%2").arg(request.eyesSize.width()).arg(request.eyesSize.height())};
-    if (request.displaySize)
-        args << "--display-size"
-             << QStringLiteral("%1x%2").arg(request.displaySize->width()).arg(request.displaySize->height());
-    args << "--display" << dir.filePath("d.png") << "--eyes" << dir.filePath("e.png") << "--export"
-         << dir.filePath("x") << "--csv" << dir.filePath("x");
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("QT_QPA_PLATFORM");
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationDirPath() + "/../../tools/quelm-render", args);
-    p.waitForFinished(-1);
-    if (p.exitCode() != 0) {
+    if (!frame.error.isEmpty()) {
         r.status = WorkerStatus::Failed;
-        r.message = QString::fromUtf8(p.readAllStandardError()).trimmed().mid(14);
-        r.display = QImage(request.displaySize.value_or(QSize(600, 600)), QImage::Format_RGB32);
-        r.eyes = QImage(request.eyesSize, QImage::Format_RGB32);
+        r.message = frame.error;
+        r.display = frame.display.bitmap;
+        r.eyes = frame.eyes.bitmap;
         return r;
     }
+    try {
+        for (const auto &[path, picture] :
+             {std::pair{request.displayPath, &frame.display}, std::pair{request.eyesPath, &frame.eyes}})
+            if (!path.isEmpty()) savePicture(path, picture->list, picture->bitmap, picture->title);
+        if (request.exportRows) {
+            QTemporaryDir dir;
+            if (!dir.isValid()) return refused(QStringLiteral("cannot make a temporary folder"));
+            r.pla = exportText(frame.pla, dir);
+            r.epi = exportText(frame.epi, dir);
+        }
+    } catch (const FileError &e) {
+        return refused(QString::fromStdString(e.what()));
+    }
     if (request.pictures) {
-        r.display = QImage(dir.filePath("d.png")).convertToFormat(QImage::Format_RGB32);
-        r.eyes = QImage(dir.filePath("e.png")).convertToFormat(QImage::Format_RGB32);
+        r.display = frame.display.bitmap;
+        r.eyes = frame.eyes.bitmap;
     }
     if (request.exportRows) {
-        r.pla = readAll(dir.filePath("x.pla"));
-        r.epi = readAll(dir.filePath("x.epi"));
-        r.planeRows = rows(readAll(dir.filePath("x-plane.csv")));
-        r.epipolarRows = rows(readAll(dir.filePath("x-epipolar.csv")));
-    }
-    for (const auto &[path, name] :
-         {std::pair{request.displayPath, "--display"}, std::pair{request.eyesPath, "--eyes"}}) {
-        if (path.isEmpty()) continue;
-        QStringList a{"--settings",
-                      settings,
-                      "--eyes-size",
-                      QStringLiteral("%1x%2").arg(request.eyesSize.width()).arg(request.eyesSize.height()),
-                      name,
-                      path};
-        if (request.displaySize)
-            a << "--display-size"
-              << QStringLiteral("%1x%2").arg(request.displaySize->width()).arg(request.displaySize->height());
-        QProcess q;
-        q.setProcessEnvironment(env);
-        q.start(QCoreApplication::applicationDirPath() + "/../../tools/quelm-render", a);
-        q.waitForFinished(-1);
+        r.planeRows = planeValues(frame.pla);
+        r.epipolarRows = epipolarValues(frame.epi);
     }
     return r;
 }
