@@ -136,6 +136,8 @@ def test_a_worker_killed_in_the_middle(cluster):
                 if w.get("name") == "w0":
                     address["w0"] = a
             processing = client.processing()
+            if not sweeping.is_alive():
+                raise AssertionError("the grid was done before a worker could be killed in its middle")
             return done >= 1 and processing.get(address.get("w0"), ())
 
         wait_for(busy_and_some_done, "worker busy after a finished frame")
