@@ -2,6 +2,7 @@
 // the process beyond Qt's own default locale, which a check sets to C for its duration: the values
 // are read by the renderer under the C locale, whatever the caller's.
 #include "app/settings_keys.h"
+#include "format/ini_name.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
 #include "tools/render_options.h"
@@ -81,6 +82,29 @@ const SettingKey *findKey(const std::string &section, const std::string &key)
     return nullptr;
 }
 
+// "SECTION.KEY" as the file's reader matches names; the key is after the last dot, as --set has it.
+const SettingKey *keyNamed(const std::string &name)
+{
+    const QByteArrayView whole(name.data(), static_cast<qsizetype>(name.size()));
+    const qsizetype dot = QByteArray(whole.data(), whole.size()).lastIndexOf('.');
+    if (dot < 0) return nullptr;
+    const QByteArrayView section = trimmedIniName(whole.first(dot));
+    const QByteArrayView key = trimmedIniName(whole.sliced(dot + 1));
+    for (const SettingKey &k : settingKeys())
+        if (sameIniName(section, k.section) && sameIniName(key, k.key)) return &k;
+    return nullptr;
+}
+
+py::tuple entry(const SettingKey &k)
+{
+    const char *kind = k.type == SettingType::Integer   ? "integer"
+                       : k.type == SettingType::Boolean ? "boolean"
+                                                        : "text";
+    py::object fallback = k.type == SettingType::Text ? py::object(py::str(k.defaultText))
+                                                      : py::object(py::int_(k.defaultNumber));
+    return py::make_tuple(k.section, k.key, kind, fallback);
+}
+
 } // namespace
 
 PYBIND11_MODULE(_quelm, m)
@@ -105,15 +129,14 @@ PYBIND11_MODULE(_quelm, m)
     // or "text", and the default the value a missing key takes.
     m.def("keys", [] {
         py::list out;
-        for (const SettingKey &k : settingKeys()) {
-            const char *kind = k.type == SettingType::Integer   ? "integer"
-                               : k.type == SettingType::Boolean ? "boolean"
-                                                                : "text";
-            py::object fallback = k.type == SettingType::Text ? py::object(py::str(k.defaultText))
-                                                              : py::object(py::int_(k.defaultNumber));
-            out.append(py::make_tuple(k.section, k.key, kind, fallback));
-        }
+        for (const SettingKey &k : settingKeys()) out.append(entry(k));
         return out;
+    });
+
+    // The entry of "SECTION.KEY", or None.
+    m.def("find_key", [](const std::string &name) -> py::object {
+        const SettingKey *k = keyNamed(name);
+        return k ? py::object(entry(*k)) : py::object(py::none());
     });
 
     m.def("check", &check, py::arg("name"), py::arg("text"));

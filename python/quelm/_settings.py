@@ -12,21 +12,14 @@ SettingsError = _quelm.SettingsError
 _KEYS = _quelm.keys()
 
 
-def _ascii_lower(text):
-    return "".join(chr(ord(c) + 32) if "A" <= c <= "Z" else c for c in text)
-
-
 def _key(name):
-    """The table's entry for "SECTION.KEY", matched as quelm-render --set matches it; a name that is
-    none gets --set's own message."""
-    if isinstance(name, str) and "." in name:
-        section, key = name.rsplit(".", 1)
-        section, key = section.strip(" \t"), key.strip(" \t")
-        for entry in _KEYS:
-            if _ascii_lower(entry[0]) == _ascii_lower(section) and _ascii_lower(entry[1]) == _ascii_lower(key):
-                return entry
+    """The table's entry for "SECTION.KEY", matched as the settings file's reader matches names; a
+    name that is none gets --set's own message."""
     if not isinstance(name, str):
         raise SettingsError(f"a key is named by a text 'SECTION.KEY', not by {name!r}")
+    entry = _quelm.find_key(name)
+    if entry is not None:
+        return entry
     if "." not in name:
         raise SettingsError(f"'{name}' is not a key's name: keys are named SECTION.KEY, as in the file")
     _quelm.check(name, "")
