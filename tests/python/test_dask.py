@@ -98,6 +98,21 @@ def connect(c, workers):
     return client
 
 
+def sweep_in_background(settings, client):
+    """The grid on a thread of its own; the result gets "ds" or the "error" it raised."""
+    result = {}
+
+    def run():
+        try:
+            result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client)
+        except BaseException as e:  # noqa: B902 - the test looks at it
+            result["error"] = e
+
+    sweeping = threading.Thread(target=run)
+    sweeping.start()
+    return sweeping, result
+
+
 def test_grid_on_the_cluster_equals_the_local_run(cluster):
     local = quelm.sweep(base(), AXES, display_size=SIZE)
     assert local["x_cm"].shape[:3] == (3, 4, 2)
@@ -115,16 +130,7 @@ def test_a_worker_killed_in_the_middle(cluster):
     local = quelm.sweep(settings, AXES, display_size=SIZE)
     c = cluster()
     with connect(c, 2) as client:
-        result = {}
-
-        def run():
-            try:
-                result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client)
-            except BaseException as e:  # noqa: B902 - reported below
-                result["error"] = e
-
-        sweeping = threading.Thread(target=run)
-        sweeping.start()
+        sweeping, result = sweep_in_background(settings, client)
         victim = c.workers[0]
         address = {}
 
@@ -154,16 +160,7 @@ def test_a_scheduler_that_goes_away(cluster):
     settings = base(dots=300)
     c = cluster(workers=1)
     with connect(c, 1) as client:
-        result = {}
-
-        def run():
-            try:
-                result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client)
-            except BaseException as e:  # noqa: B902 - checked below
-                result["error"] = e
-
-        sweeping = threading.Thread(target=run)
-        sweeping.start()
+        sweeping, result = sweep_in_background(settings, client)
         wait_for(lambda: any(client.processing().values()), "a frame in progress")
         os.killpg(c.scheduler.pid, signal.SIGKILL)
         sweeping.join(timeout=300)
