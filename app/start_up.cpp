@@ -54,7 +54,10 @@ class CloseGate : public QObject {
 
 } // namespace
 
-std::unique_ptr<Windows> startUp(const StartOptions &options)
+namespace {
+
+std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *settings,
+                               const std::function<void(Windows &)> &beforeLoad)
 {
     const bool show = options.show;
     auto w = std::make_unique<Windows>();
@@ -70,8 +73,27 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         w->eyes->show();
         w->display->show();
     }
-    guard::run([&] { w->main->LoadIniFile(); });
+    if (beforeLoad) beforeLoad(*w);
+    guard::run([&] {
+        if (settings)
+            w->main->LoadSettings(*settings);
+        else
+            w->main->LoadIniFile();
+    });
     if (w->placement) w->placement->start();
     gate->open();
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<Windows> startUp(const StartOptions &options)
+{
+    return start(options, nullptr, {});
+}
+
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad)
+{
+    return start(StartOptions{false, QString()}, &settings, beforeLoad);
 }
