@@ -3,17 +3,17 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
-#include "app/settings_controls.h"
-#include "format/settings_document.h"
+#include "app/window_placement.h"
 #include "panel/guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 
 Windows::Windows() = default;
 Windows::~Windows()
 {
+    // The placement looks at all three windows; it goes first.
+    delete placement;
     display.reset();
     eyes.reset();
     main.reset();
@@ -52,30 +52,6 @@ class CloseGate : public QObject {
     bool held_ = false;
 };
 
-// A window manager frames a window some time after it is mapped; the outer rectangles are only
-// known then. Without one the frames stay empty and there is nothing to wait for. What the user
-// types or clicks meanwhile waits for the settings to be applied.
-void waitForFrames(const Windows &w)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        const bool framed = w.main->frameGeometry() != w.main->geometry() &&
-                            w.eyes->frameGeometry() != w.eyes->geometry() &&
-                            w.display->frameGeometry() != w.display->geometry();
-        if (framed || QGuiApplication::platformName() != QLatin1String("xcb")) break;
-    }
-}
-
-// The windows' minimum sizes are outer sizes, as all sizes the program speaks of are; Qt holds a
-// minimum for the client area, so the frame comes off once it is known.
-void applyOuterMinimum(QWidget *window, QSize outer)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->setMinimumSize(outer - frame);
-}
-
 } // namespace
 
 namespace {
@@ -92,24 +68,19 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
     w->main->attach(w->eyes.get(), w->display.get());
     if (!options.settingsPath.isEmpty()) w->main->settingsPath = options.settingsPath;
     if (show) {
+        w->placement = new WindowPlacement(*w->main, *w->eyes, *w->display);
         w->main->show();
         w->eyes->show();
         w->display->show();
-        waitForFrames(*w);
-        applyOuterMinimum(w->eyes.get(), TFormEyes::minimumOuterSize);
-        applyOuterMinimum(w->display.get(), TFormDisplay::minimumOuterSize);
     }
     if (beforeLoad) beforeLoad(*w);
     guard::run([&] {
         if (settings)
-            applySettings(SettingsDocument(*settings), *w->main);
+            w->main->LoadSettings(*settings);
         else
             w->main->LoadIniFile();
     });
-    if (show) {
-        waitForFrames(*w);
-        guard::run([&] { w->main->AlignForms(); });
-    }
+    if (w->placement) w->placement->start();
     gate->open();
     return w;
 }

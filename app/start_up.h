@@ -8,6 +8,7 @@
 class TFormDisplay;
 class TFormEyes;
 class TFormMain;
+class WindowPlacement;
 
 // The three windows in their creation order; the control window first, since its creation makes
 // the bitmaps that the other two draw into.
@@ -15,6 +16,8 @@ struct Windows {
     std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormEyes> eyes;
     std::unique_ptr<TFormDisplay> display;
+    // Shown windows only; owned by the control window.
+    WindowPlacement *placement = nullptr;
     Windows();
     ~Windows();
 };

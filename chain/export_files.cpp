@@ -2,25 +2,10 @@
 
 #include "format/number_format.h"
 #include "format/replace_file.h"
+#include "render/parallel.h"
 
-void writeRows(const QString &path, std::string_view header, const ExportRows &rows,
-               const std::function<void(std::string &out, const ExportRow &row)> &row)
-{
-    // Large enough that a write's cost is the disk's, small enough to stay in the cache.
-    constexpr std::size_t blockBytes = std::size_t{1} << 20;
-    replaceFile(path, [&](const TextWriter &write) {
-        std::string block;
-        block.reserve(blockBytes + 4096);
-        block += header;
-        for (const ExportRow &r : rows) {
-            row(block, r);
-            if (block.size() < blockBytes) continue;
-            write(block.data(), block.size());
-            block.clear();
-        }
-        if (!block.empty()) write(block.data(), block.size());
-    });
-}
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -28,6 +13,34 @@ const QLatin1String plaExtension(".pla");
 const QLatin1String epiExtension(".epi");
 
 } // namespace
+
+void writeRows(const QString &path, std::string_view header, const ExportRows &rows,
+               const std::function<void(std::string &out, const ExportRow &row)> &row)
+{
+    // Blocks of rows are formatted on the pool and written in order as they come. A batch of a few
+    // blocks a thread at a time bounds what waits for the disk.
+    constexpr qsizetype blockRows = 8192;
+    const int threads = parallel::usableCores();
+    const qsizetype blocks = (rows.size() + blockRows - 1) / blockRows;
+    const qsizetype batch = qsizetype{threads} * 2;
+    replaceFile(path, [&](const TextWriter &write) {
+        write(header.data(), header.size());
+        std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, blocks)));
+        for (qsizetype first = 0; first < blocks; first += batch) {
+            const auto count = static_cast<std::size_t>(std::min(batch, blocks - first));
+            parallel::orderedBlocks(
+                count, threads,
+                [&](std::size_t k) {
+                    std::string &text = texts[k];
+                    text.clear();
+                    const qsizetype begin = (first + qsizetype(k)) * blockRows;
+                    const qsizetype end = std::min(begin + blockRows, rows.size());
+                    for (qsizetype r = begin; r < end; ++r) row(text, rows[r]);
+                },
+                [&](std::size_t k) { write(texts[k].data(), texts[k].size()); });
+        }
+    });
+}
 
 void saveRows(const QString &path, const ExportRows &rows)
 {

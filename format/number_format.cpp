@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 QChar decimalSeparator()
@@ -91,41 +92,30 @@ QString formatFloat(const char *pattern, double value)
 void appendExportNumber(std::string &out, double value, std::string_view separator)
 {
     const double magnitude = std::fabs(value);
-    // Beyond this the thousandths are no longer exact in a double; such angles take the long way.
-    if (!(magnitude < 1e12)) {
-        out += formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
-        const std::size_t point = out.rfind('.');
-        if (point != std::string::npos) out.replace(point, 1, separator);
+    // Beyond this the thousandths are no longer exact below; such angles take the long way.
+    if (!(magnitude < 1e12) || std::numeric_limits<long double>::digits < 64) {
+        std::string text = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
+        const std::size_t point = text.rfind('.');
+        if (point != std::string::npos) text.replace(point, 1, separator);
+        out += text;
         return;
     }
-    // std::to_chars rounds the exact binary value correctly, an exact half to even. A half at the
-    // fourth decimal is exactly a sixteenth of an odd count (m / 16 = 625 m / 10000): the program
-    // takes those away from zero.
-    char digits[32];
-    char *end;
-    const double sixteenths = magnitude * 16;
-    if (sixteenths == std::floor(sixteenths) && std::fmod(sixteenths, 2) == 1) {
-        const auto thousandths = static_cast<long long>(std::floor(magnitude * 1000)) + 1;
-        end = std::to_chars(digits, digits + sizeof digits, thousandths).ptr;
-        // At least four digits, so that the three decimals and the point have their places.
-        const std::ptrdiff_t length = end - digits;
-        if (length < 4) {
-            std::memmove(digits + (4 - length), digits, static_cast<std::size_t>(length));
-            std::memset(digits, '0', static_cast<std::size_t>(4 - length));
-            end = digits + 4;
-        }
-        std::memmove(end - 2, end - 3, 3);
-        end[-3] = '.';
-        ++end;
-    } else {
-        end = std::to_chars(digits, digits + sizeof digits, magnitude, std::chars_format::fixed, 3).ptr;
-    }
-    const char *integer = digits;
+    // A double has 53 bits and 1000 takes 10, so with a 64-bit mantissa the product is the exact
+    // binary value in thousandths, and so is its fraction: an exact half goes away from zero, as
+    // the program rounds, and everything else to the nearest.
+    const long double thousandthsExact = static_cast<long double>(magnitude) * 1000.0L;
+    auto thousandths = static_cast<unsigned long long>(thousandthsExact);
+    if (thousandthsExact - static_cast<long double>(thousandths) >= 0.5L) ++thousandths;
+    if (std::signbit(value) && thousandths != 0) out += '-';
+    char digits[24];
+    const unsigned long long integer = thousandths / 1000;
     // "##": no zero before the point.
-    if (*integer == '0') ++integer;
-    const bool zero = end - integer == 4 && std::memcmp(integer, ".000", 4) == 0;
-    if (std::signbit(value) && !zero) out += '-';
-    out.append(integer, static_cast<std::size_t>(end - 4 - integer));
+    if (integer != 0)
+        out.append(digits, static_cast<std::size_t>(
+                               std::to_chars(digits, digits + sizeof digits, integer).ptr - digits));
     out += separator;
-    out.append(end - 3, 3);
+    const auto fraction = static_cast<unsigned>(thousandths % 1000);
+    const char decimals[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                              char('0' + fraction % 10)};
+    out.append(decimals, 3);
 }

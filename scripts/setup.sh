@@ -8,6 +8,7 @@ QUELM_PACKAGES=(
     make
     pkg-config
     qt6-base-dev
+    libxcb1-dev
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core
@@ -18,8 +19,8 @@ QUELM_PACKAGES=(
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
 # server with a window manager, the tools that drive and read its windows and a C library for one
 # that the tests compile; the locales that the tests build; numpy for the comma-separated export;
-# the package's tools and checks; and what the Python module's tests use (pytest, xarray, netCDF,
-# Dask, matplotlib, and PIL to read PNG files).
+# the package's tools and checks; a one-node Slurm for the cluster's job array; and what the Python
+# module's tests use (pytest, xarray, netCDF, Dask, matplotlib, and PIL to read PNG files).
 QUELM_TEST_PACKAGES=(
     libbenchmark-dev
     xvfb
@@ -36,6 +37,8 @@ QUELM_TEST_PACKAGES=(
     desktop-file-utils
     groff-base
     lintian
+    slurm-wlm
+    munge
     python3-xarray
     python3-netcdf4
     python3-distributed
