@@ -11,7 +11,7 @@ known=()
 find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune -o \
     \( -name '*.h' -o -name '*.cpp' \) -type f -print | sed 's|^\./||' | sort |
     while IFS= read -r file; do
-        grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" |
+        { grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" || true; } |
             sed -E 's/.*"([^"]+)"/\1/' |
             while IFS= read -r header; do
                 for candidate in "$header" "$(dirname "$file")/$header" "tests/$header"; do
