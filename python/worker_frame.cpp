@@ -71,8 +71,8 @@ WorkerResponse drawRequest(const WorkerRequest &request)
     for (const QSize size : {request.displaySize.value_or(QSize(1, 1)), request.eyesSize})
         if (const QString problem = pictureSizeProblem(size); !problem.isEmpty()) return refused(problem);
 
-    const Frame frame =
-        renderFrame(FrameRequest{request.settings, request.displaySize, request.eyesSize, request.exportRows});
+    const Frame frame = renderFrame(
+        FrameRequest{request.settings, request.displaySize, request.eyesSize, request.exportRows});
     WorkerResponse r;
     if (!frame.error.isEmpty()) {
         r.status = WorkerStatus::Failed;
