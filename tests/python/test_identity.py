@@ -5,6 +5,7 @@ magnification is not a key of the settings file, so the configurations that use 
 without it, and the one that stops at a bad magnification stops at a bad text of the file instead."""
 import locale
 import os
+import pickle
 
 import numpy
 import pytest
@@ -108,6 +109,9 @@ def test_a_text_that_does_not_convert(tmp_path):
     assert caught.value.eyes.shape == (160, 300, 3)
     # The epipolar lines are there: more than the background's colour.
     assert len(numpy.unique(caught.value.display.reshape(-1, 3), axis=0)) > 1
+    # As a cluster's worker sends it to the client.
+    copy = pickle.loads(pickle.dumps(caught.value))
+    assert copy.message == caught.value.message and numpy.array_equal(copy.display, caught.value.display)
 
 
 @pytest.mark.parametrize("arguments,error,named", [
@@ -120,3 +124,11 @@ def test_a_text_that_does_not_convert(tmp_path):
 def test_refused_requests(arguments, error, named):
     with pytest.raises(error, match=named):
         quelm.render(**arguments)
+
+
+def test_a_picture_that_cannot_be_written(tmp_path):
+    result = quelm.render(None, display_size=(100, 100))
+    missing = tmp_path / "no such folder" / "d.png"
+    with pytest.raises(quelm.RenderError, match="no such folder"):
+        result.save_png(missing)
+    assert not missing.parent.exists()

@@ -101,3 +101,11 @@ def test_refused_axes_draw_nothing(axes, named):
         quelm.sweep(base(), axes)
     assert named in str(caught.value)
     assert _worker.worker_pid() == before  # no frame was asked for
+
+
+def test_a_frame_that_stops_names_itself():
+    bad = quelm.Settings(b"[options]\ndr_squares=1\nd_square_dist=x\n")
+    with pytest.raises(quelm.ConversionError) as caught:
+        quelm.sweep(bad, {"eye_position.HG": [0, 10]}, display_size=SIZE)
+    assert caught.value.message.startswith("frame 1 of 2 (eye_position.HG=0): 'x' is not a valid integer")
+    assert caught.value.display.shape == (SIZE[1], SIZE[0], 3)
