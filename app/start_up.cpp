@@ -74,13 +74,21 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
         w->display->show();
     }
     if (beforeLoad) beforeLoad(*w);
+    // A failure of the settings is reported once the windows stand where they belong, so that
+    // its box does not open over windows that jump into place when it closes.
     guard::run([&] {
-        if (settings)
-            w->main->LoadSettings(*settings);
-        else
-            w->main->LoadIniFile();
+        std::exception_ptr failure;
+        try {
+            if (settings)
+                w->main->LoadSettings(*settings);
+            else
+                w->main->LoadIniFile();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (w->placement) w->placement->start();
+        if (failure) std::rethrow_exception(failure);
     });
-    if (w->placement) w->placement->start();
     gate->open();
     return w;
 }

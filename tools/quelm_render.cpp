@@ -296,7 +296,8 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
         const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)));
-        const QString problem = pictureSizeProblem(size);
+        QString problem = pictureSizeProblem(size);
+        if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
         if (problem.isEmpty()) continue;
         if (swept)
             throw RenderFailure(QStringLiteral("the display's size in frame %1 of %2: %3")

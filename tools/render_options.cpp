@@ -4,11 +4,13 @@
 #include "render/picture_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
+#include <sys/stat.h>
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
@@ -54,7 +56,8 @@ const char *const renderUsage =
     "  --merge-tables BASE join the shards' tables BASE-sweep-K-of-N.csv into BASE-sweep.csv\n"
     "  --help              print this text\n"
     "  --version           print the version\n"
-    "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high.\n";
+    "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high;\n"
+    "a PNG at most 1000000 wide or high.\n";
 
 const char *const renderVersion = "quelm-render " QUELM_VERSION "\n";
 
@@ -75,6 +78,16 @@ QString pictureSizeProblem(QSize size)
         return QStringLiteral("%1 is above the window's maximum size %2")
             .arg(sizeText(size), sizeText(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
     return {};
+}
+
+QString pngSizeProblem(const QString &path, QSize size)
+{
+    if (pictureFormatOf(path) != PictureFormat::Png) return {};
+    if (size.width() <= maxPngSide && size.height() <= maxPngSide) return {};
+    return QStringLiteral("'%1' would be a PNG of %2, and a PNG may be at most %3 pixels wide or high "
+                          "(an SVG may be larger)")
+        .arg(path, sizeText(size))
+        .arg(maxPngSide);
 }
 
 QSize parseSize(const QString &option, const QString &text)
@@ -132,14 +145,24 @@ void checkDistinctOutputs(const RenderOptions &options)
     QHash<QString, const Output *> seen;
     const std::vector<Output> files = outputs(options);
     for (const Output &o : files) {
-        const QFileInfo info(o.path);
-        const QString given = info.absolutePath();
-        auto folder = folders.find(given);
-        if (folder == folders.end()) {
-            const QString canonical = QFileInfo(given).canonicalFilePath();
-            folder = folders.insert(given, canonical.isEmpty() ? QDir::cleanPath(given) : canonical);
+        // A file that exists is known by its device and inode, whatever links lead to it; one that
+        // does not yet by its canonical folder and name, and a link that leads nowhere yet by the
+        // file it would make.
+        QFileInfo info(o.path);
+        QString file;
+        struct stat st;
+        if (::stat(QFile::encodeName(o.path).constData(), &st) == 0) {
+            file = QStringLiteral("inode %1 %2").arg(st.st_dev).arg(st.st_ino);
+        } else {
+            if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());
+            const QString given = info.absolutePath();
+            auto folder = folders.find(given);
+            if (folder == folders.end()) {
+                const QString canonical = QFileInfo(given).canonicalFilePath();
+                folder = folders.insert(given, canonical.isEmpty() ? QDir::cleanPath(given) : canonical);
+            }
+            file = *folder + QLatin1Char('/') + info.fileName();
         }
-        const QString file = *folder + QLatin1Char('/') + info.fileName();
         if (const auto other = seen.constFind(file); other != seen.constEnd()) {
             const QString same =
                 (*other)->path == o.path
@@ -295,6 +318,11 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
                 .arg(o.axes.sweeps.empty() ? QLatin1String("--grid") : QLatin1String("--sweep")));
     checkFrameChoice(o);
     checkDistinctOutputs(o);
+    if (const QString problem = pngSizeProblem(o.eyes, o.eyesSize); !problem.isEmpty())
+        throw UsageError(QStringLiteral("--eyes-size: ") + problem);
+    if (o.displaySize)
+        if (const QString problem = pngSizeProblem(o.display, *o.displaySize); !problem.isEmpty())
+            throw UsageError(QStringLiteral("--display-size: ") + problem);
     return o;
 }
 

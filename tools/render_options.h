@@ -73,6 +73,13 @@ constexpr qint64 maxPicturePixels = qint64{1} << 28;
 // wider or higher than a window may be.
 QString pictureSizeProblem(QSize size);
 
+// The widest and highest PNG the PNG library writes.
+constexpr int maxPngSide = 1000000;
+
+// Why the picture `path` names cannot be written at this size, or nothing: a PNG wider or higher
+// than maxPngSide.
+QString pngSizeProblem(const QString &path, QSize size);
+
 // "WxH".
 QString sizeText(QSize size);
 
