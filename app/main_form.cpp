@@ -234,12 +234,21 @@ void TFormMain::LoadIniFile()
     // read on purpose also says why.
     const SettingsFileRead read = readSettingsFile(settingsPath);
     settingsRefused_ = read.outcome == SettingsFileRead::Outcome::Refused;
+    LoadSettings(read.bytes);
+    if (settingsRefused_)
+        throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
+                                       "default settings and leaves the file as it is.")
+                            .arg(settingsPath, read.reason));
+}
+
+void TFormMain::LoadSettings(const QByteArray &bytes)
+{
     std::exception_ptr failure;
     {
         // The pages' handlers recompute as the values come in; the pictures are drawn once, after.
         BusyMark lines(state_.paintingLines);
         BusyMark eyes(state_.paintingEyes);
-        failure = applySettings(SettingsDocument(read.bytes), controls_, settingsWindows());
+        failure = applySettings(SettingsDocument(bytes), controls_, settingsWindows());
     }
     try {
         FullRefresh();
@@ -247,10 +256,6 @@ void TFormMain::LoadIniFile()
         if (!failure) failure = std::current_exception();
     }
     if (failure) std::rethrow_exception(failure);
-    if (settingsRefused_)
-        throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
-                                       "default settings and leaves the file as it is.")
-                            .arg(settingsPath, read.reason));
 }
 
 // The existing file is updated value by value, so that whatever the program does not know stays as

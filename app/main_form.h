@@ -63,6 +63,8 @@ class TFormMain : public QWidget, public panel::Shell {
     // held, then draws once (FullRefresh); a failing key is reported after that. A file that is not
     // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
+    // The same for settings given as the file's bytes (the headless renderer's frames).
+    void LoadSettings(const QByteArray &bytes);
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
     // program ends. Only a file is written, or made where there is none.
     void saveIniFile();

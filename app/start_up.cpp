@@ -62,7 +62,10 @@ class CloseGate : public QObject {
 
 } // namespace
 
-std::unique_ptr<Windows> startUp(const StartOptions &options)
+namespace {
+
+std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *settings,
+                               const std::function<void(Windows &)> &beforeLoad)
 {
     const bool show = options.show;
     auto w = std::make_unique<Windows>();
@@ -78,10 +81,37 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         w->eyes->show();
         w->display->show();
     }
-    guard::run([&] { w->main->LoadIniFile(); });
-    if (w->placement) w->placement->start();
+    if (beforeLoad) beforeLoad(*w);
+    // A failure of the settings is reported once the windows stand where they belong, so that
+    // its box does not open over windows that jump into place when it closes.
+    guard::run([&] {
+        std::exception_ptr failure;
+        try {
+            if (settings)
+                w->main->LoadSettings(*settings);
+            else
+                w->main->LoadIniFile();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (w->placement) w->placement->start();
+        if (failure) std::rethrow_exception(failure);
+    });
     gate->open();
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<Windows> startUp(const StartOptions &options)
+{
+    return start(options, nullptr, {});
+}
+
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad)
+{
+    return start(StartOptions{false, QString()}, &settings, beforeLoad);
 }
 
 } // namespace quelm::app

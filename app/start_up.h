@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace quelm::app {
@@ -31,5 +33,10 @@ struct StartOptions {
 
 // Creates the windows, shows them, applies the settings file and places the windows side by side.
 std::unique_ptr<Windows> startUp(const StartOptions &options);
+
+// The same without showing anything, the settings given as a file's bytes; beforeLoad runs once the
+// windows exist, before the settings are applied and drawn with.
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad);
 
 } // namespace quelm::app

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 namespace quelm::format {
 
@@ -13,5 +15,9 @@ QString formatFloat(const char *pattern, double value);
 
 // The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();
+
+// formatFloat("##.000", value) as UTF-8 after the end of `out`, with the separator given as UTF-8:
+// the export's pattern for many numbers, without a text of 40 decimals for each.
+void appendExportNumber(std::string &out, double value, std::string_view separator);
 
 } // namespace quelm::format

@@ -79,6 +79,23 @@ env -u QT_QPA_PLATFORM "$root/bin/quelm-render" --display display.png --eyes eye
 grep -q '<svg' eyes.svg || fail "eyes.svg is no SVG"
 [ -s data.pla ] && [ -f data.epi ] || fail "the export files were not written"
 
+# The Python module from the unpacked tree: Debian's python3 imports it from its own folder and
+# draws one frame with the worker beside it.
+modules=("$root"/lib/python3*/dist-packages/quelm)
+[ ${#modules[@]} -eq 1 ] && [ -f "${modules[0]}/__init__.py" ] || fail "the package lacks the Python module"
+module=${modules[0]}
+grep -qxF python3-numpy <<<"$names" || fail "Depends lacks python3-numpy: $depends"
+[ "$(dpkg-deb -f "$deb" Recommends)" = python3-xarray ] || fail "the package does not recommend python3-xarray"
+if readelf -d "$module/quelm-worker" "$module"/_quelm*.so | grep -qE 'RPATH|RUNPATH'; then
+    fail "the Python module keeps a library path"
+fi
+PYTHONPATH=$(dirname "$module") env -u QT_QPA_PLATFORM /usr/bin/python3 -c '
+import sys, quelm
+assert quelm.__file__.startswith(sys.argv[1]), quelm.__file__
+r = quelm.render(None, display_size=(200, 150))
+assert r.display.shape == (150, 200, 3) and len(r.plane) == 121 and r.pla, r
+' "$module" >out.txt 2>err.txt || fail "the packaged Python module failed: $(cat out.txt err.txt)"
+
 # Every option the renderer offers is in its manual page.
 help=$("$root/bin/quelm-render" --help) || fail "quelm-render --help failed"
 manual=$(gzip -dc "$root/share/man/man1/quelm-render.1.gz")

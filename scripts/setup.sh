@@ -12,12 +12,15 @@ QUELM_PACKAGES=(
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core
+    pybind11-dev
+    python3-dev
 )
 
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
 # server with a window manager, the tools that drive and read its windows and a C library for one
 # that the tests compile; the locales that the tests build; numpy for the comma-separated export;
-# and the package's tools and checks.
+# the package's tools and checks; a one-node Slurm for the cluster's job array; and what the Python
+# module's tests use (pytest, xarray, netCDF, Dask, matplotlib, and PIL to read PNG files).
 QUELM_TEST_PACKAGES=(
     libbenchmark-dev
     xvfb
@@ -34,6 +37,14 @@ QUELM_TEST_PACKAGES=(
     desktop-file-utils
     groff-base
     lintian
+    slurm-wlm
+    munge
+    python3-xarray
+    python3-netcdf4
+    python3-distributed
+    python3-matplotlib
+    python3-pil
+    python3-pytest
 )
 
 # What ./bench.sh adds: the benchmark's library and the resident memory's measure.

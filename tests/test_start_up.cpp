@@ -45,6 +45,35 @@ class TestStartUp : public QObject {
         QTRY_VERIFY(ran);
     }
 
+    // The box of a settings error opens over windows already in their places.
+    void settingsErrorShownOverPlacedWindows()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("quelm.ini");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[target_plane]\nplane_num_x=abc\n");
+        }
+        QRect main, display, eyes;
+        int reported = 0;
+        const guard::Reporter previous = guard::setReporter([&](const QString &) {
+            ++reported;
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible()) continue;
+                if (w->windowTitle() == QLatin1String("Quelm")) main = w->frameGeometry();
+                if (w->windowTitle() == QLatin1String("The Geometry is Out There"))
+                    display = w->frameGeometry();
+                if (w->windowTitle() == QLatin1String("Eye Spy")) eyes = w->frameGeometry();
+            }
+        });
+        auto restore = qScopeGuard([&] { guard::setReporter(previous); });
+        std::unique_ptr<Windows> windows = startUp(StartOptions{true, path});
+        QCOMPARE(reported, 1);
+        QCOMPARE(display.topLeft(), QPoint(main.right() + 1 + 4, main.top()));
+        QCOMPARE(eyes.top(), main.bottom() + 1 + 4);
+    }
+
     // A close request that comes while the start-up shows an error of the settings (the box runs
     // its own event loop) must not write the form's values over the user's settings, and is
     // carried out once the program runs.

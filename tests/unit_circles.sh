@@ -2,19 +2,16 @@
 # Fails on a circle between two units anywhere in the tree: a unit is a source and its header of
 # the same name, and a circle is two units each including the other's header. Headers are named
 # from the project's root ("chain/controls.h") or, in the tests, from tests/ ("support/program.h").
-# A pair listed as known is reported and does not fail.
+# A pair listed as known is reported and does not fail (none is, today).
 set -uo pipefail
 cd "${1:-"$(dirname "$0")/.."}" || exit 2
 
-known=(
-    # The renderer's options and its sweeps, being taken apart.
-    "tools/render_options tools/sweep"
-)
+known=()
 
 find . -path ./build -prune -o -path './build-*' -prune -o -path ./.git -prune -o \
     \( -name '*.h' -o -name '*.cpp' \) -type f -print | sed 's|^\./||' | sort |
     while IFS= read -r file; do
-        grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" |
+        { grep -hoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]+"' "$file" || true; } |
             sed -E 's/.*"([^"]+)"/\1/' |
             while IFS= read -r header; do
                 for candidate in "$header" "$(dirname "$file")/$header" "tests/$header"; do

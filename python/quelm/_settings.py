@@ -1,0 +1,154 @@
+"""The settings file as a document: its bytes kept, values read and changed key by key."""
+import math
+import numbers
+import os
+import tempfile
+
+from . import _quelm
+
+SettingsError = _quelm.SettingsError
+
+# (section, key, kind, default) in the file's order.
+_KEYS = _quelm.keys()
+
+
+def _key(name):
+    """The table's entry for "SECTION.KEY", matched as the settings file's reader matches names; a
+    name that is none gets --set's own message."""
+    if not isinstance(name, str):
+        raise SettingsError(f"a key is named by a text 'SECTION.KEY', not by {name!r}")
+    entry = _quelm.find_key(name)
+    if entry is not None:
+        return entry
+    if "." not in name:
+        raise SettingsError(f"'{name}' is not a key's name: keys are named SECTION.KEY, as in the file")
+    _quelm.check(name, "")
+    raise SettingsError(f"there is no key {name!r}")
+
+
+def _name(entry):
+    return f"{entry[0]}.{entry[1]}"
+
+
+def _text(entry, value):
+    """The text the file holds for a value given from Python."""
+    section, key, kind, _ = entry
+    if isinstance(value, str):
+        return value
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, numbers.Integral):
+        return str(int(value))
+    if isinstance(value, numbers.Real):
+        v = float(value)
+        if not math.isfinite(v):
+            raise SettingsError(f"{_name(entry)} takes a finite number, not {value!r}")
+        if kind != "text":
+            if not v.is_integer():
+                raise SettingsError(f"{_name(entry)} takes an integer, not {value!r}")
+            return str(int(v))
+        return _quelm.number_text(section, key, v)
+    raise SettingsError(f"{_name(entry)} takes a number or a text, not {type(value).__name__} {value!r}")
+
+
+def _checked(name, value):
+    """(section, key, text) of a value that quelm-render --set would take."""
+    entry = _key(name)
+    return _quelm.check(_name(entry), _text(entry, value))
+
+
+class Settings:
+    """A settings file: `Settings()` is the defaults (an empty file), `Settings.read(path)` a file
+    as it stands. Keys are named "SECTION.KEY" as in the file, in any case."""
+
+    def __init__(self, data=b""):
+        if isinstance(data, Settings):
+            data = data.to_bytes()
+        self._document = _quelm.Document(bytes(data))
+
+    @classmethod
+    def read(cls, path):
+        with open(path, "rb") as f:
+            return cls(f.read())
+
+    def write(self, path):
+        """Writes the file whole: a failure leaves the earlier file in place."""
+        path = os.fspath(path)
+        folder = os.path.dirname(os.path.abspath(path))
+        fd, temporary = tempfile.mkstemp(dir=folder, prefix=".quelm-", suffix=".ini")
+        try:
+            with os.fdopen(fd, "wb") as f:
+                f.write(self.to_bytes())
+                f.flush()
+                os.fsync(f.fileno())
+            try:
+                os.chmod(temporary, os.stat(path).st_mode & 0o7777)
+            except FileNotFoundError:
+                umask = os.umask(0)
+                os.umask(umask)
+                os.chmod(temporary, 0o666 & ~umask)
+            os.replace(temporary, path)
+        except BaseException:
+            try:
+                os.unlink(temporary)
+            except FileNotFoundError:
+                pass
+            raise
+
+    def to_bytes(self):
+        return self._document.bytes()
+
+    __bytes__ = to_bytes
+
+    def copy(self):
+        return Settings(self.to_bytes())
+
+    def __getitem__(self, name):
+        """The value the program takes: the file's, or the key's default when the file has none (and,
+        for an integer key, when its text is no integer)."""
+        section, key, kind, default = _key(name)
+        raw = self._document.value(section, key)
+        if raw is None:
+            return default
+        text = raw.decode("utf-8", "replace")
+        if kind == "text":
+            return text
+        number = _quelm.read_integer(text)
+        return default if number is None else number
+
+    def __setitem__(self, name, value):
+        section, key, text = _checked(name, value)
+        self._document.set_value(section, key, text.encode("utf-8"))
+
+    def get(self, name, default=None):
+        """The text the file holds for the key, or `default` when it holds none."""
+        section, key, _, _ = _key(name)
+        raw = self._document.value(section, key)
+        return default if raw is None else raw.decode("utf-8", "replace")
+
+    def keys(self):
+        """Every key's name, in the file's order."""
+        return [_name(entry) for entry in _KEYS]
+
+    def __iter__(self):
+        return iter(self.keys())
+
+    def __len__(self):
+        return len(_KEYS)
+
+    def __contains__(self, name):
+        try:
+            _key(name)
+        except SettingsError:
+            return False
+        return True
+
+    def items(self):
+        return [(name, self[name]) for name in self.keys()]
+
+    def __eq__(self, other):
+        return isinstance(other, Settings) and self.to_bytes() == other.to_bytes()
+
+    def __repr__(self):
+        changed = [n for n in self.keys() if self.get(n) is not None]
+        return f"<quelm.Settings: {len(changed)} of {len(_KEYS)} keys in the file>"

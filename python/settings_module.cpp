@@ -1,0 +1,164 @@
+// The settings document and the checks of quelm-render's --set, for Python. Nothing here touches
+// the process beyond Qt's own default locale, which a check sets to C for its duration: the values
+// are read by the renderer under the C locale, whatever the caller's.
+#include "app/settings_keys.h"
+#include "format/ini_name.h"
+#include "format/number_parse.h"
+#include "format/settings_document.h"
+#include "tools/render_options.h"
+#include "tools/sweep.h"
+
+#include <QLocale>
+#include <mutex>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+using namespace quelm::format;
+using namespace quelm::chain;
+using namespace quelm::app;
+
+namespace py = pybind11;
+
+namespace {
+
+// A number becomes the text a sweep frame gives the key, so that a Python grid and quelm-render's
+// --sweep write the same files.
+QString sweepText(const SettingKey &key, double value)
+{
+    SettingSweep sweep;
+    sweep.key = &key;
+    sweep.from = sweep.to = value;
+    return sweepValue(sweep, 1, QLatin1Char('.'));
+}
+
+// Qt's default locale is the process's; the checks read numbers as the renderer does, under C.
+std::mutex localeLock;
+
+template <class F> auto underCLocale(F &&body)
+{
+    const std::lock_guard hold(localeLock);
+    const QLocale previous;
+    QLocale::setDefault(QLocale::c());
+    struct Restore {
+        const QLocale &locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{previous};
+    return body();
+}
+
+py::bytes toBytes(const QByteArray &b)
+{
+    return py::bytes(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QByteArray fromBytes(const py::bytes &b)
+{
+    const std::string s = b;
+    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// "SECTION.KEY=TEXT" checked as --set checks it: the key's place in the table and the text the file
+// holds. A UsageError becomes the module's SettingsError.
+py::tuple check(const std::string &name, const std::string &text)
+{
+    return underCLocale([&] {
+        const QString argument = QString::fromUtf8(name) + QLatin1Char('=') + QString::fromUtf8(text);
+        SettingChange change;
+        try {
+            change = parseSettingChange(argument);
+        } catch (const UsageError &e) {
+            // The message names the key and the value; the option it came from is not Python's.
+            const std::string what = e.what();
+            const std::string prefix = "--set '" + argument.toStdString() + "': ";
+            if (what.starts_with(prefix))
+                throw UsageError(QString::fromStdString(what.substr(prefix.size())));
+            throw;
+        }
+        const SettingKey &k = *change.key;
+        return py::make_tuple(k.section, k.key, change.value.toStdString());
+    });
+}
+
+const SettingKey *findKey(const std::string &section, const std::string &key)
+{
+    for (const SettingKey &k : settingKeys())
+        if (section == k.section && key == k.key) return &k;
+    return nullptr;
+}
+
+// "SECTION.KEY" as the file's reader matches names; the key is after the last dot, as --set has it.
+const SettingKey *keyNamed(const std::string &name)
+{
+    const QByteArrayView whole(name.data(), static_cast<qsizetype>(name.size()));
+    const qsizetype dot = QByteArray(whole.data(), whole.size()).lastIndexOf('.');
+    if (dot < 0) return nullptr;
+    const QByteArrayView section = trimmedIniName(whole.first(dot));
+    const QByteArrayView key = trimmedIniName(whole.sliced(dot + 1));
+    for (const SettingKey &k : settingKeys())
+        if (sameIniName(section, k.section) && sameIniName(key, k.key)) return &k;
+    return nullptr;
+}
+
+py::tuple entry(const SettingKey &k)
+{
+    const char *kind = k.type == SettingType::Integer   ? "integer"
+                       : k.type == SettingType::Boolean ? "boolean"
+                                                        : "text";
+    py::object fallback = k.type == SettingType::Text ? py::object(py::str(k.defaultText))
+                                                      : py::object(py::int_(k.defaultNumber));
+    return py::make_tuple(k.section, k.key, kind, fallback);
+}
+
+} // namespace
+
+PYBIND11_MODULE(_quelm, m)
+{
+    m.doc() = "The settings document and its checks; quelm's Python side builds on these.";
+
+    py::register_exception<UsageError>(m, "SettingsError", PyExc_ValueError);
+
+    py::class_<SettingsDocument>(m, "Document")
+        .def(py::init([](const py::bytes &b) { return SettingsDocument(fromBytes(b)); }))
+        .def("bytes", [](const SettingsDocument &d) { return toBytes(d.bytes()); })
+        .def("value",
+             [](const SettingsDocument &d, const std::string &section, const std::string &key) -> py::object {
+                 const std::optional<QByteArray> v = d.value(section, key);
+                 if (!v) return py::none();
+                 return toBytes(*v);
+             })
+        .def("set_value", [](SettingsDocument &d, const std::string &section, const std::string &key,
+                             const py::bytes &value) { d.setValue(section, key, fromBytes(value)); });
+
+    // (section, key, kind, default) of every key, in the file's order; kind is "integer", "boolean"
+    // or "text", and the default the value a missing key takes.
+    m.def("keys", [] {
+        py::list out;
+        for (const SettingKey &k : settingKeys()) out.append(entry(k));
+        return out;
+    });
+
+    // The entry of "SECTION.KEY", or None.
+    m.def("find_key", [](const std::string &name) -> py::object {
+        const SettingKey *k = keyNamed(name);
+        return k ? py::object(entry(*k)) : py::object(py::none());
+    });
+
+    m.def("check", &check, py::arg("name"), py::arg("text"));
+
+    // The text a number becomes in the file, as a sweep writes it.
+    m.def("number_text", [](const std::string &section, const std::string &key, double value) {
+        const SettingKey *k = findKey(section, key);
+        if (!k) throw py::key_error(section + "." + key);
+        return sweepText(*k, value).toStdString();
+    });
+
+    // What the program reads from a key's text: an integer key's integer (the default when it is
+    // none), a text key's text.
+    m.def("read_integer", [](const std::string &text) -> py::object {
+        return underCLocale([&]() -> py::object {
+            const std::optional<int> v = tryParseInt(QString::fromUtf8(text));
+            if (!v) return py::none();
+            return py::int_(*v);
+        });
+    });
+}

@@ -1,0 +1,97 @@
+"""quelm.Settings: the settings file's keys by name in any case, their values as the program reads
+them, changes that keep every other byte, and the values quelm-render --set refuses."""
+import pytest
+
+import quelm
+
+FILE = b"; kept\r\n[Eye_Position]\r\nHG = 12\r\n\r\n[target_plane]\r\nplane_width=2,5\r\nplane_num_x=abc\r\n"
+
+
+def test_defaults_are_an_empty_file():
+    s = quelm.Settings()
+    assert s.to_bytes() == b""
+    assert len(s.keys()) == 54
+    assert s.keys()[:2] == ["screen layout.main_top", "screen layout.main_left"]
+    # The defaults of the settings file's table: integers as ints, texts as texts.
+    assert (s["eye_position.HG"], s["options.setscale"], s["options.use_hh"]) == (0, 300, 1)
+    assert s["target_plane.plane_width"] == "5"
+    assert s.get("eye_position.HG") is None
+
+
+@pytest.mark.parametrize("name", ["eye_position.HG", "EYE_POSITION.hg", " eye_position . HG "])
+def test_names_in_any_case(name):
+    s = quelm.Settings(FILE)
+    assert s[name] == 12
+    assert s.get(name) == "12"
+    assert name in s
+
+
+def test_values_as_the_program_reads_them():
+    s = quelm.Settings(FILE)
+    assert s["target_plane.plane_width"] == "2,5"  # a text as it stands
+    assert s["target_plane.plane_num_x"] == "abc"
+    assert s["eye_position.VV"] == 0  # missing: the default
+
+
+@pytest.mark.parametrize("name,value,text", [
+    ("eye_position.HG", 40, b"40"),
+    ("eye_position.HG", 40.0, b"40"),
+    ("eye_position.HG", "40", b"40"),
+    ("options.use_fick", True, b"1"),
+    ("target_plane.plane_width", 2.5, b"2.5"),
+    ("target_plane.plane_width", 0.1 + 0.2, b"0.3"),  # as --sweep writes a number
+    ("target_plane.plane_width", "7.25", b"7.25"),
+    ("target_plane.plane_num_x", 31, b"31"),
+])
+def test_a_change_replaces_its_value_alone(name, value, text):
+    s = quelm.Settings(FILE)
+    s[name] = value
+    data = s.to_bytes()
+    section, key = name.split(".")
+    if name == "eye_position.HG":
+        assert data == FILE.replace(b"HG = 12", b"HG = " + text)
+    else:
+        assert quelm.Settings(data).get(name) == text.decode()
+        assert data.startswith(FILE.split(b"plane_width")[0])
+
+
+@pytest.mark.parametrize("name,value,named", [
+    ("eye_position.nope", 1, "'nope'"),
+    ("nope.HG", 1, "'nope'"),
+    ("HG", 1, "HG"),
+    ("eye_position.HG", 81, "eye_position.HG"),  # beyond its scroll bar
+    ("eye_position.HG", -1, "eye_position.HG"),
+    ("eye_position.HG", 1.5, "eye_position.HG"),
+    ("eye_position.HG", "x", "eye_position.HG"),
+    ("eye_position.HG", [1], "eye_position.HG"),
+    ("options.use_fick", 2, "options.use_fick"),
+    ("target_plane.plane_width", "wide", "target_plane.plane_width"),
+    ("target_plane.plane_width", float("nan"), "target_plane.plane_width"),
+    ("options.setscale", 59, "options.setscale"),
+])
+def test_refused_values(name, value, named):
+    s = quelm.Settings(FILE)
+    with pytest.raises(quelm.SettingsError) as caught:
+        s[name] = value
+    assert named in str(caught.value)
+    assert s.to_bytes() == FILE
+
+
+def test_unknown_names_on_reading():
+    with pytest.raises(quelm.SettingsError, match="'nope'"):
+        quelm.Settings()["eye_position.nope"]
+    assert "eye_position.nope" not in quelm.Settings()
+
+
+def test_read_and_write_keep_the_bytes(tmp_path):
+    path = tmp_path / "quelm.ini"
+    path.write_bytes(FILE)
+    s = quelm.Settings.read(path)
+    s["options.dr_squares"] = 1
+    out = tmp_path / "out.ini"
+    s.write(out)
+    assert out.read_bytes() == s.to_bytes()
+    assert out.read_bytes().startswith(FILE)
+    assert out.read_bytes().endswith(b"[options]\r\ndr_squares=1\r\n")
+    assert quelm.Settings.read(out)["options.dr_squares"] == 1
+    assert sorted(p.name for p in tmp_path.iterdir()) == ["out.ini", "quelm.ini"]
