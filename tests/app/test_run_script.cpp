@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString repository = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..");
+const QString repository = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
 
 void writeScript(const QString &path, const QByteArray &body)
 {
