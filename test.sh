@@ -5,8 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-quelm_install_packages
-quelm_build build -DQUELM_WERROR=ON
+quelm_install_packages "${QUELM_TEST_PACKAGES[@]}"
+quelm_build build -DBUILD_TESTING=ON -DQUELM_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 
 # Every report ends the process that makes it (no recovery), and is also kept as a file, so that a
@@ -15,7 +15,8 @@ ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
 # would report as leaks. An allocation too large to make returns nothing, as it does without the
 # sanitizer, so that the program's own answer to it is what the tests see; the sanitizer notes it
 # with a warning, which is not a failure.
-quelm_build build-asan -DQUELM_WERROR=ON -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quelm_build build-asan -DBUILD_TESTING=ON -DQUELM_WERROR=ON -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"

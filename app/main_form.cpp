@@ -1,6 +1,7 @@
 #include "app/main_form.h"
 
 #include "app/display_form.h"
+#include "app/export_dialog.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
 #include "app/session_signals.h"
@@ -11,6 +12,7 @@
 #include "format/file_error.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
@@ -20,7 +22,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
-#include <QFileDialog>
 #include <QTabWidget>
 
 TFormMain::TFormMain()
@@ -50,11 +51,9 @@ TFormMain::TFormMain()
 
     settingsPath =
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
-    exportPrompt = [this]() -> std::optional<QString> {
-        const QString name = askExportName();
-        if (name.isEmpty()) return std::nullopt;
-        return name;
-    };
+    exportDialog = exportNameDialog(this);
+    replaceQuestion = ::replaceQuestion(this);
+    exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
 }
 
 TFormMain::~TFormMain()
@@ -77,13 +76,10 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
         if (window) window->settingsFile = [this] { return settingsPath; };
 }
 
-QString TFormMain::askExportName()
+std::optional<QString> TFormMain::askExportName()
 {
     const FocusReturn back;
-    const QString name = QFileDialog::getSaveFileName(this, QString(), lastExportName_, QString(), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
-    if (!name.isEmpty()) lastExportName_ = name;
-    return name;
+    return askExportBase(exportDialog, replaceQuestion, lastExportName_);
 }
 
 void TFormMain::computeHHAngles()
@@ -100,7 +96,7 @@ namespace {
 
 // A renderer that stops on an error leaves the layers drawn so far in its bitmap, and the failure
 // skips the rest of the chain, its window's repaint included; that window would go on showing the
-// previous picture, which "Save Picture…" no longer writes. So on the way out of a failing
+// previous picture, which is not the one "Save Picture…" writes. So on the way out of a failing
 // renderer its own window shows the bitmap, and nothing else of the chain runs.
 template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
 {
@@ -217,25 +213,35 @@ void TFormMain::FormDestroy()
 
 void TFormMain::LoadIniFile()
 {
-    // A missing or unreadable file reads as empty: every key takes its default.
-    QFile file(settingsPath);
-    applySettings(SettingsDocument(file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray()), *this);
+    // A missing or unreadable file reads as empty: every key takes its default. One that is not
+    // read on purpose also says why.
+    const SettingsFileRead read = readSettingsFile(settingsPath);
+    settingsRefused_ = read.outcome == SettingsFileRead::Outcome::Refused;
+    applySettings(SettingsDocument(read.bytes), *this);
+    if (settingsRefused_)
+        throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
+                                       "default settings and leaves the file as it is.")
+                            .arg(settingsPath, read.reason));
 }
 
 // The existing file is updated value by value, so that whatever the program does not know stays as
 // it was; one that cannot be read is not replaced.
 void TFormMain::saveIniFile()
 {
-    QByteArray bytes;
-    QFile existing(settingsPath);
-    if (existing.exists()) {
-        if (!existing.open(QIODevice::ReadOnly))
-            throw FileError(
-                QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, existing.errorString()));
-        bytes = existing.readAll();
-    }
-    SettingsDocument document(bytes);
+    using Outcome = SettingsFileRead::Outcome;
+    // The settings in a file refused at start were never read: writing the defaults over them
+    // would lose them.
+    if (settingsRefused_) return;
+    const SettingsFileRead read = readSettingsFile(settingsPath);
+    if (read.outcome == Outcome::Unreadable || read.outcome == Outcome::Refused)
+        throw FileError(QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, read.reason));
+    // A device (the null device, where a user sends settings to be forgotten) is no file to
+    // replace.
+    if (read.outcome == Outcome::Read && !read.regular) return;
+    SettingsDocument document(read.bytes);
     collectSettings(*this, document);
+    // The program's own folder is made where it is missing; where a link points into a folder
+    // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);
-    replaceFile(settingsPath, document.bytes());
+    replaceFile(settingsWritePath(settingsPath), document.bytes());
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/export_dialog.h"
 #include "app/picture_window.h"
 #include "chain/paint_lines.h"
 #include "chain/program_state.h"
@@ -52,10 +53,11 @@ class TFormMain : public QWidget, public Shell {
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
     void endSession();
-    // Reads the settings file and applies it to the controls (applySettings).
+    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
-    // program ends.
+    // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
     QImage eyesBitmap;
@@ -66,8 +68,12 @@ class TFormMain : public QWidget, public Shell {
 
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
-    // The export's save dialog; tests and the headless renderer put their own in its place.
+    // The export's request for a name: by default the save dialog and the question before files
+    // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
+    // request, as the headless renderer does.
     ExportPrompt exportPrompt;
+    ExportNameDialog exportDialog;
+    ReplaceQuestion replaceQuestion;
 
     QTabWidget *pages;
     EyePositionPage *eyePosition;
@@ -83,7 +89,7 @@ class TFormMain : public QWidget, public Shell {
     void paintEyesAt(QSize client);
     void FormCreate();
     void FormDestroy();
-    QString askExportName();
+    std::optional<QString> askExportName();
 
     WidgetControls controls_;
     // The fields that failures named before this window named its own.
@@ -94,4 +100,6 @@ class TFormMain : public QWidget, public Shell {
     bool endingSession_ = false;
     // What the program ends with: 1 when the settings could not be written.
     int exitStatus_ = 0;
+    // The settings file was not read on purpose (its kind, its size, its encoding).
+    bool settingsRefused_ = false;
 };

@@ -27,6 +27,18 @@ QString userSettingsLocation(const QProcessEnvironment &environment)
     return QDir::cleanPath(config + QStringLiteral("/Quelm/quelm.ini"));
 }
 
+QString settingsWritePath(const QString &settingsPath)
+{
+    QString path = settingsPath;
+    // A longer chain is a loop to the system, which reports it when the file is written.
+    for (int links = 0; links < 40; ++links) {
+        const QFileInfo info(path);
+        if (!info.isSymLink() || info.exists()) break;
+        path = info.symLinkTarget();
+    }
+    return path;
+}
+
 void makeSettingsFolder(const QString &settingsPath)
 {
     // A folder that cannot be made is reported by the writing, which names the file.

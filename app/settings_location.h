@@ -13,5 +13,9 @@ QString settingsLocation(const QString &executablePath, const QProcessEnvironmen
 // (neither XDG_CONFIG_HOME nor HOME).
 QString userSettingsLocation(const QProcessEnvironment &environment);
 
+// Where the settings are written: the path, or where a link that leads to no file yet points, so
+// that the file is made there as an editor makes it.
+QString settingsWritePath(const QString &settingsPath);
+
 // The user's configuration folder need not exist yet: it is made before the settings are written.
 void makeSettingsFolder(const QString &settingsPath);

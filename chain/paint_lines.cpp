@@ -42,8 +42,9 @@ void exportFiles(Controls &controls, const ExportRun &run)
     };
     const QString &base = run.target.baseName;
     if (!base.isEmpty()) {
-        attempt([&] { saveRows(base + QLatin1String(".pla"), run.plaLines); });
-        attempt([&] { saveRows(base + QLatin1String(".epi"), run.epiLines); });
+        const QStringList files = exportFileNames(base);
+        attempt([&] { saveRows(files[0], run.plaLines); });
+        attempt([&] { saveRows(files[1], run.epiLines); });
     }
     if (run.target.alsoWrite) attempt([&] { run.target.alsoWrite(run.plaLines, run.epiLines); });
     controls.setTicked(Ctl::WriteFile, false);

@@ -100,7 +100,8 @@ std::optional<double> tryParseFloat(const QString &text)
     const char *first = spelled->text.data(), *last = first + spelled->text.size();
     double value = 0;
     const auto [end, error] = std::from_chars(first, last, value);
-    // Too small for a double reads as zero, as it always has; too large is not a number.
+    // Too small for a double reads as zero, the nearest double, as the C library reads it; too large
+    // is not a number.
     if (error == std::errc::result_out_of_range && spelled->order <= 0) return *first == '-' ? -0.0 : 0.0;
     if (error != std::errc() || end != last) return std::nullopt;
     return value;

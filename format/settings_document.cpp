@@ -1,6 +1,11 @@
 #include "format/settings_document.h"
 
+#include <atomic>
+#include <iterator>
+
 namespace {
+
+std::atomic<quint64> parseCount{0};
 
 const QByteArray utf8Signature("\xEF\xBB\xBF");
 
@@ -70,15 +75,28 @@ SettingsDocument::SettingsDocument(const QByteArray &bytes)
     parse(body);
 }
 
+quint64 SettingsDocument::parses()
+{
+    return parseCount.load(std::memory_order_relaxed);
+}
+
 QByteArray SettingsDocument::bytes() const
 {
-    QByteArray out = signature_;
-    for (const Line &line : lines_) out += line.text + line.end;
-    return out + tail_;
+    qsizetype size = signature_.size() + tail_.size();
+    for (const Line &line : lines_) size += line.text.size() + line.end.size();
+    QByteArray out;
+    out.reserve(size);
+    out += signature_;
+    for (const Line &line : lines_) {
+        out += line.text;
+        out += line.end;
+    }
+    return out += tail_;
 }
 
 void SettingsDocument::parse(const QByteArray &readable)
 {
+    parseCount.fetch_add(1, std::memory_order_relaxed);
     for (qsizetype at = 0; at < readable.size();) {
         qsizetype end = at;
         while (end < readable.size() && !isLineEnd(readable[end])) ++end;
@@ -105,6 +123,7 @@ void SettingsDocument::parse(const QByteArray &readable)
             line.kind = Kind::Comment;
         } else if (line.text[first] == '[') {
             sections_.push_back(Section{});
+            sections_.back().first = qsizetype(i);
             current = int(sections_.size()) - 1;
             // Blanks and line ends after the '[' are passed over, so the name may stand on a
             // later line; the lines up to it belong to the header.
@@ -153,15 +172,22 @@ void SettingsDocument::readKey(Line &line)
     line.valueEnd = trimEnd(text, line.valueBegin, text.size());
 }
 
+qsizetype SettingsDocument::sectionEnd(size_t section) const
+{
+    return section + 1 < sections_.size() ? sections_[section + 1].first : qsizetype(lines_.size());
+}
+
+// Only the lines of the sections of the name are looked at: a file may hold much else.
 qsizetype SettingsDocument::find(QByteArrayView section, QByteArrayView key) const
 {
-    for (qsizetype i = qsizetype(lines_.size()) - 1; i >= 0; --i) {
-        const Line &line = lines_[size_t(i)];
-        if (line.kind != Kind::Key) continue;
-        const Section &s = sections_[size_t(line.section)];
-        if (s.named && sameName(s.name, section) &&
-            sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
-            return i;
+    for (size_t s = sections_.size(); s-- > 0;) {
+        if (!sections_[s].named || !sameName(sections_[s].name, section)) continue;
+        for (qsizetype i = sectionEnd(s) - 1; i >= sections_[s].first; --i) {
+            const Line &line = lines_[size_t(i)];
+            if (line.kind == Kind::Key &&
+                sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
+                return i;
+        }
     }
     return -1;
 }
@@ -189,13 +215,10 @@ qsizetype SettingsDocument::endOfLastSection(QByteArrayView name) const
     for (size_t s = 0; s < sections_.size(); ++s)
         if (sections_[s].named && sameName(sections_[s].name, name)) found = int(s);
     if (found < 0) return -1;
-    qsizetype content = -1, end = 0;
-    for (size_t i = 0; i < lines_.size() && lines_[i].section <= found; ++i) {
-        if (lines_[i].section < found) continue;
-        end = qsizetype(i) + 1;
-        if (isContent(lines_[i])) content = end;
-    }
-    return content >= 0 ? content : end;
+    const qsizetype first = sections_[size_t(found)].first, end = sectionEnd(size_t(found));
+    for (qsizetype i = end; i > first; --i)
+        if (isContent(lines_[size_t(i) - 1])) return i;
+    return end;
 }
 
 // Where a new section goes: after the last line of the file that is not a comment or blank, so
@@ -210,19 +233,48 @@ qsizetype SettingsDocument::endOfContent() const
     return end;
 }
 
-void SettingsDocument::insertLines(qsizetype at, const QList<QByteArray> &texts)
+SettingsDocument::Line SettingsDocument::addedLine(QByteArray text, Kind kind, int section) const
 {
-    QByteArray before = signature_;
-    for (qsizetype i = 0; i < at; ++i) before += lines_[size_t(i)].text + lines_[size_t(i)].end;
-    QByteArray after;
-    for (size_t i = size_t(at); i < lines_.size(); ++i) after += lines_[i].text + lines_[i].end;
-    after += tail_;
+    Line line;
+    line.text = std::move(text);
+    line.end = lineEnd_;
+    line.kind = kind;
+    line.section = section;
+    if (kind == Kind::Key) readKey(line);
+    return line;
+}
 
-    QByteArray added;
+// The lines go where their bytes go, and the document becomes what reading its new bytes would make
+// of them, without reading them again: a file of many lines would be read once for every key added.
+void SettingsDocument::insertLines(qsizetype at, std::vector<Line> added)
+{
     // A last line without a line end gets the file's own, and the added lines end as it did.
-    const bool last = at == qsizetype(lines_.size()) && at > 0 && lines_.back().end.isEmpty();
-    for (const QByteArray &text : texts) added += last ? lineEnd_ + text : text + lineEnd_;
-    *this = SettingsDocument(before + added + after);
+    if (at == qsizetype(lines_.size()) && at > 0 && lines_.back().end.isEmpty()) {
+        lines_.back().end = lineEnd_;
+        added.back().end.clear();
+    }
+    const qsizetype count = qsizetype(added.size());
+    // The lines belong to the section of the last of them; the sections after it move on.
+    for (size_t s = size_t(added.back().section) + 1; s < sections_.size(); ++s) sections_[s].first += count;
+    lines_.insert(lines_.begin() + at, std::make_move_iterator(added.begin()),
+                  std::make_move_iterator(added.end()));
+    joinLineEnds(at + count);
+    joinLineEnds(at);
+}
+
+// In a file of mixed line ends a CR that ends one line and the LF that ends an empty line after it
+// read as one CR LF: where added lines bring them together, the empty line goes.
+void SettingsDocument::joinLineEnds(qsizetype next)
+{
+    if (next <= 0 || next >= qsizetype(lines_.size())) return;
+    Line &before = lines_[size_t(next) - 1];
+    const Line &line = lines_[size_t(next)];
+    if (before.end != "\r" || !line.text.isEmpty() || line.end != "\n") return;
+    before.end = QByteArrayLiteral("\r\n");
+    lines_.erase(lines_.begin() + next);
+    // A blank line never opens a section.
+    for (Section &s : sections_)
+        if (s.first > next) --s.first;
 }
 
 void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value)
@@ -241,16 +293,31 @@ void SettingsDocument::setValue(QByteArrayView section, QByteArrayView key, QByt
         readKey(line);
         return;
     }
-    const QByteArray keyLine = key.toByteArray() + '=' + v;
+    QByteArray keyLine = key.toByteArray() + '=' + v;
     const qsizetype end = endOfLastSection(section);
     if (end >= 0) {
-        insertLines(end, {keyLine});
+        std::vector<Line> added;
+        added.push_back(
+            addedLine(std::move(keyLine), Kind::Key, end > 0 ? lines_[size_t(end) - 1].section : 0));
+        insertLines(end, std::move(added));
         return;
     }
     const qsizetype at = endOfContent();
-    QList<QByteArray> texts;
+    const int before = at > 0 ? lines_[size_t(at) - 1].section : 0;
+    const int opened = before + 1;
+    // What stands after the new section's place, blank lines and comments, then follows its
+    // header and is its own; the sections after it move one on.
+    for (size_t j = size_t(at); j < lines_.size(); ++j)
+        lines_[j].section = lines_[j].section == before ? opened : lines_[j].section + 1;
+    sections_.insert(sections_.begin() + opened, Section{section.toByteArray()});
+    sections_[size_t(opened)].first = at > 0 ? at + 2 : at;
+    std::vector<Line> added;
     // Sections stand apart as the program has always written them.
-    if (at > 0) texts << QByteArray() << QByteArray();
-    texts << '[' + section.toByteArray() + ']' << keyLine;
-    insertLines(at, texts);
+    if (at > 0) {
+        added.push_back(addedLine({}, Kind::Blank, before));
+        added.push_back(addedLine({}, Kind::Blank, before));
+    }
+    added.push_back(addedLine('[' + section.toByteArray() + ']', Kind::Header, opened));
+    added.push_back(addedLine(std::move(keyLine), Kind::Key, opened));
+    insertLines(at, std::move(added));
 }

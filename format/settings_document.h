@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QList>
 #include <optional>
 #include <vector>
 
@@ -24,6 +23,10 @@
 class SettingsDocument {
   public:
     explicit SettingsDocument(const QByteArray &bytes = {});
+
+    // How many documents this process has read from bytes. Reading is the one step whose cost
+    // grows with the file; a document is read once, whatever is given values or added after.
+    static quint64 parses();
 
     // The file as it now stands.
     QByteArray bytes() const;
@@ -57,15 +60,20 @@ class SettingsDocument {
         // A '[' followed by nothing but blank lines up to the end: a line added after it would
         // become its name.
         bool open = false;
+        // Its first line; its lines go up to the next section's first.
+        qsizetype first = 0;
     };
 
     void parse(const QByteArray &readable);
     static void readKey(Line &line);
+    qsizetype sectionEnd(size_t section) const;
     qsizetype find(QByteArrayView section, QByteArrayView key) const;
     qsizetype endOfLastSection(QByteArrayView name) const;
     qsizetype endOfContent() const;
     bool isContent(const Line &line) const;
-    void insertLines(qsizetype at, const QList<QByteArray> &texts);
+    Line addedLine(QByteArray text, Kind kind, int section) const;
+    void insertLines(qsizetype at, std::vector<Line> added);
+    void joinLineEnds(qsizetype next);
 
     QByteArray signature_;
     std::vector<Line> lines_;

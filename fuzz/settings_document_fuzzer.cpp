@@ -2,8 +2,9 @@
 // written back they are the same bytes, also when every key of the program that is there is given
 // the value it has. One key given a value (which key and what text come from the input's last
 // bytes) reads back as given; every other key reads as before; the bytes change in one place, no
-// wider than the old value; giving the same value again changes nothing; and the new bytes, read
-// afresh, give the same values.
+// wider than the old value; giving the same value again changes nothing; the new bytes, read
+// afresh, give the same values; and a second key lands in the changed document where it lands in
+// those bytes read afresh.
 #include "app/settings_keys.h"
 #include "format/settings_document.h"
 
@@ -102,5 +103,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingsDocument reread(after);
     if (reread.bytes() != after) fail("the changed bytes came back changed");
     if (values(reread) != now) fail("the changed bytes read afresh differ");
+
+    // A second key, given to the changed document, lands where it lands in its bytes read afresh.
+    const SettingKey &second =
+        settingKeys()[(index + 1 + data[0] % (settingKeys().size() - 1)) % settingKeys().size()];
+    SettingsDocument further = changed;
+    further.setValue(second.section, second.key, value);
+    SettingsDocument furtherAfresh(after);
+    furtherAfresh.setValue(second.section, second.key, value);
+    if (further.bytes() != furtherAfresh.bytes())
+        fail("a second key landed elsewhere than in the bytes read afresh:", second.key);
     return 0;
 }

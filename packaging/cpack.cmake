@@ -3,14 +3,17 @@
 # as dpkg-shlibdeps (Debian's dpkg-dev) finds them.
 set(CPACK_PACKAGE_NAME quelm)
 set(CPACK_PACKAGE_VENDOR "Quelm developers")
-set(CPACK_PACKAGE_CONTACT "Quelm developers")
+set(CPACK_PACKAGE_CONTACT "${QUELM_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUELM_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "geometry of binocular vision: eye postures, epipolar lines, disparities")
+# Debian shows the description as it stands, so its lines are kept under 80 characters.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "Quelm sets the posture of two eyes (version, vergence and torsion, with Donders' law between
-Listing's law and L2, or free torsion), places a plane of dots in front of them and shows at once
-the epipolar lines of both eyes with their epipolar dots and disparity traces, the plane's images
-in both eyes with their disparities, and a drawing of the eyes. quelm-render draws the same
-pictures and writes the same data without a display.")
+    "Quelm sets the posture of two eyes (version, vergence and torsion, with
+Donders' law between Listing's law and L2, or free torsion), places a plane
+of dots in front of them and shows at once the epipolar lines of both eyes
+with their epipolar dots and disparity traces, the plane's images in both
+eyes with their disparities, and a drawing of the eyes. quelm-render draws
+the same pictures and writes the same data without a display.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

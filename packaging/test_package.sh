@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: built with cpack from the build folder given as the only
-# argument, unpacked with dpkg-deb, and its renderer run from the unpacked tree.
+# The Debian package as a user gets it: built with cpack from the build folder given as the first
+# argument, checked with lintian, unpacked with dpkg-deb, and its renderer run from the unpacked
+# tree. The second argument is the maintainer the build names by default.
 set -euo pipefail
 build=$(cd "$1" && pwd)
+default_maintainer=$2
 
 fail() {
     echo "FAIL: $*" >&2
@@ -27,18 +29,41 @@ for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6 libc6 libstdc++6; do
     grep -qxF "$lib" <<<"$names" || fail "Depends lacks $lib: $depends"
 done
 
+# Debian's checker finds no error and no warning. The default maintainer names no address, which it
+# reports in the control file and in the changelog's signature: those two reports alone are
+# accepted, and only for the default. (Its note that it runs as root goes to standard error.)
+command -v lintian >/dev/null || fail "lintian is not installed"
+lintian --fail-on none "$deb" >"$work/lintian.txt" 2>"$work/lintian.err" ||
+    fail "lintian failed: $(cat "$work/lintian.err")"
+reports=$(grep -E '^[EW]: ' "$work/lintian.txt" || true)
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+if [ "$maintainer" = "$default_maintainer" ]; then
+    reports=$(grep -vE '^E: quelm: (malformed-contact Maintainer |bogus-mail-host-in-debian-changelog .* <> )' \
+        <<<"$reports" || true)
+fi
+[ -z "$reports" ] || fail "lintian reports: $reports"
+
 dpkg-deb -x "$deb" "$work/root"
 root=$work/root/usr
 for f in bin/quelm bin/quelm-render share/applications/quelm.desktop \
-    share/icons/hicolor/scalable/apps/quelm.svg share/man/man1/quelm.1.gz share/man/man1/quelm-render.1.gz; do
+    share/icons/hicolor/scalable/apps/quelm.svg share/man/man1/quelm.1.gz share/man/man1/quelm-render.1.gz \
+    share/doc/quelm/copyright share/doc/quelm/changelog.gz; do
     [ -s "$root/$f" ] || fail "the package lacks /usr/$f"
 done
+# The changelog's latest entry is this version's, and the copyright file is machine-readable.
+gzip -dc "$root/share/doc/quelm/changelog.gz" >"$work/changelog"
+[ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
+    fail "the changelog's latest entry is not for version $(dpkg-deb -f "$deb" Version)"
+head -n 1 "$root/share/doc/quelm/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "the copyright file is not in the machine-readable format"
 for exe in quelm quelm-render; do
     # An installed copy must not look for libraries in the build folder.
     if readelf -d "$root/bin/$exe" | grep -qE 'RPATH|RUNPATH'; then fail "$exe keeps a library path"; fi
 done
 
-desktop-file-validate "$root/share/applications/quelm.desktop" || fail "the desktop entry is not valid"
+hints=$(desktop-file-validate "$root/share/applications/quelm.desktop" 2>&1) ||
+    fail "the desktop entry is not valid: $hints"
+[ -z "$hints" ] || fail "the desktop entry draws remarks: $hints"
 for page in quelm quelm-render; do
     warnings=$(gzip -dc "$root/share/man/man1/$page.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z -Tutf8 2>&1) ||
         fail "$page.1 does not format: $warnings"

@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QVBoxLayout>
+#include <limits>
 
 QVBoxLayout *makePageLayout(QWidget *page)
 {
@@ -54,6 +55,9 @@ QLineEdit *makeValueEdit(const QString &text)
 QLineEdit *makeInputEdit(const QString &text, int width)
 {
     auto *edit = new QLineEdit(text);
+    // The settings file gives these edits their texts, of any length; an edit's own limit would
+    // cut a long one and write it back cut.
+    edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFixedWidth(width);
     return edit;
 }

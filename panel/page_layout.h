@@ -16,5 +16,5 @@ QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout 
 QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, int pageStep,
                           const QString &hint = {});
 QLineEdit *makeValueEdit(const QString &text);
-// A typed edit (not read-only) for counts and sizes.
+// A typed edit (not read-only) for counts and sizes, without a limit to the length of its text.
 QLineEdit *makeInputEdit(const QString &text, int width = 40);

@@ -1,5 +1,7 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
 # builds into build/ (Release). Sourced, not run.
+
+# What building and running the program need; ./run.sh installs these alone.
 QUELM_PACKAGES=(
     cmake
     g++
@@ -8,24 +10,39 @@ QUELM_PACKAGES=(
     qt6-base-dev
     qt6-svg-dev
     libgl-dev
-    libbenchmark-dev
-    time
     fonts-dejavu-core
+)
+
+# What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
+# server with a window manager, the tools that drive and read its windows and a C library for one
+# that the tests compile; the locales that the tests build; numpy for the comma-separated export;
+# and the package's tools and checks.
+QUELM_TEST_PACKAGES=(
+    libbenchmark-dev
     xvfb
     xauth
     openbox
     xdotool
     x11-utils
-    dpkg-dev
-    desktop-file-utils
-    groff-base
-    python3-numpy
-    locales
     xclip
     imagemagick
     libx11-dev
+    locales
+    python3-numpy
+    dpkg-dev
+    desktop-file-utils
+    groff-base
+    lintian
 )
 
+# What ./bench.sh adds: the benchmark's library and the resident memory's measure.
+QUELM_BENCH_PACKAGES=(
+    libbenchmark-dev
+    time
+)
+
+# quelm_install_packages [PACKAGE...]: installs those of QUELM_PACKAGES and the packages named that
+# are missing.
 quelm_install_packages() {
     local missing=()
     local p

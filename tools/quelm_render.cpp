@@ -8,6 +8,7 @@
 #include "format/number_parse.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 #include "panel/guard.h"
 #include "render/picture_file.h"
 #include "tools/export_csv.h"
@@ -78,24 +79,14 @@ void selectOffscreen(const QTemporaryDir &dir)
     qputenv("QT_QPA_PLATFORM", platform);
 }
 
-// Read as the program reads its file at start; one it cannot open would read as empty, which is
-// not what the user asked for.
+// Read as the program reads its file at start, with the same bounds; one it cannot open would read
+// as empty, which is not what the user asked for.
 QByteArray readSettings(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        throw RenderFailure(QStringLiteral("cannot read the settings file '%1': no such file").arg(path));
-    if (info.isDir())
-        throw RenderFailure(QStringLiteral("cannot read the settings file '%1': it is a folder").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw RenderFailure(
-            QStringLiteral("cannot read the settings file '%1': %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw RenderFailure(
-            QStringLiteral("cannot read the settings file '%1': %2").arg(path, file.errorString()));
-    return bytes;
+    SettingsFileRead read = readSettingsFile(path);
+    if (read.outcome != SettingsFileRead::Outcome::Read)
+        throw RenderFailure(QStringLiteral("cannot read the settings file '%1': %2").arg(path, read.reason));
+    return std::move(read.bytes);
 }
 
 // Before anything is drawn, so that a run that cannot write all it was asked for writes nothing.

@@ -1,12 +1,21 @@
-// The data export as the user asks for it: the key in the display window, the save dialog (put
-// in place by the test), and the two files that one repaint writes.
+// The data export as the user asks for it: the key in the display window, the save dialog and the
+// question before files are replaced (put in place by the test, and the program's own), and the
+// two files that one repaint writes.
+#include "app/export_dialog.h"
+#include "chain/export_files.h"
 #include "support/file_size_limit.h"
 #include "support/program.h"
 
+#include <QFileDialog>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QtTest>
 #include <optional>
+
+Q_DECLARE_METATYPE(ReplaceAnswer)
 
 namespace {
 
@@ -40,6 +49,45 @@ struct Dialog {
 QWidget *display(Program &p)
 {
     return p.windows->display.get();
+}
+
+// The save dialog and the question before files are replaced, answering in turn from the test's
+// lists (an empty name cancels the dialog) and noting what they were shown.
+struct DialogAndQuestion {
+    QString folder;
+    QStringList typed;
+    QList<ReplaceAnswer> answers;
+    QStringList proposed;          // the name each dialog proposed, without the folder
+    QList<QStringList> questioned; // the files each question named, without the folder
+    void install(Program &p)
+    {
+        p.main().exportDialog = [this](const QString &name) {
+            proposed << QFileInfo(name).fileName();
+            const QString answer = typed.isEmpty() ? QString() : typed.takeFirst();
+            return answer.isEmpty() ? answer : folder + '/' + answer;
+        };
+        p.main().replaceQuestion = [this](const QStringList &existing) {
+            QStringList names;
+            for (const QString &path : existing) {
+                if (QFileInfo(path).path() != folder) return ReplaceAnswer::Cancel;
+                names << QFileInfo(path).fileName();
+            }
+            questioned << names;
+            return answers.isEmpty() ? ReplaceAnswer::Cancel : answers.takeFirst();
+        };
+    }
+};
+
+// Runs `act` once the modal widget of type W shows, from inside its event loop.
+template <class W> void whenShown(QObject *context, std::function<void(W *)> act)
+{
+    QTimer::singleShot(0, context, [context, act] {
+        W *shown = qobject_cast<W *>(QApplication::activeModalWidget());
+        if (shown)
+            act(shown);
+        else
+            whenShown<W>(context, act);
+    });
 }
 
 // Four numbers in the export format, separated by two, three and three blanks.
@@ -126,6 +174,178 @@ class TestExportRequest : public QObject {
         QTest::keyClick(display(p), 's');
         QCOMPARE(QDir(out.path()).entryList(QDir::Files, QDir::Name), files);
         QCOMPARE(p.reports, QStringList());
+    }
+
+    // The typed name gives the base of both files, and the files of that base that exist are the
+    // ones the user is asked about.
+    void typedNameGivesTheBase_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("base");
+        QTest::addColumn<QStringList>("existing");
+        const QStringList none;
+        QTest::newRow("plain name") << "/d/run" << none << "/d/run" << none;
+        QTest::newRow(".pla typed") << "/d/run.pla" << none << "/d/run" << none;
+        QTest::newRow(".epi typed") << "/d/run.epi" << none << "/d/run" << none;
+        QTest::newRow("another extension") << "/d/data.txt" << none << "/d/data.txt" << none;
+        QTest::newRow("in capitals") << "/d/run.PLA" << none << "/d/run.PLA" << none;
+        QTest::newRow("only one dropped") << "/d/run.pla.pla" << none << "/d/run.pla" << none;
+        QTest::newRow("the other one kept") << "/d/run.pla.epi" << none << "/d/run.pla" << none;
+        QTest::newRow("no dot") << "/d/runpla" << none << "/d/runpla" << none;
+        QTest::newRow("nothing left") << "/d/.pla" << none << "/d/.pla" << none;
+        QTest::newRow("in the folder's name") << "/d.pla/run" << none << "/d.pla/run" << none;
+        QTest::newRow(".pla exists") << "/d/run" << QStringList{"/d/run.pla"} << "/d/run"
+                                     << QStringList{"/d/run.pla"};
+        QTest::newRow(".epi exists") << "/d/run.pla" << QStringList{"/d/run.epi"} << "/d/run"
+                                     << QStringList{"/d/run.epi"};
+        QTest::newRow("both exist") << "/d/run.epi" << QStringList{"/d/run.epi", "/d/run.pla"} << "/d/run"
+                                    << QStringList{"/d/run.pla", "/d/run.epi"};
+        QTest::newRow("only the typed name exists")
+            << "/d/data.txt" << QStringList{"/d/data.txt", "/d/data.pla"} << "/d/data.txt" << none;
+    }
+    void typedNameGivesTheBase()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, present);
+        QFETCH(QString, base);
+        QFETCH(QStringList, existing);
+        const ExportChoice choice =
+            chooseExport(typed, [&](const QString &path) { return present.contains(path); });
+        QCOMPARE(choice.base, base);
+        QCOMPARE(choice.existing, existing);
+        QCOMPARE(exportFileNames(base), (QStringList{base + ".pla", base + ".epi"}));
+    }
+
+    // From the key to the files: the names the dialogs give, the files there beforehand, the
+    // answers to the question; which files hold new rows afterwards, what was asked, and what
+    // the dialog proposes at the next export.
+    void dialogAndQuestion_data()
+    {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QList<ReplaceAnswer>>("answers");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QList<QStringList>>("questioned");
+        QTest::addColumn<QStringList>("proposed");
+        using A = ReplaceAnswer;
+        const QStringList none;
+        const QList<QStringList> notAsked;
+        QTest::newRow("new name with .pla")
+            << QStringList{"exp2.pla"} << none << QList<A>{} << QStringList{"exp2.epi", "exp2.pla"}
+            << notAsked << QStringList{"", "exp2"};
+        QTest::newRow("new name with .epi")
+            << QStringList{"exp2.epi"} << none << QList<A>{} << QStringList{"exp2.epi", "exp2.pla"}
+            << notAsked << QStringList{"", "exp2"};
+        QTest::newRow("data.txt") << QStringList{"data.txt"} << QStringList{"data.txt"} << QList<A>{}
+                                  << QStringList{"data.txt.epi", "data.txt.pla"} << notAsked
+                                  << QStringList{"", "data.txt"};
+        QTest::newRow("one exists, replaced")
+            << QStringList{"run"} << QStringList{"run.epi"} << QList<A>{A::Replace}
+            << QStringList{"run.epi", "run.pla"} << QList<QStringList>{{"run.epi"}} << QStringList{"", "run"};
+        QTest::newRow("both exist, replaced")
+            << QStringList{"run.pla"} << QStringList{"run.epi", "run.pla"} << QList<A>{A::Replace}
+            << QStringList{"run.epi", "run.pla"} << QList<QStringList>{{"run.pla", "run.epi"}}
+            << QStringList{"", "run"};
+        QTest::newRow("back to the dialog, another name")
+            << QStringList{"run.pla", "other"} << QStringList{"run.epi", "run.pla"} << QList<A>{A::Back}
+            << QStringList{"other.epi", "other.pla"} << QList<QStringList>{{"run.pla", "run.epi"}}
+            << QStringList{"", "run.pla", "other"};
+        QTest::newRow("back to the dialog, then replaced")
+            << QStringList{"run", "run"} << QStringList{"run.pla"} << QList<A>{A::Back, A::Replace}
+            << QStringList{"run.epi", "run.pla"} << QList<QStringList>{{"run.pla"}, {"run.pla"}}
+            << QStringList{"", "run", "run"};
+        QTest::newRow("back to the dialog, then cancelled")
+            << QStringList{"run", ""} << QStringList{"run.pla"} << QList<A>{A::Back} << none
+            << QList<QStringList>{{"run.pla"}} << QStringList{"", "run", ""};
+        QTest::newRow("cancelled at the question")
+            << QStringList{"run"} << QStringList{"run.epi", "run.pla"} << QList<A>{A::Cancel} << none
+            << QList<QStringList>{{"run.pla", "run.epi"}} << QStringList{"", ""};
+    }
+    void dialogAndQuestion()
+    {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, before);
+        QFETCH(QList<ReplaceAnswer>, answers);
+        QFETCH(QStringList, written);
+        QFETCH(QList<QStringList>, questioned);
+        QFETCH(QStringList, proposed);
+        Program p;
+        QTemporaryDir out;
+        const QByteArray earlier = "old\r\n";
+        for (const QString &name : before) writeAll(out.filePath(name), earlier);
+        DialogAndQuestion asked{out.path(), typed, answers, {}, {}};
+        asked.install(p);
+        QTest::keyClick(display(p), 's');
+        QCOMPARE(p.reports, QStringList());
+        QVERIFY(!p.c().ticked(Ctl::WriteFile));
+        QStringList changed;
+        for (const QString &name : QDir(out.path()).entryList(QDir::Files, QDir::Name)) {
+            if (readAll(out.filePath(name)) != earlier) changed << name;
+        }
+        QCOMPARE(changed, written);
+        QCOMPARE(asked.questioned, questioned);
+        // The next export proposes the base that was written, or the one before when none was.
+        asked.typed.clear();
+        QTest::keyClick(display(p), 's');
+        QCOMPARE(asked.proposed, proposed);
+    }
+
+    // The program's own dialog names the two files and leaves the question about existing files
+    // to the program; its own question names the files and gives the three answers.
+    void ownDialogNamesBothFiles()
+    {
+        QTemporaryDir dir;
+        writeAll(dir.filePath("run.pla"), "old\r\n");
+        QWidget parent;
+        QStringList filters;
+        bool confirms = true;
+        whenShown<QFileDialog>(&parent, [&](QFileDialog *dialog) {
+            filters = dialog->nameFilters();
+            confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+            dialog->setOption(QFileDialog::DontUseNativeDialog);
+            dialog->setDirectory(dir.path());
+            dialog->selectFile(dir.filePath("run.pla"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        QCOMPARE(exportNameDialog(&parent)(QString()), dir.filePath("run.pla"));
+        QCOMPARE(filters, QStringList{"NAME.pla and NAME.epi (*.pla *.epi)"});
+        QVERIFY(!confirms);
+    }
+    void ownQuestion_data()
+    {
+        QTest::addColumn<QStringList>("existing");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<ReplaceAnswer>("answer");
+        QTest::newRow("one file, Yes")
+            << QStringList{"/d/run.epi"} << int(QMessageBox::Yes)
+            << "run.epi already exists.\nDo you want to replace it?" << ReplaceAnswer::Replace;
+        QTest::newRow("two files, No")
+            << QStringList{"/d/run.pla", "/d/run.epi"} << int(QMessageBox::No)
+            << "run.pla and run.epi already exist.\nDo you want to replace them?" << ReplaceAnswer::Back;
+        QTest::newRow("two files, Cancel")
+            << QStringList{"/d/run.pla", "/d/run.epi"} << int(QMessageBox::Cancel)
+            << "run.pla and run.epi already exist.\nDo you want to replace them?" << ReplaceAnswer::Cancel;
+    }
+    void ownQuestion()
+    {
+        QFETCH(QStringList, existing);
+        QFETCH(int, button);
+        QFETCH(QString, text);
+        QFETCH(ReplaceAnswer, answer);
+        QWidget parent;
+        QString shown;
+        QMessageBox::StandardButton preset = QMessageBox::NoButton;
+        whenShown<QMessageBox>(&parent, [&](QMessageBox *box) {
+            shown = box->text();
+            if (box->defaultButton()) preset = box->standardButton(box->defaultButton());
+            box->button(QMessageBox::StandardButton(button))->click();
+        });
+        QCOMPARE(replaceQuestion(&parent)(existing), answer);
+        QCOMPARE(shown, text);
+        // Return alone does not replace anything.
+        QCOMPARE(preset, QMessageBox::No);
     }
 
     // At the defaults the plane has 11 × 11 dots: one row each, every row ended by CR LF.

@@ -1,6 +1,7 @@
-// The scripts a newcomer starts with: ./run.sh builds only the program it starts, so the first
-// start does not wait for the test suite; ./test.sh builds everything. The tools they call are
-// stand-ins that note how they were called.
+// The scripts a newcomer starts with: ./run.sh installs only what building and running the program
+// need and builds only the program it starts, so the first start waits neither for the test
+// suite nor for its tools; ./test.sh installs those too and builds everything. The tools they call
+// are stand-ins that note how they were called.
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -19,6 +20,15 @@ void writeScript(const QString &path, const QByteArray &body)
     QVERIFY(f.setPermissions(f.permissions() | QFile::ExeOwner));
 }
 
+// What only the tests or the benchmark use: a private X server and its tools, the locales the tests
+// build, numpy, the package's checks, the benchmark's library and its memory measure.
+const QStringList testOnlyPackages{"xvfb",       "xauth",         "openbox",          "xdotool",
+                                   "x11-utils",  "xclip",         "imagemagick",      "libx11-dev",
+                                   "locales",    "python3-numpy", "dpkg-dev",         "desktop-file-utils",
+                                   "groff-base", "lintian",       "libbenchmark-dev", "time"};
+// What building and running the program need.
+const QStringList programPackages{"cmake", "g++", "make", "qt6-base-dev", "qt6-svg-dev"};
+
 } // namespace
 
 class TestRunScript : public QObject {
@@ -29,25 +39,43 @@ class TestRunScript : public QObject {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QStringList>("builds");
         QTest::addColumn<bool>("starts");
-        QTest::newRow("run.sh") << "run.sh" << QStringList{"--build build -j N --target quelm"} << true;
+        QTest::addColumn<QStringList>("installs");
+        QTest::addColumn<QStringList>("neverInstalls");
+        // A folder configured by the install recipe, without the tests, gets them back.
+        QTest::addColumn<QString>("configuresWith");
+        QTest::newRow("run.sh") << "run.sh" << QStringList{"--build build -j N --target quelm"} << true
+                                << programPackages << testOnlyPackages << "";
+        QStringList testPackages = testOnlyPackages;
+        testPackages.removeAll("time");
         QTest::newRow("test.sh") << "test.sh" << QStringList{"--build build -j N", "--build build-asan -j N"}
-                                 << false;
+                                 << false << programPackages + testPackages << QStringList{}
+                                 << "-DBUILD_TESTING=ON";
     }
     void builds()
     {
         QFETCH(QString, script);
         QFETCH(QStringList, builds);
         QFETCH(bool, starts);
+        QFETCH(QStringList, installs);
+        QFETCH(QStringList, neverInstalls);
+        QFETCH(QString, configuresWith);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("copy/scripts") && QDir(dir.path()).mkpath("copy/build") &&
                 QDir(dir.path()).mkpath("tools"));
         for (const QString &file : {script, QStringLiteral("scripts/setup.sh")})
             QVERIFY(QFile::copy(repository + '/' + file, dir.filePath("copy/" + file)));
         const QString log = dir.filePath("log");
-        // Every package counts as installed; cmake, ctest and the program only leave a line.
-        writeScript(dir.filePath("tools/dpkg-query"), "echo 'install ok installed'\n");
-        writeScript(dir.filePath("tools/cmake"),
-                    "[ \"$1\" != --build ] || echo \"$*\" >>'" + log.toUtf8() + "'\n");
+        const QString installed = dir.filePath("installed");
+        // No package is installed yet; apt-get notes what it is asked to install (as root or
+        // through sudo), and cmake, ctest and the program only leave a line.
+        writeScript(dir.filePath("tools/dpkg-query"), "echo 'not-installed'\n");
+        writeScript(dir.filePath("tools/apt-get"),
+                    "[ \"$1\" != install ] || printf '%s\\n' \"$@\" >>'" + installed.toUtf8() + "'\n");
+        writeScript(dir.filePath("tools/sudo"), "exec \"$@\"\n");
+        const QString configured = dir.filePath("configured");
+        writeScript(dir.filePath("tools/cmake"), "if [ \"$1\" = --build ]; then echo \"$*\" >>'" +
+                                                     log.toUtf8() + "'; else echo \"$*\" >>'" +
+                                                     configured.toUtf8() + "'; fi\n");
         writeScript(dir.filePath("tools/ctest"), "true\n");
         writeScript(dir.filePath("copy/build/quelm"), "echo started >>'" + log.toUtf8() + "'\n");
 
@@ -66,6 +94,20 @@ class TestRunScript : public QObject {
         lines.replaceInStrings(QRegularExpression(" -j [0-9]+"), " -j N");
         if (starts) builds << "started";
         QCOMPARE(lines, builds);
+
+        QFile c(configured);
+        QVERIFY(c.open(QIODevice::ReadOnly));
+        const QStringList configures = QString::fromUtf8(c.readAll()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(configures.size(), builds.size() - (starts ? 1 : 0));
+        for (const QString &line : configures)
+            QVERIFY2(line.split(' ').contains(configuresWith) || configuresWith.isEmpty(), qPrintable(line));
+
+        QFile i(installed);
+        QVERIFY(i.open(QIODevice::ReadOnly));
+        const QStringList packages = QString::fromUtf8(i.readAll()).split('\n', Qt::SkipEmptyParts);
+        for (const QString &package : installs) QVERIFY2(packages.contains(package), qPrintable(package));
+        for (const QString &package : neverInstalls)
+            QVERIFY2(!packages.contains(package), qPrintable(package));
     }
 };
 

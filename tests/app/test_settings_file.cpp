@@ -3,10 +3,19 @@
 #include "support/file_size_limit.h"
 #include "support/program.h"
 
+#include "format/settings_document.h"
+
 #include <QLocale>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <numbers>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +73,51 @@ QString observe(Program &p, const QString &what, Ctl control)
     }
     return "unknown observation " + what;
 }
+
+// What stands at a path: its bytes, the target of a link, or the kind of a file that has no bytes.
+QByteArray whatIsAt(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) return "a link to " + QFile::encodeName(info.symLinkTarget());
+    struct stat st {};
+    if (lstat(QFile::encodeName(path).constData(), &st) != 0) return "nothing";
+    if (S_ISFIFO(st.st_mode)) return "a named pipe";
+    if (S_ISSOCK(st.st_mode)) return "a socket";
+    if (S_ISCHR(st.st_mode)) return "a character device";
+    return readAll(path);
+}
+
+// Error boxes recorded, not shown, for a start-up of the test's own.
+struct RecordedReports {
+    QStringList list;
+    guard::Reporter previous = guard::setReporter([this](const QString &m) { list << m; });
+    RecordedReports() = default;
+    RecordedReports(const RecordedReports &) = delete;
+    RecordedReports &operator=(const RecordedReports &) = delete;
+    ~RecordedReports() { guard::setReporter(previous); }
+};
+
+// A test that would wait for ever on a pipe ends instead, and fails.
+extern "C" void pastTheDeadline(int)
+{
+    static const char message[] = "FAIL!  : the program still waits after a minute, on the settings file\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    _exit(1);
+}
+
+class Deadline {
+  public:
+    Deadline()
+    {
+        std::signal(SIGALRM, pastTheDeadline);
+        alarm(60);
+    }
+    ~Deadline()
+    {
+        alarm(0);
+        std::signal(SIGALRM, SIG_DFL);
+    }
+};
 
 // Everything the program writes after a start without a settings file.
 const QStringList defaultLines{
@@ -465,6 +519,193 @@ class TestSettingsFile : public QObject {
         QCOMPARE(QDir(p.dir.path()).entryList(QDir::Files), QStringList{"quelm.ini"});
         // The program still ends: the bitmaps are freed after the failed write.
         QVERIFY(p.main().displayBitmap.isNull() && p.main().eyesBitmap.isNull());
+    }
+
+    // Settings that are not read on purpose: the program starts with the defaults, says why,
+    // naming the file, and leaves the file as it is when it ends.
+    void refusedFileIsLeftAsItIs_data()
+    {
+        QTest::addColumn<QString>("make");
+        // The bytes of the file, or the target of the link.
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("mentions");
+        // As a file of the program's own it would place the control window at x = 300.
+        const QByteArray ascii = "[screen layout]\nmain_left=300\n";
+        const auto wide = [&](const QByteArray &mark, int width, bool little) {
+            QByteArray out = mark;
+            for (char c : ascii) {
+                QByteArray unit(width, '\0');
+                unit[little ? 0 : width - 1] = c;
+                out += unit;
+            }
+            return out;
+        };
+        QTest::newRow("a named pipe") << "pipe" << QByteArray() << "it is a named pipe, not a file";
+        QTest::newRow("a socket") << "socket" << QByteArray() << "it is a socket, not a file";
+        QTest::newRow("a link to the zero device")
+            << "link" << QByteArray("/dev/zero") << "it is larger than 64 MiB";
+        QTest::newRow("a link to the full device")
+            << "link" << QByteArray("/dev/full") << "it is larger than 64 MiB";
+        QTest::newRow("one byte beyond 64 MiB") << "beyond" << ascii << "it is larger than 64 MiB";
+        QTest::newRow("UTF-16, little-endian")
+            << "bytes" << wide("\xFF\xFE", 2, true) << "it is in UTF-16 (little-endian), not UTF-8";
+        QTest::newRow("UTF-16, big-endian")
+            << "bytes" << wide("\xFE\xFF", 2, false) << "it is in UTF-16 (big-endian), not UTF-8";
+        QTest::newRow("UTF-32, little-endian") << "bytes" << wide(QByteArray("\xFF\xFE\0\0", 4), 4, true)
+                                               << "it is in UTF-32 (little-endian), not UTF-8";
+        QTest::newRow("UTF-32, big-endian") << "bytes" << wide(QByteArray("\0\0\xFE\xFF", 4), 4, false)
+                                            << "it is in UTF-32 (big-endian), not UTF-8";
+    }
+    void refusedFileIsLeftAsItIs()
+    {
+        QFETCH(QString, make);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, mentions);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("quelm.ini");
+        const QByteArray native = QFile::encodeName(path);
+        int listening = -1;
+        auto closeSocket = qScopeGuard([&] {
+            if (listening >= 0) ::close(listening);
+        });
+        if (make == "pipe") {
+            QCOMPARE(mkfifo(native.constData(), 0600), 0);
+        } else if (make == "socket") {
+            listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            QVERIFY(size_t(native.size()) < sizeof(address.sun_path));
+            std::copy(native.begin(), native.end(), address.sun_path);
+            QCOMPARE(::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof(address)), 0);
+            QCOMPARE(::listen(listening, 1), 0);
+        } else if (make == "link") {
+            QCOMPARE(::symlink(content.constData(), native.constData()), 0);
+        } else {
+            writeAll(path, content);
+            // The rest of the file is a hole: it reads as NUL bytes and takes no room on the disk.
+            if (make == "beyond") QVERIFY(QFile::resize(path, 64 * 1024 * 1024 + 1));
+        }
+        const QByteArray before = whatIsAt(path);
+
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
+        const Deadline deadline;
+        std::unique_ptr<Windows> windows = startUp(StartOptions{false, path});
+        QCOMPARE(windows->main->pos(), QPoint(200, 100));
+        QVERIFY(windows->main->controls().ticked(Ctl::DrDots));
+        QCOMPARE(reports.size(), 1);
+        QVERIFY2(reports.first().startsWith("The settings file '" + path + "' is not read: " + mentions +
+                                            ". The program starts with the default settings"),
+                 qPrintable(reports.first()));
+        windows->main->move(250, 150);
+        windows->main->close();
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(whatIsAt(path), before);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{"quelm.ini"});
+    }
+
+    // The boundary: a file of 64 MiB exactly is read.
+    void fileOfTheLimitIsRead()
+    {
+        QByteArray file = "[screen layout]\nmain_left=300\n; ";
+        file += QByteArray(64 * 1024 * 1024 - file.size() - 1, 'x') + '\n';
+        Program p(file);
+        QCOMPARE(p.reports, QStringList());
+        QCOMPARE(p.main().pos().x(), 300);
+    }
+
+    // A file that becomes a pipe while the program runs cannot be read to be updated, and is not
+    // replaced.
+    void pipeAtTheEndIsReported()
+    {
+        Program p("[screen layout]\nmain_left=300\n");
+        const QString path = settingsFile(p);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        const Deadline deadline;
+        endProgram(p);
+        QCOMPARE(p.reports,
+                 QStringList{"Cannot read the file '" + path + "': it is a named pipe, not a file"});
+        QCOMPARE(whatIsAt(path), QByteArray("a named pipe"));
+    }
+
+    // The null device reads as an empty file, and takes what is written as a device does: it stays
+    // the device it is.
+    void nullDeviceStaysADevice()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("quelm.ini");
+        if (mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device needs the right to");
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
+        std::unique_ptr<Windows> windows = startUp(StartOptions{false, path});
+        QCOMPARE(windows->main->pos(), QPoint(200, 100));
+        windows->main->close();
+        QCOMPARE(reports, QStringList());
+        QCOMPARE(whatIsAt(path), QByteArray("a character device"));
+    }
+
+    // A text as long as a user may make it comes back whole, beyond the 32,767 characters an edit
+    // keeps by default.
+    void longTextStaysWhole()
+    {
+        const QByteArray width = QByteArray(40000, '0') + '7';
+        Program p("[target_plane]\nplane_width=" + width + "\n");
+        QCOMPARE(p.c().text(Ctl::targetPlaneWidth).size(), width.size());
+        QCOMPARE(p.c().text(Ctl::targetPlaneWidth), QString::fromLatin1(width));
+        endProgram(p);
+        QVERIFY(lines(readAll(settingsFile(p))).contains(QString::fromLatin1("plane_width=" + width)));
+    }
+
+    // The end of the program reads the file once, however many keys it adds.
+    void endReadsTheFileOnce()
+    {
+        QByteArray notes;
+        for (int i = 0; i < 2000; ++i) notes += "; note\n";
+        Program p("[eye_position]\nHV=4\n" + notes);
+        const quint64 before = SettingsDocument::parses();
+        endProgram(p);
+        QCOMPARE(p.reports, QStringList());
+        QCOMPARE(SettingsDocument::parses() - before, quint64{1});
+        QCOMPARE(lines(readAll(settingsFile(p))).size(), 54 + 5 + 2000);
+    }
+
+    // A link to a file that is not there yet gets its file, as an editor makes it; where the link
+    // points into a folder that is not there either, the failure names the file.
+    void linkToNoFileYet_data()
+    {
+        QTest::addColumn<bool>("folderIsThere");
+        QTest::newRow("its folder is there") << true;
+        QTest::newRow("its folder is not") << false;
+    }
+    void linkToNoFileYet()
+    {
+        QFETCH(bool, folderIsThere);
+        QTemporaryDir dir;
+        const QString link = dir.filePath("quelm.ini");
+        const QString target = dir.filePath("there/new.ini");
+        if (folderIsThere) QVERIFY(QDir(dir.path()).mkdir("there"));
+        QCOMPARE(::symlink("there/new.ini", QFile::encodeName(link).constData()), 0);
+        RecordedReports recorded;
+        const QStringList &reports = recorded.list;
+        std::unique_ptr<Windows> windows = startUp(StartOptions{false, link});
+        QCOMPARE(windows->main->pos(), QPoint(200, 100));
+        windows->main->move(210, 130);
+        windows->main->close();
+        QVERIFY(QFileInfo(link).isSymLink());
+        if (folderIsThere) {
+            QCOMPARE(reports, QStringList());
+            const QStringList written = lines(readAll(target));
+            QCOMPARE(written.size(), 54 + 5);
+            QVERIFY(written.contains("main_left=210") && written.contains("main_top=130"));
+        } else {
+            QCOMPARE(reports.size(), 1);
+            QVERIFY2(reports.first().startsWith("Cannot write the file '" + target + "'"),
+                     qPrintable(reports.first()));
+            QVERIFY(!QFileInfo::exists(dir.filePath("there")));
+        }
     }
 
     void linkIsWrittenThrough()

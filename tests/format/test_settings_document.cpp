@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(QList<QByteArray>)
+
 class TestSettingsDocument : public QObject {
     Q_OBJECT
   private slots:
@@ -152,6 +154,68 @@ class TestSettingsDocument : public QObject {
         document.setValue("a", "l", "2");
         document.setValue("b", "y", "3");
         QCOMPARE(document.bytes(), QByteArray("[b]\r\nx=0\r\ny=3\r\n\r\n\r\n[a]\r\nk=1\r\nl=2\r\n; end"));
+    }
+
+    // Keys given one after another land where each would land in the bytes the one before left,
+    // read afresh, also where added lines meet the file's own line ends or notes.
+    void keysInTurn_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        // "section/key=value" each.
+        QTest::addColumn<QList<QByteArray>>("steps");
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("notes after a new section are its own")
+            << QByteArray("[b]\nx=0\n; note\n[\n\n")
+            << QList<QByteArray>{"a/k=1", "b/y=2", "a/l=3", "c/m=4", "b/z=5"}
+            << QByteArray("[b]\nx=0\ny=2\nz=5\n\n\n[a]\nk=1\nl=3\n\n\n[c]\nm=4\n; note\n[\n\n");
+        // The file's line end is LF; its CR alone and the LF of a blank line added after it are
+        // one CR LF.
+        QTest::newRow("a section after a line ending in CR")
+            << QByteArray("[s]\nk=1\r; end\n") << QList<QByteArray>{"t/j=2", "s/m=3"}
+            << QByteArray("[s]\nk=1\r\nm=3\n\n[t]\nj=2\n; end\n");
+        // The file's line end is CR; the CR of an added line and the LF of a blank line after it
+        // are one CR LF.
+        QTest::newRow("a key before a blank line ending in LF")
+            << QByteArray("[s]\rk=1\n\n[t]\r") << QList<QByteArray>{"s/j=2", "s/m=3"}
+            << QByteArray("[s]\rk=1\nj=2\r\nm=3\r[t]\r");
+        QTest::newRow("after a last line without line end, then before a NUL")
+            << QByteArray("[s]\r\nk=1\0[x]", 12) << QList<QByteArray>{"s/j=2", "t/m=3", "s/n=4"}
+            << QByteArray("[s]\r\nk=1\r\nj=2\r\nn=4\r\n\r\n\r\n[t]\r\nm=3\0[x]", 36);
+        QTest::newRow("sections into a file of notes alone")
+            << QByteArray("; a\n; b\n") << QList<QByteArray>{"s/k=1", "t/j=2", "s/l=3"}
+            << QByteArray("; a\n; b\n\n\n[s]\nk=1\nl=3\n\n\n[t]\nj=2\n");
+    }
+    void keysInTurn()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QList<QByteArray>, steps);
+        QFETCH(QByteArray, expected);
+        SettingsDocument document(file);
+        for (const QByteArray &step : steps) {
+            const qsizetype slash = step.indexOf('/'), equals = step.indexOf('=');
+            const QByteArray section = step.left(slash), key = step.mid(slash + 1, equals - slash - 1),
+                             value = step.mid(equals + 1);
+            SettingsDocument afresh(document.bytes());
+            afresh.setValue(section, key, value);
+            document.setValue(section, key, value);
+            QCOMPARE(document.bytes(), afresh.bytes());
+        }
+        QCOMPARE(document.bytes(), expected);
+    }
+
+    // The document is read once, however many keys are added to it, in its own sections or in new
+    // ones: a long file would otherwise be read again for every key.
+    void addingKeysReadsOnce()
+    {
+        QByteArray notes;
+        for (int i = 0; i < 1000; ++i) notes += "; note\n";
+        const quint64 before = SettingsDocument::parses();
+        SettingsDocument document("[b]\nx=0\n" + notes);
+        for (const char *section : {"a", "b", "c"})
+            for (const char *key : {"k", "l", "m"}) document.setValue(section, key, "1");
+        QCOMPARE(SettingsDocument::parses() - before, quint64{1});
+        QCOMPARE(document.bytes(),
+                 "[b]\nx=0\nk=1\nl=1\nm=1\n\n\n[a]\nk=1\nl=1\nm=1\n\n\n[c]\nk=1\nl=1\nm=1\n" + notes);
     }
 };
 

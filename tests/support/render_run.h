@@ -11,15 +11,17 @@ struct Run {
     QByteArray out, err;
 };
 
-// A run that does not end normally (a crash, a hang past five minutes) has exit code -1.
+// A run that does not end normally (a crash, a hang past five minutes or the time given) has exit
+// code -1; one that hangs is killed.
 inline Run render(const QStringList &arguments,
-                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment(),
+                  int milliseconds = 300000)
 {
     QProcess p;
     p.setProcessEnvironment(environment);
     p.start(QStringLiteral(QUELM_RENDER), arguments);
     Run r;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) return r;
+    if (!p.waitForFinished(milliseconds) || p.exitStatus() != QProcess::NormalExit) return r;
     r.exitCode = p.exitCode();
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();

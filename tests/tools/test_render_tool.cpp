@@ -9,6 +9,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <numbers>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
@@ -283,14 +284,28 @@ class TestRenderTool : public QObject {
                                  << "no such file";
         QTest::newRow("a folder") << "folder.ini"
                                   << "it is a folder";
+        // Reading would wait for a writer that never comes.
+        QTest::newRow("a named pipe") << "pipe.ini"
+                                      << "it is a named pipe, not a file";
+        // Reading would never end.
+        QTest::newRow("the zero device") << "zero.ini"
+                                         << "it is larger than 64 MiB";
+        QTest::newRow("UTF-16") << "utf16.ini"
+                                << "it is in UTF-16 (little-endian), not UTF-8";
     }
     void unreadableSettings()
     {
         QFETCH(QString, name);
         QFETCH(QString, mentions);
         QVERIFY(QDir(dir.path()).mkpath("folder.ini"));
+        if (!QFileInfo::exists(path("pipe.ini")))
+            QCOMPARE(mkfifo(QFile::encodeName(path("pipe.ini")).constData(), 0600), 0);
+        if (!QFileInfo(path("zero.ini")).isSymLink()) QVERIFY(QFile::link("/dev/zero", path("zero.ini")));
+        writeAll(path("utf16.ini"), QByteArray("\xFF\xFE[\0s\0]\0\n\0", 10));
         const QString out = path("unread.png");
-        checkFailure(render({"--settings", path(name), "--display", out}), path(name) + "': " + mentions);
+        checkFailure(render({"--settings", path(name), "--display", out},
+                            QProcessEnvironment::systemEnvironment(), 60000),
+                     path(name) + "': " + mentions);
         QVERIFY(!QFile::exists(out));
     }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// What reading the settings file found.
+struct SettingsFileRead {
+    enum class Outcome {
+        // The bytes were read. A device (the null device) is read as a file is, but it holds no
+        // settings to write back: `regular` tells which.
+        Read,
+        // Nothing is there, also not at the end of a link: every key takes its default.
+        Missing,
+        // It is there and cannot be read (a folder, no permission, an error of the device).
+        Unreadable,
+        // It is not read on purpose: a named pipe or a socket (reading would wait for a writer that
+        // may never come), more than the limit, or text in an encoding other than UTF-8.
+        Refused,
+    };
+    Outcome outcome = Outcome::Missing;
+    QByteArray bytes;
+    bool regular = false;
+    // Why it was not read, as the end of a sentence: "it is a named pipe, not a file".
+    QString reason;
+};
+
+// The most a settings file may hold: many thousand times what the program writes into one, and
+// small enough to read into memory whatever the file is (an endless device reads as too long).
+inline constexpr qint64 settingsFileLimit = qint64{64} * 1024 * 1024;
+
+// Reads the file a path names, following links, without ever waiting on it: the kind of the file is
+// checked before it is opened, and it is opened without blocking, so a pipe that takes the path in
+// between is refused too.
+SettingsFileRead readSettingsFile(const QString &path);

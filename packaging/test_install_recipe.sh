@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The install recipe of the README, as it stands there, configures the two programs and nothing of
+# the tests: its configure command is run on a folder of its own, and CMake's file API lists what
+# that folder would build.
+set -euo pipefail
+source=$(cd "$1" && pwd)
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The first command of the "## Install" section that configures, up to its "&&".
+recipe=$(awk '/^## /{inside = ($0 == "## Install")} inside && /^    cmake -S/ {print; exit}' "$source/README.md")
+[ -n "$recipe" ] || fail "the README's install section has no cmake configure command"
+configure=${recipe%%&&*}
+read -r -a words <<<"$configure"
+[ "${words[0]} ${words[1]} ${words[2]} ${words[3]} ${words[4]}" = "cmake -S . -B build" ] ||
+    fail "the recipe does not configure the source folder into build: $configure"
+options=("${words[@]:5}")
+
+mkdir -p "$work/build/.cmake/api/v1/query"
+touch "$work/build/.cmake/api/v1/query/codemodel-v2"
+(cd "$source" && cmake -S . -B "$work/build" "${options[@]}") >"$work/configure.log" 2>&1 ||
+    fail "the recipe's configure failed: $(cat "$work/configure.log")"
+
+# Every target of the build, as "TYPE NAME".
+targets=$(python3 - "$work/build/.cmake/api/v1/reply" <<'PY'
+import glob, json, os, sys
+reply = sys.argv[1]
+index = json.load(open(sorted(glob.glob(os.path.join(reply, "index-*.json")))[-1]))
+codemodel = json.load(open(os.path.join(reply, index["reply"]["codemodel-v2"]["jsonFile"])))
+for configuration in codemodel["configurations"]:
+    for target in configuration["targets"]:
+        t = json.load(open(os.path.join(reply, target["jsonFile"])))
+        print(t["type"], t["name"])
+PY
+) || fail "CMake's file API gave no code model"
+
+executables=$(awk '$1 == "EXECUTABLE" {print $2}' <<<"$targets" | sort | tr '\n' ' ')
+[ "$executables" = "quelm quelm-render " ] || fail "the recipe builds these programs: $executables"
+[ ! -e "$work/build/CTestTestfile.cmake" ] || fail "the recipe's build registers tests"
+! grep -qiE 'test|bench|fuzz' <<<"$targets" || fail "the recipe's build has targets of the tests: $targets"
+echo "the install recipe builds: $executables"
