@@ -3,33 +3,21 @@
 #include "render/canvas_line.h"
 #include "render/canvas_replay.h"
 
+#include "render/parallel.h"
+
 #include <algorithm>
-#include <atomic>
+#include <bit>
 #include <climits>
-#include <thread>
+#include <cstdint>
 #include <vector>
-#ifdef __linux__
-#include <sched.h>
-#endif
 
 QSize listSize(const DisplayList &list)
 {
     QSize size;
-    Prim p;
-    for (const Cell *c = list.begin(); c != list.end();) {
-        c = DisplayList::read(c, p);
+    forEach(list, [&size](const Prim &p, const ListState &) {
         if (p.kind == PrimKind::Resize) size = QSize(p.x1, p.y1);
-    }
+    });
     return size;
-}
-
-int usableCores()
-{
-#ifdef __linux__
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-#endif
-    return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
 namespace {
@@ -48,17 +36,36 @@ CanvasSurface prepare(QImage &bitmap)
     return CanvasSurface::of(bitmap);
 }
 
+// The primitive at `c`, which is not the end of the list.
+Prim primAt(const Cell *c)
+{
+    Prim first{};
+    ListState state;
+    forEach(c, c + 1, state, [&first](const Prim &p, const ListState &) {
+        first = p;
+        return false;
+    });
+    return first;
+}
+
+// Where the primitive at `c` ends.
+const Cell *after(const Cell *c, const Cell *last)
+{
+    int seen = 0;
+    ListState state;
+    return forEach(c, last, state, [&seen](const Prim &, const ListState &) { return seen++ == 0; });
+}
+
 // The whole list on this thread: each Resize changes the bitmap, and the bitmap is taken (and
 // converted) only when something after it draws.
 void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
 {
-    CanvasState state;
+    ListState state;
     while (p != last) {
-        Prim prim;
-        const Cell *next = DisplayList::read(p, prim);
+        const Prim prim = primAt(p);
         if (prim.kind == PrimKind::Resize) {
             resizeTo(bitmap, prim);
-            p = next;
+            p = after(p, last);
             continue;
         }
         const CanvasSurface surface = draws(p, last) ? prepare(bitmap) : CanvasSurface{};
@@ -68,12 +75,15 @@ void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
 
 // --- When threads pay off -------------------------------------------------------------------------
 
-// Starting and ending threads takes tens of microseconds on an idle machine, and a scheduler slice
-// or more on a busy one, where a thread may wait for a core. Bands pay off where the pixels are the
-// work: a million long traces, not a million small dots, whose cost lies in visiting each primitive
-// and which the bands would each visit again. So threads draw only a list whose pixels take far
-// longer than that, a thread for each share of them.
-constexpr double parallelNs = 20e6, shareNs = 5e6;
+// Waking the pool's threads takes microseconds on an idle machine, and a scheduler slice or more on
+// a busy one, where a thread may wait for a core. A tile replays only the runs of the list that
+// reach into it, and the program draws neighbours after each other, so a million small dots cost
+// the tiles little more than one thread; only the summary of the runs reads the whole list once
+// more, and that is shared out too. So threads draw a list that takes a few milliseconds or more,
+// a thread for each share of it.
+constexpr double parallelNs = 2e6, shareNs = 0.5e6;
+// What a primitive costs on one thread besides its pixels: reading and clipping it.
+constexpr double primitiveNs = 2.0;
 // What a pixel costs on one thread, roughly, in nanoseconds (from the benchmark's pictures): in a
 // run along a row, or in a line that steps across rows.
 constexpr double runPixelNs = 0.15, stepPixelNs = 1.0;
@@ -84,11 +94,11 @@ long long clipped(long long a, long long b, long long limit)
     return std::max(0LL, std::min(std::max(a, b), limit) - std::max(std::min(a, b), 0LL));
 }
 
-// The time the list's pixels take, from evenly spaced primitives: the second of each sampled run,
+// The time the list takes, from evenly spaced primitives: the second of each sampled run,
 // or its first where it has only one. A line's start is the primitive before it when that sets the
 // position; the program draws its lines as move-to, line-to pairs or polylines, so it nearly
 // always does.
-double pixelNs(const DisplayList &list, const Cell *first, long long width, long long height)
+double costNs(const DisplayList &list, const Cell *first, long long width, long long height)
 {
     const std::vector<std::size_t> &marks = list.marks();
     const Cell *last = list.end();
@@ -99,13 +109,14 @@ double pixelNs(const DisplayList &list, const Cell *first, long long width, long
     for (std::size_t s = 0; s < samples; ++s) {
         const Cell *c = std::max(list.begin() + marks[s * marks.size() / samples], first);
         Prim before{}, prim{};
-        bool hasBefore = false;
-        c = DisplayList::read(c, prim);
-        if (c != last) {
+        int seen = 0;
+        ListState state;
+        forEach(c, last, state, [&](const Prim &p, const ListState &) {
             before = prim;
-            hasBefore = true;
-            DisplayList::read(c, prim);
-        }
+            prim = p;
+            return ++seen < 2;
+        });
+        const bool hasBefore = seen == 2;
         const Prim *p = &prim;
         switch (p->kind) {
         case PrimKind::FillRect:
@@ -124,112 +135,123 @@ double pixelNs(const DisplayList &list, const Cell *first, long long width, long
             break;
         }
     }
-    return sum * double(n) / double(samples);
+    return (sum / double(samples) + primitiveNs) * double(n);
 }
 
-// --- Drawing in bands -----------------------------------------------------------------------------
+// --- Drawing in tiles -----------------------------------------------------------------------------
 
-// Bands are handed out as threads come free, several per thread so that a band full of drawing
-// does not keep the others waiting; thinner ones would only repeat the walk through the list.
-constexpr int bandsPerWorker = 4;
-constexpr long long minBandRows = 8;
-constexpr long long bandColumnsStep = 16; // a band of columns starts on a 64-byte boundary of its row
-// The list is summarised in chunks, so that a band passes over the chunks that draw nowhere near it;
-// the program draws neighbours after each other, so a short chunk covers a small area.
-constexpr std::size_t chunkPrims = 64;
+// The surface is cut into tiles, handed out as threads come free, several per thread so that a tile
+// full of drawing does not keep the others waiting. A chunk of the list notes the tiles it touches
+// in one 64-bit mask, so that a tile replays only the chunks that reach into it. Tiles cut both
+// ways, since a picture may draw much along one row or one column (the eye view's plane seen from
+// above and from the side): a band of either would draw it all alone.
+constexpr long long mostTiles = 64, tilesPerWorker = 4;
+// Tiles pay off while a chunk is replayed by fewer tiles, on average, than this share of the
+// workers: beyond it one thread going through the list once is as quick.
+constexpr double worthwhileShare = 0.75;
+constexpr long long minTileRows = 8;
+constexpr long long minTileColumns = 16; // a tile starts on a 64-byte boundary of its row
+// The list is summarised in chunks, the runs between its marks; the program draws neighbours after
+// each other, so a chunk touches few tiles, even where it alternates between two places.
 constexpr std::size_t chunksPerClaim = 16;
 
-// A run of primitives, where it may draw and what it leaves set for the next.
+// Tiles of 2^shiftX columns and 2^shiftY rows, at most mostTiles of them, row by row.
+struct Tiles {
+    long long left = 0, top = 0, right = 0, bottom = 0;
+    int shiftX = 0, shiftY = 0;
+    long long across = 1, down = 1;
+
+    static Tiles of(const CanvasSurface &s, long long most)
+    {
+        Tiles t{s.left, s.top, s.right, s.bottom};
+        auto count = [](long long extent, int shift) { return std::max(1LL, ((extent - 1) >> shift) + 1); };
+        while ((1LL << t.shiftX) < minTileColumns) ++t.shiftX;
+        while ((1LL << t.shiftY) < minTileRows) ++t.shiftY;
+        // Coarser in the direction with more tiles, until there are few enough.
+        while (count(s.right - s.left, t.shiftX) * count(s.bottom - s.top, t.shiftY) > most) {
+            if (count(s.right - s.left, t.shiftX) >= count(s.bottom - s.top, t.shiftY))
+                ++t.shiftX;
+            else
+                ++t.shiftY;
+        }
+        t.across = count(s.right - s.left, t.shiftX);
+        t.down = count(s.bottom - s.top, t.shiftY);
+        return t;
+    }
+    long long count() const { return across * down; }
+    // The tiles that columns x1 … x2 of rows y1 … y2 (either order, both ends included) touch.
+    std::uint64_t touched(long long x1, long long y1, long long x2, long long y2) const
+    {
+        const long long l = std::max(std::min(x1, x2), left), r = std::min(std::max(x1, x2), right - 1);
+        const long long t = std::max(std::min(y1, y2), top), b = std::min(std::max(y1, y2), bottom - 1);
+        if (r < l || b < t) return 0;
+        const long long c0 = (l - left) >> shiftX, c1 = (r - left) >> shiftX;
+        const std::uint64_t row = (~0ULL >> (63 - c1)) & (~0ULL << c0);
+        std::uint64_t mask = 0;
+        for (long long y = (t - top) >> shiftY, last = (b - top) >> shiftY; y <= last; ++y)
+            mask |= row << (y * across);
+        return mask;
+    }
+    CanvasSurface tile(const CanvasSurface &s, long long k) const
+    {
+        const long long x = left + ((k % across) << shiftX), y = top + ((k / across) << shiftY);
+        return s.part(x, y, x + (1LL << shiftX), y + (1LL << shiftY));
+    }
+};
+
+// A run of primitives, which tiles its drawing may touch, and what it leaves set for the next.
 struct Chunk {
     const Cell *first = nullptr, *last = nullptr;
-    long long colLo = LLONG_MAX, colHi = LLONG_MIN; // columns and rows its drawing may touch,
-    long long rowLo = LLONG_MAX, rowHi = LLONG_MIN; // both ends included
+    std::uint64_t tiles = 0;
     bool resized = false;   // holds a Resize, which only the thread that owns the bitmap may do
-    bool fromStart = false; // draws a line from the position the chunks before it leave
+    bool fromStart = false; // draws a line from the position the chunks before it leave, to `to`
+    int toX = 0, toY = 0;
     bool setsPen = false, setsBrush = false, setsPosition = false;
-    CanvasState end;   // what it sets, where the flags say so
-    CanvasState start; // what it begins with
+    ListState end;   // what it sets, where the flags say so
+    ListState start; // what it begins with
 
-    void touch(long long x1, long long y1, long long x2, long long y2)
+    void summarise(const Tiles &cut)
     {
-        colLo = std::min({colLo, x1, x2});
-        colHi = std::max({colHi, x1, x2});
-        rowLo = std::min({rowLo, y1, y2});
-        rowHi = std::max({rowHi, y1, y2});
-    }
-
-    void summarise()
-    {
-        Prim prim;
-        const Prim *p = &prim;
-        for (const Cell *c = first; c != last;) {
-            c = DisplayList::read(c, prim);
-            switch (p->kind) {
+        ListState state;
+        forEach(first, last, state, [&](const Prim &p, const ListState &st) {
+            switch (p.kind) {
             case PrimKind::Resize:
                 resized = true;
                 break;
             case PrimKind::SetPen:
                 setsPen = true;
-                end.pen = CanvasSurface::opaque(p->color);
                 break;
             case PrimKind::SetBrush:
                 setsBrush = true;
-                end.brush = CanvasSurface::opaque(p->color);
                 break;
             case PrimKind::FillRect:
             case PrimKind::Rectangle:
             case PrimKind::FrameRect:
             case PrimKind::Ellipse:
-                touch(p->x1, p->y1, p->x2, p->y2);
+                tiles |= cut.touched(p.x1, p.y1, p.x2, p.y2);
                 break;
             case PrimKind::LineTo:
                 if (setsPosition)
-                    touch(end.posX, end.posY, p->x1, p->y1);
+                    tiles |= cut.touched(st.x, st.y, p.x1, p.y1);
                 else
-                    fromStart = true, touch(p->x1, p->y1, p->x1, p->y1);
-                [[fallthrough]];
+                    fromStart = true, toX = p.x1, toY = p.y1;
+                setsPosition = true;
+                break;
             case PrimKind::MoveTo:
                 setsPosition = true;
-                end.posX = p->x1;
-                end.posY = p->y1;
                 break;
             }
-        }
+        });
+        end = state;
     }
 };
 
-// How the surface is cut: into bands of rows or of columns, `size` wide each.
-struct Bands {
-    bool ofColumns = false;
-    long long origin = 0, end = 0, size = 1, count = 0;
-
-    static Bands of(bool columns, long long origin, long long end, long long most, long long step)
-    {
-        const long long extent = end - origin;
-        const long long count = std::max(1LL, std::min(most, extent / step));
-        const long long size = ((extent + count - 1) / count + step - 1) / step * step;
-        return Bands{columns, origin, end, size, (extent + size - 1) / size};
-    }
-    // The bands that columns or rows lo … hi touch.
-    long long touched(long long lo, long long hi) const
-    {
-        lo = std::max(lo, origin);
-        hi = std::min(hi, end - 1);
-        return hi < lo ? 0 : (hi - origin) / size - (lo - origin) / size + 1;
-    }
-    long long touched(const Chunk &c) const
-    {
-        return ofColumns ? touched(c.colLo, c.colHi) : touched(c.rowLo, c.rowHi);
-    }
-};
-
-// Draws the list in bands on `workers` threads, this one among them. First every chunk is
-// summarised; the thread that summarises the last gives each its starting state from the ones
-// before it and cuts the surface the way that makes the chunks touch fewer bands; then each band
-// replays the chunks that may draw on it, in order. Nobody waits for a thread that has not started
-// yet; it finds the work taken and ends. Returns false, having drawn nothing, if the list resizes
-// the bitmap on the way.
-bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
+// Draws the list in tiles on `workers` threads, this one among them. First every chunk is
+// summarised, with the tiles it touches; then this thread gives each its starting state from the
+// ones before it; then each tile replays the chunks that touch it, in order. Returns false, having
+// drawn nothing, if the list resizes the bitmap on the way, or if its chunks reach into so many
+// tiles each that one thread draws it as quickly.
+bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
 {
     const Cell *last = list.end();
     if (first == last) return true;
@@ -239,70 +261,36 @@ bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSu
         chunks[c].first = std::max(list.begin() + marks[c], first);
         chunks[c].last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
     }
-    const long long most = static_cast<long long>(workers) * bandsPerWorker;
-    Bands bands;
-    bool resized = false;
-    auto link = [&] {
-        CanvasState state;
-        for (Chunk &c : chunks) {
-            c.start = state;
-            if (c.fromStart) c.touch(state.posX, state.posY, state.posX, state.posY);
-            if (c.setsPen) state.pen = c.end.pen;
-            if (c.setsBrush) state.brush = c.end.brush;
-            if (c.setsPosition) state.posX = c.end.posX, state.posY = c.end.posY;
-            resized |= c.resized;
-        }
-        const Bands rows = Bands::of(false, surface.top, surface.bottom, most, minBandRows);
-        const Bands columns = Bands::of(true, surface.left, surface.right, most, bandColumnsStep);
-        long long byRows = 0, byColumns = 0;
-        for (const Chunk &c : chunks) {
-            byRows += rows.touched(c);
-            byColumns += columns.touched(c);
-        }
-        bands = byColumns < byRows ? columns : rows;
-    };
+    const Tiles cut = Tiles::of(surface, std::min(mostTiles, tilesPerWorker * workers));
+    const std::size_t claims = (chunks.size() + chunksPerClaim - 1) / chunksPerClaim;
+    parallel::forEachIndex(claims, workers, [&](std::size_t claim) {
+        const std::size_t to = std::min((claim + 1) * chunksPerClaim, chunks.size());
+        for (std::size_t c = claim * chunksPerClaim; c < to; ++c) chunks[c].summarise(cut);
+    });
 
-    std::atomic<std::size_t> nextChunk{0}, chunksDone{0};
-    std::atomic<bool> linked{false};
-    std::atomic<long long> nextBand{0};
-    auto work = [&] {
-        for (;;) {
-            const std::size_t from = nextChunk.fetch_add(chunksPerClaim, std::memory_order_relaxed);
-            if (from >= chunks.size()) break;
-            const std::size_t to = std::min(from + chunksPerClaim, chunks.size());
-            for (std::size_t c = from; c < to; ++c) chunks[c].summarise();
-            if (chunksDone.fetch_add(to - from, std::memory_order_acq_rel) + (to - from) == chunks.size()) {
-                link();
-                linked.store(true, std::memory_order_release);
-                linked.notify_all();
-            }
-        }
-        linked.wait(false, std::memory_order_acquire);
-        if (resized) return;
-        for (long long b; (b = nextBand.fetch_add(1, std::memory_order_relaxed)) < bands.count;) {
-            const long long from = bands.origin + b * bands.size, to = from + bands.size;
-            const CanvasSurface band = bands.ofColumns ? surface.part(from, surface.top, to, surface.bottom)
-                                                       : surface.part(surface.left, from, surface.right, to);
-            for (const Chunk &c : chunks) {
-                if (c.colHi < band.left || c.colLo >= band.right || c.rowHi < band.top ||
-                    c.rowLo >= band.bottom)
-                    continue;
-                CanvasState state = c.start;
-                replay(c.first, c.last, band, state);
-            }
-        }
-    };
-    {
-        std::vector<std::jthread> helpers;
-        try {
-            helpers.reserve(static_cast<std::size_t>(workers - 1));
-            while (static_cast<int>(helpers.size()) < workers - 1) helpers.emplace_back(work);
-        } catch (const std::exception &) {
-            // Fewer threads than asked for: the ones there share out all the work.
-        }
-        work();
+    ListState state;
+    double touches = 0;
+    for (Chunk &c : chunks) {
+        c.start = state;
+        if (c.fromStart) c.tiles |= cut.touched(state.x, state.y, c.toX, c.toY);
+        if (c.setsPen) state.pen = c.end.pen;
+        if (c.setsBrush) state.brush = c.end.brush;
+        if (c.setsPosition) state.x = c.end.x, state.y = c.end.y;
+        if (c.resized) return false;
+        touches += std::popcount(c.tiles);
     }
-    return !resized;
+    if (touches > worthwhileShare * double(workers) * double(chunks.size())) return false;
+
+    parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {
+        const CanvasSurface tile = cut.tile(surface, static_cast<long long>(k));
+        const std::uint64_t bit = 1ULL << k;
+        for (const Chunk &c : chunks) {
+            if (!(c.tiles & bit)) continue;
+            ListState at = c.start;
+            replay(c.first, c.last, tile, at);
+        }
+    });
+    return true;
 }
 
 } // namespace
@@ -310,18 +298,18 @@ bool rasterizeInBands(const DisplayList &list, const Cell *first, const CanvasSu
 void rasterize(const DisplayList &list, QImage &bitmap, int workers)
 {
     const Cell *first = list.begin(), *last = list.end();
-    // The frame set-up comes first in every repaint; the bands draw on the bitmap it leaves.
+    // The frame set-up comes first in every repaint; the tiles draw on the bitmap it leaves.
     if (first != last) {
-        Prim p;
-        const Cell *next = DisplayList::read(first, p);
-        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = next;
+        const Prim p = primAt(first);
+        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = after(first, last);
     }
     if (workers <= 0) {
-        const double ns = pixelNs(list, first, bitmap.width(), bitmap.height());
-        workers = ns < parallelNs ? 1 : static_cast<int>(std::min<double>(usableCores(), ns / shareNs));
+        const double ns = costNs(list, first, bitmap.width(), bitmap.height());
+        workers =
+            ns < parallelNs ? 1 : static_cast<int>(std::min<double>(parallel::usableCores(), ns / shareNs));
     }
     if (workers > 1 && bitmap.format() == QImage::Format_RGB32 &&
-        rasterizeInBands(list, first, CanvasSurface::of(bitmap), workers))
+        rasterizeInTiles(list, first, CanvasSurface::of(bitmap), workers))
         return;
     rasterizeHere(first, last, bitmap);
 }

@@ -9,13 +9,10 @@
 // bitmap as it stands, so a repaint that failed before its frame set-up leaves the old picture.
 // The canvas starts each replay with a black pen, a white brush and the position (0, 0).
 //
-// A large list is drawn in bands of rows by up to `workers` threads (0: as many as pay off, on the
-// cores the process may use), each band in the list's order, so the bitmap is the same as drawn on
-// one thread. The threads start and end within the call and read nothing but the list.
+// A large list is drawn in tiles by up to `workers` threads of the pool (render/parallel.h; 0: as
+// many as pay off, on the cores the process may use), each tile in the list's order, so the bitmap
+// is the same as drawn on one thread. They read nothing but the list.
 void rasterize(const DisplayList &list, QImage &bitmap, int workers = 0);
 
 // The size the list gives its bitmap (its last Resize), or an invalid size if none.
 QSize listSize(const DisplayList &list);
-
-// The cores this process may run on (its CPU affinity where the system tells it), at least 1.
-int usableCores();

@@ -41,91 +41,80 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
 
 } // namespace
 
-const Cell *replay(const Cell *c, const Cell *last, const CanvasSurface &s, CanvasState &st)
+const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, ListState &state)
 {
-    Prim prim;
-    const Prim *p = &prim;
-    for (const Cell *next; c != last; c = next) {
-        // A plane's dots come as millions of small outlined squares, each drawn here in full when
-        // it lies inside the surface.
-        int cx, cy, h;
-        if (DisplayList::shortSquare(*c, PrimKind::Rectangle, cx, cy, h) && cx - h >= s.left &&
-            cx + h <= s.right && cy - h >= s.top && cy + h <= s.bottom && h >= 1) {
-            next = c + 1;
-            quint32 *row = s.row(cy - h);
-            std::fill(row + cx - h, row + cx + h, st.pen);
-            for (int y = cy - h + 1; y < cy + h - 1; ++y) {
-                row = s.row(y);
-                row[cx - h] = st.pen;
-                std::fill(row + cx - h + 1, row + cx + h - 1, st.brush);
-                row[cx + h - 1] = st.pen;
-            }
-            row = s.row(cy + h - 1);
-            std::fill(row + cx - h, row + cx + h, st.pen);
-            continue;
-        }
-        next = DisplayList::read(c, prim);
-        switch (p->kind) {
+    return forEach(first, last, state, [&s](const Prim &p, const ListState &st) {
+        const quint32 pen = CanvasSurface::opaque(st.pen), brush = CanvasSurface::opaque(st.brush);
+        switch (p.kind) {
         case PrimKind::Resize:
-            return c;
+            return false;
         case PrimKind::SetPen:
-            st.pen = CanvasSurface::opaque(p->color);
-            break;
         case PrimKind::SetBrush:
-            st.brush = CanvasSurface::opaque(p->color);
+        case PrimKind::MoveTo:
             break;
         case PrimKind::FillRect: {
-            const Box b = normalised(*p);
-            s.fill(b.left, b.top, b.right, b.bottom, st.brush);
+            const Box b = normalised(p);
+            s.fill(b.left, b.top, b.right, b.bottom, brush);
             break;
         }
         case PrimKind::Rectangle:
-            outlined(s, normalised(*p), st.pen, true, st.brush);
+            // A plane's dots come as millions of small outlined squares, each drawn here in full
+            // when it lies inside the surface.
+            if (p.x1 >= s.left && p.x2 <= s.right && p.y1 >= s.top && p.y2 <= s.bottom && p.x2 - p.x1 >= 2 &&
+                p.y2 - p.y1 >= 2) {
+                quint32 *row = s.row(p.y1);
+                std::fill(row + p.x1, row + p.x2, pen);
+                for (int y = p.y1 + 1; y < p.y2 - 1; ++y) {
+                    row = s.row(y);
+                    row[p.x1] = pen;
+                    std::fill(row + p.x1 + 1, row + p.x2 - 1, brush);
+                    row[p.x2 - 1] = pen;
+                }
+                row = s.row(p.y2 - 1);
+                std::fill(row + p.x1, row + p.x2, pen);
+                break;
+            }
+            outlined(s, normalised(p), pen, true, brush);
             break;
         case PrimKind::FrameRect:
-            outlined(s, normalised(*p), st.brush, false, 0);
+            outlined(s, normalised(p), brush, false, 0);
             break;
         case PrimKind::Ellipse: {
-            const Box b = normalised(*p);
-            drawCanvasEllipse(s, b.left, b.top, b.right, b.bottom, st.pen, st.brush);
+            const Box b = normalised(p);
+            drawCanvasEllipse(s, b.left, b.top, b.right, b.bottom, pen, brush);
             break;
         }
-        case PrimKind::MoveTo:
-            st.posX = p->x1;
-            st.posY = p->y1;
-            break;
         case PrimKind::LineTo:
-            drawCanvasLine(s, st.posX, st.posY, p->x1, p->y1, st.pen);
-            st.posX = p->x1;
-            st.posY = p->y1;
+            drawCanvasLine(s, st.x, st.y, p.x1, p.y1, pen);
             break;
         }
-    }
-    return last;
+        return true;
+    });
 }
 
-bool draws(const Cell *c, const Cell *last)
+bool draws(const Cell *first, const Cell *last)
 {
-    Prim prim;
-    const Prim *p = &prim;
-    for (; c != last;) {
-        c = DisplayList::read(c, prim);
-        switch (p->kind) {
+    bool drawing = false;
+    ListState state;
+    forEach(first, last, state, [&drawing](const Prim &p, const ListState &) {
+        switch (p.kind) {
         case PrimKind::Resize:
             return false;
         case PrimKind::FillRect:
         case PrimKind::Rectangle:
         case PrimKind::FrameRect:
         case PrimKind::Ellipse:
-            if (!normalised(*p).empty()) return true;
-            break;
+            drawing = !normalised(p).empty();
+            return !drawing;
         case PrimKind::LineTo:
-            return true;
+            drawing = true;
+            return false;
         case PrimKind::SetPen:
         case PrimKind::SetBrush:
         case PrimKind::MoveTo:
             break;
         }
-    }
-    return false;
+        return true;
+    });
+    return drawing;
 }

@@ -6,7 +6,7 @@
 
 // The scan lines of an RGB32 bitmap, addressed with 64-bit coordinates so that shapes far outside
 // the bitmap can be clipped without overflow. Only columns left … right − 1 of rows top … bottom − 1
-// are drawn: the whole bitmap, or one band of it when the bitmap is drawn in bands side by side.
+// are drawn: the whole bitmap, or one tile of it when the bitmap is drawn in tiles side by side.
 struct CanvasSurface {
     uchar *bits = nullptr;
     qsizetype stride = 0;

@@ -126,34 +126,26 @@ void paintVector(const DisplayList &list, QPainter &painter)
     const Bounds bounds = Bounds::around(size.isValid() ? QRect(QPoint(0, 0), size) : painter.window());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    QRgb pen = qRgb(0, 0, 0);
-    QRgb brush = qRgb(255, 255, 255);
-    int posX = 0, posY = 0;
-    Prim p;
-    for (const DisplayList::Cell *c = list.begin(); c != list.end();) {
-        c = DisplayList::read(c, p);
+    forEach(list, [&](const Prim &p, const ListState &st) {
         switch (p.kind) {
         case PrimKind::Resize: // the caller sizes the picture from listSize
-            break;
         case PrimKind::SetPen:
-            pen = p.color;
-            break;
         case PrimKind::SetBrush:
-            brush = p.color;
+        case PrimKind::MoveTo:
             break;
         case PrimKind::FillRect: {
             const Area a = areaOf(p, bounds);
-            if (!a.empty()) painter.fillRect(a.pixels(), colorOf(brush));
+            if (!a.empty()) painter.fillRect(a.pixels(), colorOf(st.brush));
             break;
         }
         case PrimKind::Rectangle: {
             const Area a = areaOf(p, bounds);
-            if (!a.empty()) outline(painter, a, pen, colorOf(brush));
+            if (!a.empty()) outline(painter, a, st.pen, colorOf(st.brush));
             break;
         }
         case PrimKind::FrameRect: {
             const Area a = areaOf(p, bounds);
-            if (!a.empty()) outline(painter, a, brush, Qt::NoBrush);
+            if (!a.empty()) outline(painter, a, st.brush, Qt::NoBrush);
             break;
         }
         case PrimKind::Ellipse: {
@@ -161,24 +153,18 @@ void paintVector(const DisplayList &list, QPainter &painter)
             const Area a = areaOf(p, Bounds{INT_MIN, INT_MIN, INT_MAX, INT_MAX});
             if (a.empty()) break;
             if (a.thin()) {
-                painter.fillRect(a.pixels(), colorOf(pen));
+                painter.fillRect(a.pixels(), colorOf(st.pen));
                 break;
             }
-            painter.setPen(cosmeticPen(pen));
-            painter.setBrush(colorOf(brush));
+            painter.setPen(cosmeticPen(st.pen));
+            painter.setBrush(colorOf(st.brush));
             painter.drawEllipse(a.centres());
             break;
         }
-        case PrimKind::MoveTo:
-            posX = p.x1;
-            posY = p.y1;
-            break;
         case PrimKind::LineTo:
-            line(painter, posX, posY, p.x1, p.y1, pen, bounds);
-            posX = p.x1;
-            posY = p.y1;
+            line(painter, st.x, st.y, p.x1, p.y1, st.pen, bounds);
             break;
         }
-    }
+    });
     painter.restore();
 }

@@ -2,7 +2,10 @@
 
 #include <QRgb>
 #include <QSize>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The primitives of one repaint, in drawing order: a solid one-pixel pen, a brush, rectangles
@@ -43,8 +46,10 @@ class DisplayList {
         cells_.clear();
         marks_.clear();
         count_ = 0;
+        sinceMark_ = 0;
         decoded_.clear();
         penKnown_ = brushKnown_ = false;
+        firstPen_ = firstBrush_ = none;
     }
     // Room for `cells` more cells, where a stage knows how many it is about to write.
     void reserve(std::size_t cells) { cells_.reserve(cells_.size() + cells); }
@@ -59,6 +64,7 @@ class DisplayList {
     void setPen(QRgb c)
     {
         if (penKnown_ && pen_ == c) return;
+        if (!penKnown_) firstPen_ = cells_.size();
         penKnown_ = true;
         pen_ = c;
         head(PrimKind::SetPen, c);
@@ -66,10 +72,17 @@ class DisplayList {
     void setBrush(QRgb c)
     {
         if (brushKnown_ && brush_ == c) return;
+        if (!brushKnown_) firstBrush_ = cells_.size();
         brushKnown_ = true;
         brush_ = c;
         head(PrimKind::SetBrush, c);
     }
+
+    // The primitives of `part`, a list recorded apart from this one (on another thread, say), added
+    // at the end: the list is then the one that adding them here would have made. A part starts
+    // without colours in force, so it records its first pen and its first brush whatever they are;
+    // where this list already has that colour in force, the cell is left out.
+    void append(const DisplayList &part);
     // Corners may come in either order; they are normalised when drawn. Coordinates beyond the
     // 32-bit range saturate.
     void fillRect(long long x1, long long y1, long long x2, long long y2)
@@ -138,22 +151,13 @@ class DisplayList {
         cx = int24(w >> 16), cy = int24(w >> 40), h = static_cast<int>((w >> 8) & 0xff);
         return true;
     }
-    // Where primitive number k · markEvery starts, for every such k: the canvas cuts the list into
-    // runs of primitives there.
+    // Where runs of at most markEvery primitives start, the first at the list's start: the canvas
+    // cuts the list into runs there. A list written in one piece has a mark every markEvery.
     static constexpr std::size_t markEvery = 64;
     const std::vector<std::size_t> &marks() const { return marks_; }
 
-    // The primitives read back into one array, for inspecting a list; the canvases read the cells.
-    const std::vector<Prim> &prims() const
-    {
-        if (decoded_.size() != count_) {
-            decoded_.clear();
-            decoded_.reserve(count_);
-            Prim p;
-            for (const Cell *c = begin(); c != end(); decoded_.push_back(p)) c = read(c, p);
-        }
-        return decoded_;
-    }
+    // The primitives read back into one array, for inspecting a list; the canvases walk the cells.
+    const std::vector<Prim> &prims() const;
 
   private:
     static constexpr unsigned kindBits = 0x0f, shortForm = 0x10;
@@ -172,7 +176,8 @@ class DisplayList {
     // after it makes the list longer than the copy.
     void start()
     {
-        if (count_ % markEvery == 0) marks_.push_back(cells_.size());
+        if (sinceMark_ == 0) marks_.push_back(cells_.size());
+        sinceMark_ = (sinceMark_ + 1) % markEvery;
         ++count_;
     }
     void head(PrimKind k, QRgb c)
@@ -211,9 +216,118 @@ class DisplayList {
     std::vector<Cell> cells_;
     std::vector<std::size_t> marks_;
     std::size_t count_ = 0;
+    std::size_t sinceMark_ = 0; // primitives since the last mark, modulo markEvery
     mutable std::vector<Prim> decoded_;
     QRgb pen_ = 0;
     QRgb brush_ = 0;
     bool penKnown_ = false;
     bool brushKnown_ = false;
+    // The cells of the colours recorded while none was in force, if any.
+    static constexpr std::size_t none = SIZE_MAX;
+    std::size_t firstPen_ = none;
+    std::size_t firstBrush_ = none;
 };
+
+// What is in force as a list is played: the pen and brush colours and the current position. Every
+// playing starts with a black pen, a white brush and the position (0, 0).
+struct ListState {
+    QRgb pen = qRgb(0, 0, 0);
+    QRgb brush = qRgb(255, 255, 255);
+    int x = 0;
+    int y = 0;
+};
+
+// The one walk through a list's cells: visit(p, state) for each primitive from `first` up to
+// `last`, with the state in force when it draws (a LineTo starts at state.x, state.y); then the
+// primitive's own change is made to the state. A visitor that returns a bool stops the walk on
+// false, before that primitive changes anything. Returns where the walk stopped.
+template <class Visitor>
+const DisplayList::Cell *forEach(const DisplayList::Cell *first, const DisplayList::Cell *last,
+                                 ListState &state, Visitor &&visit)
+{
+    Prim p;
+    for (const DisplayList::Cell *c = first, *next; c != last; c = next) {
+        next = DisplayList::read(c, p);
+        if constexpr (std::is_same_v<decltype(visit(p, std::as_const(state))), bool>) {
+            if (!visit(p, std::as_const(state))) return c;
+        } else {
+            visit(p, std::as_const(state));
+        }
+        switch (p.kind) {
+        case PrimKind::SetPen:
+            state.pen = p.color;
+            break;
+        case PrimKind::SetBrush:
+            state.brush = p.color;
+            break;
+        case PrimKind::MoveTo:
+        case PrimKind::LineTo:
+            state.x = p.x1;
+            state.y = p.y1;
+            break;
+        default:
+            break;
+        }
+    }
+    return last;
+}
+
+// The whole list, from the state every playing starts with.
+template <class Visitor> void forEach(const DisplayList &list, Visitor &&visit)
+{
+    ListState state;
+    forEach(list.begin(), list.end(), state, std::forward<Visitor>(visit));
+}
+
+inline void DisplayList::append(const DisplayList &part)
+{
+    // The part's first colours, where this list has them in force already, are left out; each
+    // takes one cell.
+    std::size_t skip[2] = {none, none};
+    int skips = 0;
+    auto redundant = [&](std::size_t at, bool known, QRgb inForce) {
+        if (at != none && known && static_cast<QRgb>(part.cells_[at] >> 32) == inForce) skip[skips++] = at;
+    };
+    redundant(part.firstPen_, penKnown_, pen_);
+    redundant(part.firstBrush_, brushKnown_, brush_);
+    if (skips == 2 && skip[1] < skip[0]) std::swap(skip[0], skip[1]);
+    const std::size_t base = cells_.size();
+    // Where cell `at` of the part lands, or the cell after it where it is left out.
+    auto moved = [&](std::size_t at) {
+        std::size_t before = 0;
+        for (int k = 0; k < skips; ++k) before += skip[k] < at;
+        return base + at - before;
+    };
+    if (part.count_ == static_cast<std::size_t>(skips)) return; // nothing new
+    // A colour recorded while none was in force here stays the first one recorded.
+    auto kept = [&](std::size_t at) { return at != none && at != skip[0] && at != skip[1]; };
+    if (!penKnown_ && kept(part.firstPen_)) firstPen_ = moved(part.firstPen_);
+    if (!brushKnown_ && kept(part.firstBrush_)) firstBrush_ = moved(part.firstBrush_);
+
+    cells_.reserve(base + part.cells_.size());
+    std::size_t from = 0;
+    for (int k = 0; k < skips; ++k) {
+        cells_.insert(cells_.end(), part.cells_.begin() + static_cast<std::ptrdiff_t>(from),
+                      part.cells_.begin() + static_cast<std::ptrdiff_t>(skip[k]));
+        from = skip[k] + 1;
+    }
+    cells_.insert(cells_.end(), part.cells_.begin() + static_cast<std::ptrdiff_t>(from), part.cells_.end());
+    for (const std::size_t m : part.marks_) {
+        const std::size_t at = moved(m);
+        if (at < cells_.size() && (marks_.empty() || marks_.back() != at)) marks_.push_back(at);
+    }
+    count_ += part.count_ - static_cast<std::size_t>(skips);
+    sinceMark_ = part.sinceMark_;
+    if (part.penKnown_) penKnown_ = true, pen_ = part.pen_;
+    if (part.brushKnown_) brushKnown_ = true, brush_ = part.brush_;
+}
+
+inline const std::vector<Prim> &DisplayList::prims() const
+{
+    if (decoded_.size() != count_) {
+        decoded_.clear();
+        decoded_.reserve(count_);
+        forEach(*this, [this](const Prim &p, const ListState &) { decoded_.push_back(p); });
+    }
+    return decoded_;
+}

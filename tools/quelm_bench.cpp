@@ -1,6 +1,7 @@
 // quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints)
 // over named configurations, and beside it the floor and two references: rasterising the dense
-// display list alone, painting the same list with QPainter, and filling a bitmap. Run by ./bench.sh;
+// display list alone, painting the same list with QPainter, the trigonometry of a million dots,
+// filling a bitmap; and the exports of the million dots beside writing as many bytes. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "app/display_form.h"
 #include "app/eyes_form.h"
@@ -8,12 +9,18 @@
 #include "app/start_up.h"
 #include "panel/guard.h"
 #include "render/canvas.h"
+#include "render/parallel.h"
 #include "tools/bench/configurations.h"
+#include "tools/export_csv.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -129,6 +136,22 @@ void qpainterDense(benchmark::State &state)
     failed(state);
 }
 
+// The scalar trigonometry that a plane of a million dots cannot do without: both eyes' angles of
+// every dot, atan(a) + atan(b) + cos(c) with the system's libm on one thread, 2,000,000 times on
+// inputs that change every time, summed so that nothing is left out.
+void trig(benchmark::State &state)
+{
+    constexpr int evaluations = 2000000;
+    for (auto _ : state) {
+        double sum = 0;
+        for (int k = 0; k < evaluations; ++k) {
+            const double x = k * (1.0 / evaluations);
+            sum += std::atan(2 * x - 1) + std::atan(0.5 - x) + std::cos(1.5 * x);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
 void clear(benchmark::State &state)
 {
     QImage bitmap(1920, 1080, QImage::Format_RGB32);
@@ -136,6 +159,67 @@ void clear(benchmark::State &state)
         bitmap.fill(0xff000000u);
         benchmark::DoNotOptimize(bitmap.constBits());
     }
+}
+
+// The whole export of plane-1M as the key "s" makes it, into the benchmark's folder: the ".pla"
+// and ".epi" files, or (as quelm-render --csv) the comma-separated files alone. The bytes it
+// writes are kept for the reference that writes as many.
+std::map<bool, qint64> exportBytes; // by csv
+
+qint64 exportPlane(Bench &b, bool csv)
+{
+    TFormMain &main = b.main();
+    const QString base = b.dir.filePath(csv ? QStringLiteral("csv") : QStringLiteral("export"));
+    const ExportPrompt dialog = main.exportPrompt;
+    main.exportPrompt = [&]() -> std::optional<ExportTarget> {
+        ExportTarget target(csv ? QString() : base);
+        if (csv)
+            target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
+                writeExportCsv(base, pla, epi);
+            };
+        return target;
+    };
+    guard::run([&] {
+        main.controls().setTicked(Ctl::WriteFile, true);
+        main.paintLines();
+    });
+    main.exportPrompt = dialog;
+    qint64 bytes = 0;
+    for (const QFileInfo &f : QDir(b.dir.path()).entryInfoList(QDir::Files))
+        if (f.fileName().startsWith(csv ? QStringLiteral("csv") : QStringLiteral("export")))
+            bytes += f.size();
+    return bytes;
+}
+
+void exportFigure(benchmark::State &state, bool csv)
+{
+    Bench &b = bench("plane-1M");
+    for (auto _ : state) exportBytes[csv] = exportPlane(b, csv);
+    if (!failed(state)) state.counters["bytes"] = double(exportBytes[csv]);
+}
+
+// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk.
+void writeFigure(benchmark::State &state, bool csv)
+{
+    if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
+    current.reset();
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bytes")));
+    const std::vector<char> buffer(1 << 20, '7');
+    for (auto _ : state) {
+        std::FILE *f = std::fopen(path.constData(), "wb");
+        if (!f) {
+            state.SkipWithError("the reference's file cannot be written");
+            break;
+        }
+        for (qint64 left = exportBytes[csv]; left > 0;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<qint64>(left, qint64(buffer.size())));
+            std::fwrite(buffer.data(), 1, n, f);
+            left -= static_cast<qint64>(n);
+        }
+        std::fclose(f);
+    }
+    state.counters["bytes"] = double(exportBytes[csv]);
 }
 
 // The console table as usual, and the medians kept for the summary.
@@ -186,16 +270,30 @@ int main(int argc, char **argv)
             add("qpainter-dense", qpainterDense);
         }
     }
+    // An export takes seconds: a few repetitions tell its median.
+    auto addExport = [&](const std::string &name, bool csv, void (*fn)(benchmark::State &, bool)) {
+        benchmark::RegisterBenchmark(name.c_str(), [csv, fn](benchmark::State &s) { fn(s, csv); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1)
+            ->Repetitions(5);
+        names.push_back(name);
+    };
+    addExport("export-1M-pla", false, exportFigure);
+    addExport("write-pla-1M", false, writeFigure);
+    addExport("export-1M-csv", true, exportFigure);
+    addExport("write-csv-1M", true, writeFigure);
+    add("trig-2M", trig);
     add("clear", clear);
 
-    std::printf("cores usable: %d\n", usableCores());
+    std::printf("cores usable: %d\n", parallel::usableCores());
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     current.reset();
 
     std::map<std::string, double> &m = reporter.medians;
-    std::printf("\nsummary, %d cores usable\n", usableCores());
+    std::printf("\nsummary, %d cores usable\n", parallel::usableCores());
     for (const std::string &name : names)
         if (m.count(name)) std::printf("%-16s median %10.3f ms\n", name.c_str(), m[name]);
     for (auto [above, below] : {std::pair{"qpainter-dense", "chain-dense"},
@@ -203,6 +301,9 @@ int main(int argc, char **argv)
                                 {"chain-dense", "floor-dense"},
                                 {"chain-dense", "clear"},
                                 {"plane-1M", "qpainter-dense"},
+                                {"plane-1M", "trig-2M"},
+                                {"export-1M-pla", "write-pla-1M"},
+                                {"export-1M-csv", "write-csv-1M"},
                                 {"plane-1M", "clear"}}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);

@@ -1,15 +1,13 @@
 #include "render/display/plane_projection.h"
 
 #include "model/retina_batch.h"
-#include "render/canvas_raster.h"
 #include "render/palette.h"
+#include "render/parallel.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cmath>
 #include <numbers>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -83,82 +81,18 @@ struct DotGeometry {
     }
 };
 
-// A plane this large is worked out on several threads: below it, starting them would cost more
-// than they save.
+// A plane this large is worked out on several threads: below it, waking them would cost more than
+// they save. They take the dots a block at a time and write each block's primitives into a list of
+// its own, which this thread joins onto the display's in dot order.
 constexpr long long parallelDots = 32768;
-// Threads take the dots a block at a time and leave them in a ring of ringSize, which this thread
-// writes into the list in dot order; a slot is taken again once its block is in the list.
 constexpr long long blockDots = 4096;
-constexpr int slotsPerWorker = 4;
 
-// Works out dots 0 … count − 1 and hands each block, in order, to write(first, size, pixels,
-// angles) on this thread, the geometry of the blocks ahead meanwhile on `workers` others.
-template <class Emit>
-void projectInParallel(const DotGeometry &geometry, long long count, int workers, Emit write)
-{
-    const long long blocks = (count + blockDots - 1) / blockDots;
-    const long long ringSize = static_cast<long long>(workers) * slotsPerWorker;
-    std::vector<PixelPos> pixels(static_cast<std::size_t>(ringSize * blockDots));
-    std::vector<Angular> angles(pixels.size());
-    // ready[s] is one past the block that slot s holds; emitted counts the blocks in the list.
-    std::vector<std::atomic<long long>> ready(static_cast<std::size_t>(ringSize));
-    for (auto &r : ready) r.store(0, std::memory_order_relaxed);
-    std::atomic<long long> nextBlock{0}, emitted{0};
-    constexpr long long stopped = 1LL << 62;
-
-    auto work = [&] {
-        for (long long b; (b = nextBlock.fetch_add(1, std::memory_order_relaxed)) < blocks;) {
-            // The slot is free once the block that held it before is in the list.
-            for (long long e; (e = emitted.load(std::memory_order_acquire)) < b - ringSize + 1;)
-                emitted.wait(e);
-            if (emitted.load(std::memory_order_acquire) >= stopped) return;
-            const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
-            const long long first = b * blockDots, end = std::min(first + blockDots, count);
-            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
-                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-                const std::size_t k = at + static_cast<std::size_t>(d - first);
-                geometry.project(d, size, pixels.data() + k, angles.data() + k);
-            }
-            std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
-            r.store(b + 1, std::memory_order_release);
-            r.notify_all();
-        }
-    };
-    // However this thread leaves, the others find the ring closed and end.
-    struct Close {
-        std::atomic<long long> &emitted;
-        ~Close()
-        {
-            emitted.store(stopped, std::memory_order_release);
-            emitted.notify_all();
-        }
-    };
-    std::vector<std::jthread> helpers;
-    Close close{emitted};
-    try {
-        helpers.reserve(static_cast<std::size_t>(workers));
-        while (static_cast<int>(helpers.size()) < workers) helpers.emplace_back(work);
-    } catch (const std::exception &) {
-        // Fewer threads than asked for, perhaps none: the blocks left over are worked out here.
-    }
-    for (long long b = 0; b < blocks; ++b) {
-        std::atomic<long long> &r = ready[static_cast<std::size_t>(b % ringSize)];
-        const std::size_t at = static_cast<std::size_t>((b % ringSize) * blockDots);
-        const long long first = b * blockDots, end = std::min(first + blockDots, count);
-        if (helpers.empty()) {
-            for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
-                const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-                const std::size_t k = at + static_cast<std::size_t>(d - first);
-                geometry.project(d, size, pixels.data() + k, angles.data() + k);
-            }
-        } else {
-            for (long long v; (v = r.load(std::memory_order_acquire)) != b + 1;) r.wait(v);
-        }
-        write(first, static_cast<int>(end - first), pixels.data() + at, angles.data() + at);
-        emitted.store(b + 1, std::memory_order_release);
-        emitted.notify_all();
-    }
-}
+// What one block of dots gives: its primitives, and while the rows of an export are written from
+// it, the angles of its dots.
+struct DotBlock {
+    DisplayList cells;
+    std::vector<Angular> angles;
+};
 
 } // namespace
 
@@ -197,57 +131,77 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
         list.reserve(static_cast<std::size_t>(std::min<long long>(cells, 64LL << 20)));
     }
 
-    // The list is written in dot order, whichever thread worked a dot out.
-    auto write = [&](long long first, int size, const PixelPos *pixels, const Angular *angles) {
-        int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
-        for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
-            // The trace below changes the pen, so every dot sets its own colours.
-            list.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
-            list.setBrush(palette::white);
-
-            const Angular a = angles[k];
-            const PixelPos px = pixels[k];
-            if (showPlane) drawDot(list, px);
-
-            if (eye == LeftEye) {
-                if (keepLeftPixels) leftPixels.at(i, j) = px;
-                if (plaLines) leftAngles.at(i, j) = a;
-                continue;
-            }
-            if (!keepLeftPixels) continue;
-            const PixelPos left = leftPixels.at(i, j);
-            if (showDisp) {
-                list.setPen(palette::yellow);
-                list.setBrush(palette::black);
-                list.moveTo(left.x, left.y);
-                list.lineTo(px.x, px.y);
-                if (!showPlane) drawDot(list, left);
-            }
-            if (plaLines) {
-                const double perUnit = frame.pixelsPerUnit;
-                const long long xl = left.x, yl = left.y;
-                const Angular l = leftAngles.at(i, j);
-                double g = 0.0, hd = 0.0;
-                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
-                const PlaneFrame &plane = projection.planeFrame;
-                const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
-                plaLines->append(planeRow(i, j, position,
-                                          {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
-                                           static_cast<double>(frame.centerY - yl) / perUnit * 90.0,
-                                           a.h * 90.0, -a.v * 90.0},
-                                          {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
+    // A block's primitives, in dot order: the same as this thread would write for those dots. The
+    // left eye leaves each dot's pixel and angles in the grids, at the dot's own place.
+    const bool rowsHere = plaLines && eye == RightEye;
+    auto draw = [&](DotBlock &block, long long first, long long end) {
+        DisplayList &out = block.cells;
+        out.reserve(static_cast<std::size_t>(end - first) * (1 + (showDisp ? 6 : 0)) + 4);
+        if (rowsHere) block.angles.resize(static_cast<std::size_t>(end - first));
+        std::array<PixelPos, maxBatchPoints> pixels;
+        std::array<Angular, maxBatchPoints> angles;
+        for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
+            const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
+            geometry.project(d, size, pixels.data(), angles.data());
+            int i = static_cast<int>(d / ny), j = static_cast<int>(d % ny);
+            for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
+                // The trace below changes the pen, so every dot sets its own colours.
+                out.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
+                out.setBrush(palette::white);
+                const PixelPos px = pixels[static_cast<std::size_t>(k)];
+                if (showPlane) drawDot(out, px);
+                if (eye == LeftEye) {
+                    if (keepLeftPixels) leftPixels.at(i, j) = px;
+                    if (plaLines) leftAngles.at(i, j) = angles[static_cast<std::size_t>(k)];
+                    continue;
+                }
+                if (rowsHere)
+                    block.angles[static_cast<std::size_t>(d - first + k)] =
+                        angles[static_cast<std::size_t>(k)];
+                if (!showDisp) continue;
+                const PixelPos left = leftPixels.at(i, j);
+                out.setPen(palette::yellow);
+                out.setBrush(palette::black);
+                out.moveTo(left.x, left.y);
+                out.lineTo(px.x, px.y);
+                if (!showPlane) drawDot(out, left);
             }
         }
     };
+    // The rows of an export, in dot order, on this thread.
+    auto writeRows = [&](const DotBlock &block, long long first) {
+        int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
+        for (const Angular &a : block.angles) {
+            const double perUnit = frame.pixelsPerUnit;
+            const PixelPos left = leftPixels.at(i, j);
+            const long long xl = left.x, yl = left.y;
+            const Angular l = leftAngles.at(i, j);
+            double g = 0.0, hd = 0.0;
+            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            const PlaneFrame &plane = projection.planeFrame;
+            const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
+            plaLines->append(
+                planeRow(i, j, position,
+                         {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
+                          static_cast<double>(frame.centerY - yl) / perUnit * 90.0, a.h * 90.0, -a.v * 90.0},
+                         {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
+            if (++j == ny) j = 0, ++i;
+        }
+    };
 
-    const int workers =
-        count < parallelDots ? 0 : std::min<int>(usableCores() - 1, static_cast<int>(count / blockDots));
-    if (workers > 0) return projectInParallel(geometry, count, workers, write);
-    std::array<PixelPos, maxBatchPoints> pixels;
-    std::array<Angular, maxBatchPoints> angles;
-    for (long long first = 0; first < count; first += static_cast<long long>(maxBatchPoints)) {
-        const int size = static_cast<int>(std::min<long long>(maxBatchPoints, count - first));
-        geometry.project(first, size, pixels.data(), angles.data());
-        write(first, size, pixels.data(), angles.data());
-    }
+    const std::size_t blocks = static_cast<std::size_t>((count + blockDots - 1) / blockDots);
+    const int threads = count < parallelDots ? 1 : parallel::usableCores();
+    std::vector<DotBlock> results(blocks);
+    parallel::orderedBlocks(
+        blocks, threads,
+        [&](std::size_t b) {
+            const long long first = static_cast<long long>(b) * blockDots;
+            draw(results[b], first, std::min(first + blockDots, count));
+        },
+        [&](std::size_t b) {
+            DotBlock &block = results[b];
+            list.append(block.cells);
+            if (rowsHere) writeRows(block, static_cast<long long>(b) * blockDots);
+            block = DotBlock{};
+        });
 }

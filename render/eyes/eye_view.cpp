@@ -3,9 +3,12 @@
 #include "model/floor_int.h"
 #include "model/retina.h"
 #include "render/palette.h"
+#include "render/parallel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -21,6 +24,10 @@ long long fl(double value)
 {
     return floorToInt(value);
 }
+
+// A plane this large has its squares worked out on several threads, some four thousand dots each.
+constexpr long long parallelDots = 32768;
+constexpr int blockDots = 4096;
 
 } // namespace
 
@@ -76,18 +83,36 @@ void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3
     if (!planeDots) return;
     const double eyeViewScale = 0.4 * R / interocularDistance;
     const Grid<Vector3> &dots = *planeDots;
-    // Two squares of one cell each a dot.
-    list.reserve(2 * static_cast<std::size_t>(dots.columns()) * static_cast<std::size_t>(dots.rows()));
-    for (int i = 0; i < dots.columns(); ++i) {
-        for (int j = 0; j < dots.rows(); ++j) {
-            const Vector3 &p = dots.at(i, j);
-            list.setBrush(palette::black);
-            const long long tx = cx + fl(eyeViewScale * p.y - 0.55 * R);
-            const long long ty = cy + fl(0.4 * R - eyeViewScale * p.x);
-            list.fillRect(tx - 1, ty - 1, tx + 1, ty + 1);
-            const long long sx = cx + fl(eyeViewScale * p.x + 0.15 * R);
-            const long long sy = cy + fl(eyeViewScale * p.z);
-            list.fillRect(sx - 1, sy - 1, sx + 1, sy + 1);
-        }
-    }
+    // Two squares of one cell each a dot, worked out in blocks of columns on the pool and joined
+    // in the grid's order.
+    const int rows = dots.rows(), columns = dots.columns();
+    const long long count = static_cast<long long>(columns) * rows;
+    list.reserve(2 * static_cast<std::size_t>(count));
+    const int columnsPerBlock = std::max(1, blockDots / std::max(rows, 1));
+    const std::size_t blocks = static_cast<std::size_t>((columns + columnsPerBlock - 1) / columnsPerBlock);
+    std::vector<DisplayList> parts(blocks);
+    parallel::orderedBlocks(
+        blocks, count < parallelDots ? 1 : parallel::usableCores(),
+        [&](std::size_t b) {
+            DisplayList &part = parts[b];
+            const int first = static_cast<int>(b) * columnsPerBlock,
+                      end = std::min(first + columnsPerBlock, columns);
+            part.reserve(3 * static_cast<std::size_t>(end - first) * static_cast<std::size_t>(rows));
+            for (int i = first; i < end; ++i) {
+                for (int j = 0; j < rows; ++j) {
+                    const Vector3 &p = dots.at(i, j);
+                    part.setBrush(palette::black);
+                    const long long tx = cx + fl(eyeViewScale * p.y - 0.55 * R);
+                    const long long ty = cy + fl(0.4 * R - eyeViewScale * p.x);
+                    part.fillRect(tx - 1, ty - 1, tx + 1, ty + 1);
+                    const long long sx = cx + fl(eyeViewScale * p.x + 0.15 * R);
+                    const long long sy = cy + fl(eyeViewScale * p.z);
+                    part.fillRect(sx - 1, sy - 1, sx + 1, sy + 1);
+                }
+            }
+        },
+        [&](std::size_t b) {
+            list.append(parts[b]);
+            parts[b] = DisplayList{};
+        });
 }

@@ -3,6 +3,7 @@
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
 #include "support/fake_controls.h"
+#include "support/replay.h"
 
 #include <QtTest>
 #include <cmath>
@@ -28,37 +29,11 @@ double deg(double d)
     return d / 180.0 * std::numbers::pi;
 }
 
-// What the canvas would do with each drawing primitive: the colours in force and, for a line,
-// where it starts.
-struct Stroke {
-    PrimKind kind;
-    QRgb pen;
-    QRgb brush;
-    PixelPos from; // the current position before the primitive
-    int x1, y1, x2, y2;
-};
+using Stroke = Drawn;
 
 std::vector<Stroke> replay(const DisplayList &list)
 {
-    std::vector<Stroke> out;
-    QRgb pen = black, brush = white;
-    PixelPos pos;
-    for (const Prim &p : list.prims()) {
-        switch (p.kind) {
-        case PrimKind::SetPen:
-            pen = p.color;
-            break;
-        case PrimKind::SetBrush:
-            brush = p.color;
-            break;
-        case PrimKind::Resize:
-            break;
-        default:
-            out.push_back({p.kind, pen, brush, pos, p.x1, p.y1, p.x2, p.y2});
-            if (p.kind == PrimKind::MoveTo || p.kind == PrimKind::LineTo) pos = {p.x1, p.y1};
-        }
-    }
-    return out;
+    return replayed(list);
 }
 
 // The polylines drawn in one colour: a move-to starts one, each line-to adds a point.
@@ -361,8 +336,8 @@ class TestEpipolar : public QObject {
         for (const Stroke &s : strokes) {
             if (s.kind == PrimKind::LineTo && s.pen == silver) {
                 ++traces;
-                QCOMPARE(s.from.x, s.x1);
-                QCOMPARE(s.from.y, s.y1);
+                QCOMPARE(s.from.x(), s.x1);
+                QCOMPARE(s.from.y(), s.y1);
             }
         }
         QCOMPARE(traces, rows.size());
@@ -427,8 +402,8 @@ class TestEpipolar : public QObject {
         for (const Stroke &s : strokes) {
             if (s.pen == green && (s.kind == PrimKind::MoveTo || s.kind == PrimKind::LineTo)) {
                 if (s.kind == PrimKind::LineTo) {
-                    QCOMPARE(s.from.x, lastGreen.x);
-                    QCOMPARE(s.from.y, lastGreen.y);
+                    QCOMPARE(s.from.x(), lastGreen.x);
+                    QCOMPARE(s.from.y(), lastGreen.y);
                 }
                 lastGreen = {s.x1, s.y1};
             }
@@ -437,7 +412,7 @@ class TestEpipolar : public QObject {
                 QCOMPARE(s.y2 - s.y1, 4);
                 QCOMPARE(s.brush, s.pen == white ? black : white);
             }
-            if (s.kind == PrimKind::LineTo && s.pen == silver && (s.from.x != s.x1 || s.from.y != s.y1))
+            if (s.kind == PrimKind::LineTo && s.pen == silver && (s.from.x() != s.x1 || s.from.y() != s.y1))
                 ++longTraces;
         }
         if (traces) QVERIFY(longTraces > 0); // the eyes differ, so most traces have a length

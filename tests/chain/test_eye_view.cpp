@@ -1,5 +1,6 @@
 #include "chain/paint_eyes.h"
 #include "support/fake_controls.h"
+#include "support/replay.h"
 
 #include <QtTest>
 #include <algorithm>
@@ -27,16 +28,8 @@ struct Segment {
 QList<Segment> segments(const DisplayList &list)
 {
     QList<Segment> out;
-    QRgb pen = black;
-    QPoint at;
-    for (const Prim &p : list.prims()) {
-        if (p.kind == PrimKind::SetPen) pen = p.color;
-        if (p.kind == PrimKind::MoveTo) at = {p.x1, p.y1};
-        if (p.kind == PrimKind::LineTo) {
-            out << Segment{pen, at, {p.x1, p.y1}};
-            at = {p.x1, p.y1};
-        }
-    }
+    for (const Drawn &d : replayed(list))
+        if (d.kind == PrimKind::LineTo) out << Segment{d.pen, d.from, {d.x1, d.y1}};
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
 #include "support/fake_controls.h"
+#include "support/replay.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -47,47 +48,19 @@ void useFick(FakeControls &c)
     c.tick(Ctl::UseFick, true);
 }
 
-// The list replayed with the canvas state at each drawing call.
-struct Shape {
-    PrimKind kind;
-    QRgb pen, brush;
-    int x1, y1, x2, y2;
-    QPoint centre() const { return {(x1 + x2) / 2, (y1 + y2) / 2}; }
-};
+// The list's shapes and lines, with the canvas state at each.
 struct Replay {
-    QList<Shape> rects;
-    QList<Shape> lines; // from (x1, y1) to (x2, y2)
+    QList<Drawn> rects;
+    QList<Drawn> lines; // from (x1, y1) to (x2, y2)
 };
 Replay replay(const DisplayList &list)
 {
     Replay out;
-    QRgb pen = black, brush = white;
-    int cx = 0, cy = 0;
-    for (const Prim &p : list.prims()) {
-        switch (p.kind) {
-        case PrimKind::SetPen:
-            pen = p.color;
-            break;
-        case PrimKind::SetBrush:
-            brush = p.color;
-            break;
-        case PrimKind::MoveTo:
-            cx = p.x1;
-            cy = p.y1;
-            break;
-        case PrimKind::LineTo:
-            out.lines << Shape{p.kind, pen, brush, cx, cy, p.x1, p.y1};
-            cx = p.x1;
-            cy = p.y1;
-            break;
-        case PrimKind::Rectangle:
-        case PrimKind::FillRect:
-        case PrimKind::FrameRect:
-        case PrimKind::Ellipse:
-            out.rects << Shape{p.kind, pen, brush, p.x1, p.y1, p.x2, p.y2};
-            break;
-        case PrimKind::Resize:
-            break;
+    for (Drawn d : replayed(list)) {
+        if (d.kind == PrimKind::LineTo) {
+            out.lines << Drawn{d.kind, d.pen, d.brush, d.from, d.from.x(), d.from.y(), d.x1, d.y1};
+        } else if (d.kind != PrimKind::MoveTo) {
+            out.rects << d;
         }
     }
     return out;
@@ -140,7 +113,7 @@ class TestPlaneProjection : public QObject {
         const Replay r = replay(list);
         QVERIFY(r.lines.isEmpty());
         QCOMPARE(r.rects.size(), 200);
-        const Shape first = r.rects.first();
+        const Drawn first = r.rects.first();
         QCOMPARE(first.kind, PrimKind::Rectangle);
         QCOMPARE(QRect(QPoint(first.x1, first.y1), QPoint(first.x2, first.y2)),
                  QRect(QPoint(190, -89), QPoint(194, -85)));
@@ -159,7 +132,7 @@ class TestPlaneProjection : public QObject {
         QVERIFY(r.lines.isEmpty());
         int minX[2] = {INT_MAX, INT_MAX}, maxX[2] = {INT_MIN, INT_MIN};
         for (int k = 0; k < 200; ++k) {
-            const Shape &s = r.rects[k];
+            const Drawn &s = r.rects[k];
             const int eye = k < 100 ? 0 : 1;
             QCOMPARE(s.pen, eye == 0 ? green : red);
             QCOMPARE(s.brush, white);
@@ -191,8 +164,8 @@ class TestPlaneProjection : public QObject {
         QCOMPARE(r.lines.size(), 100);
         QCOMPARE(r.rects.size(), 100);
         for (int k = 0; k < 100; ++k) {
-            const Shape &line = r.lines[k];
-            const Shape &marker = r.rects[k];
+            const Drawn &line = r.lines[k];
+            const Drawn &marker = r.rects[k];
             QCOMPARE(line.pen, yellow);
             QCOMPARE(marker.pen, yellow);
             QCOMPARE(marker.brush, black);
@@ -263,7 +236,7 @@ class TestPlaneProjection : public QObject {
         const Replay r = replay(list);
         QCOMPARE(r.lines.size(), 6);
         for (int k = 0; k < 6; ++k) {
-            const Shape &line = r.lines[k];
+            const Drawn &line = r.lines[k];
             QCOMPARE(line.y1 == line.y2, horizontalRows[k % 3]);
             QVERIFY(line.x2 < line.x1);
         }

@@ -4,15 +4,15 @@
 #include <climits>
 #include <random>
 
-// A list drawn in bands by several threads gives the bitmap, bit for bit, that one thread gives:
-// whichever way the bitmap is cut, a band draws exactly the pixels of its own rows and columns, in
+// A list drawn in tiles by several threads gives the bitmap, bit for bit, that one thread gives:
+// whichever way the bitmap is cut, a tile draws exactly the pixels of its own rows and columns, in
 // the list's order, with the colours and the position in force at each primitive.
 
 Q_DECLARE_METATYPE(DisplayList)
 
 namespace {
 
-constexpr int W = 203, H = 157; // odd sizes, so that no band edge falls on a shape's edge by design
+constexpr int W = 203, H = 157; // odd sizes, so that no tile edge falls on a shape's edge by design
 constexpr int Far = 2000000000;
 
 QRgb colour(int i)
@@ -99,7 +99,7 @@ DisplayList columnsOfDots()
     return l;
 }
 
-// A position and colours set long before they are used: more primitives in between than a band
+// A position and colours set long before they are used: more primitives in between than a tile
 // passes over in one piece.
 DisplayList stateFromFarBack()
 {
@@ -157,6 +157,20 @@ DisplayList atRandom()
     return l;
 }
 
+// Squares along one row and down one column in turn, as the eye view draws a plane from above and
+// from the side, in colours that change now and then, over each other where the two cross.
+DisplayList rowAndColumnInTurn()
+{
+    DisplayList l = frame();
+    for (int k = 0; k < 4000; ++k) {
+        if (k % 97 == 0) l.setBrush(colour(k));
+        const int x = (k * 7) % (W + 10) - 5, y = (k * 5) % (H + 10) - 5;
+        l.fillRect(x - 1, 69, x + 1, 71);
+        l.fillRect(99, y - 1, 101, y + 1);
+    }
+    return l;
+}
+
 // Without a Resize the list draws on the bitmap as it stands.
 DisplayList withoutResize()
 {
@@ -200,6 +214,7 @@ class TestCanvasRaster : public QObject {
         QTest::newRow("dots in columns") << columnsOfDots();
         QTest::newRow("state set far back") << stateFromFarBack();
         QTest::newRow("random") << atRandom();
+        QTest::newRow("a row and a column in turn") << rowAndColumnInTurn();
         QTest::newRow("without a resize") << withoutResize();
         QTest::newRow("resized twice") << resizedTwice();
         QTest::newRow("nothing but a resize") << [] {

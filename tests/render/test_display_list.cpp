@@ -2,6 +2,62 @@
 #include "render/display_list.h"
 
 #include <QtTest>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A repaint's worth of primitives, one step each: colours that repeat (so that some are in force
+// already), dots, long-form shapes and lines, and moves.
+std::vector<std::function<void(DisplayList &)>> steps()
+{
+    std::vector<std::function<void(DisplayList &)>> out;
+    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    for (int k = 0; k < 300; ++k) {
+        const int x = (k * 37) % 190 - 5, y = (k * 53) % 150 - 5;
+        switch (k % 9) {
+        case 0:
+        case 4:
+            out.push_back([c = colours[(k / 9) % 3]](DisplayList &l) { l.setPen(c); });
+            break;
+        case 1:
+        case 6:
+            out.push_back([c = colours[1 + (k / 7) % 3]](DisplayList &l) { l.setBrush(c); });
+            break;
+        case 2:
+            out.push_back([x, y](DisplayList &l) { l.rectangle(x - 2, y - 2, x + 2, y + 2); });
+            break;
+        case 3:
+            out.push_back([x, y](DisplayList &l) { l.fillRect(x, y, x + 31, y + 9); });
+            break;
+        case 5:
+            out.push_back([x, y](DisplayList &l) { l.moveTo(x, y); });
+            break;
+        case 7:
+            out.push_back([x, y](DisplayList &l) { l.lineTo(x * 5000000, y); });
+            break;
+        default:
+            out.push_back([x, y](DisplayList &l) { l.ellipse(x, y, x + 6, y + 6); });
+        }
+    }
+    return out;
+}
+
+// Whether every mark starts a primitive, the first the list's start, with at most markEvery
+// primitives from one to the next and after the last.
+bool marksCutIntoRuns(const DisplayList &list)
+{
+    const std::vector<std::size_t> &marks = list.marks();
+    std::size_t m = 0, run = 0;
+    Prim p;
+    for (const DisplayList::Cell *c = list.begin(); c != list.end(); c = DisplayList::read(c, p), ++run) {
+        if (m < marks.size() && list.begin() + marks[m] == c) ++m, run = 0;
+        if (run >= DisplayList::markEvery) return false;
+    }
+    return m == marks.size() && (list.empty() || (!marks.empty() && marks[0] == 0));
+}
+
+} // namespace
 
 class TestDisplayList : public QObject {
     Q_OBJECT
@@ -29,6 +85,53 @@ class TestDisplayList : public QObject {
         QCOMPARE(bitmap.pixel(5, 5), qRgb(255, 255, 255));
     }
 
+    // A list joined from parts recorded apart is, cell for cell, the list written in one piece, and
+    // goes on leaving out the colours in force as that one would; wherever the cuts fall.
+    void partsJoinAsOnePiece()
+    {
+        const auto all = steps();
+        const std::size_t n = all.size();
+        auto play = [&](DisplayList &l, std::size_t from, std::size_t to) {
+            for (std::size_t k = from; k < to; ++k) all[k](l);
+        };
+        // Every pixel drawn, so that the bitmaps compare whole.
+        auto start = [](DisplayList &l) {
+            l.resize(200, 160);
+            l.fillRect(0, 0, 200, 160);
+        };
+        DisplayList whole;
+        start(whole);
+        play(whole, 0, n);
+        whole.setPen(qRgb(0, 128, 0));
+        whole.rectangle(10, 10, 14, 14);
+        QImage expected;
+        rasterize(whole, expected, 1);
+        for (std::size_t a = 0; a <= n; a += 13) {
+            for (std::size_t b = a; b <= n; b += 29) {
+                DisplayList joined, first, second;
+                start(joined);
+                play(joined, 0, a);
+                play(first, a, b);
+                play(second, b, n);
+                joined.append(first);
+                joined.append(second);
+                joined.setPen(qRgb(0, 128, 0));
+                joined.rectangle(10, 10, 14, 14);
+                const QString where = QStringLiteral("cut at %1 and %2").arg(a).arg(b);
+                QVERIFY2(joined.size() == whole.size(), qPrintable(where));
+                QVERIFY2(std::equal(joined.begin(), joined.end(), whole.begin(), whole.end()),
+                         qPrintable(where));
+                QVERIFY2(marksCutIntoRuns(joined), qPrintable(where));
+                for (int workers : {1, 8}) {
+                    QImage bitmap;
+                    rasterize(joined, bitmap, workers);
+                    QVERIFY2(bitmap == expected, qPrintable(where));
+                }
+            }
+        }
+        QVERIFY(marksCutIntoRuns(whole));
+    }
+
     // A new repaint starts from the canvas defaults, so its first colours are always recorded.
     void clearForgetsTheColours()
     {
@@ -49,36 +152,52 @@ class TestDisplayList : public QObject {
         QTest::addColumn<qint64>("x2");
         QTest::addColumn<qint64>("y2");
         QTest::addColumn<QList<int>>("expected"); // x1, y1, x2, y2 as read back
+        QTest::addColumn<int>("cells");           // one for the short form
         const int rect = int(PrimKind::Rectangle), fill = int(PrimKind::FillRect);
         const int frame = int(PrimKind::FrameRect), ell = int(PrimKind::Ellipse);
         const int line = int(PrimKind::LineTo), move = int(PrimKind::MoveTo);
         const qint64 big = 1LL << 40;
-        QTest::newRow("dot") << rect << qint64(8) << qint64(-3) << qint64(12) << qint64(1)
-                             << QList<int>{8, -3, 12, 1};
-        QTest::newRow("speck") << fill << qint64(-9) << qint64(4) << qint64(-7) << qint64(6)
-                               << QList<int>{-9, 4, -7, 6};
-        QTest::newRow("empty box") << frame << qint64(5) << qint64(5) << qint64(5) << qint64(5)
-                                   << QList<int>{5, 5, 5, 5};
-        QTest::newRow("reversed corners")
-            << rect << qint64(12) << qint64(1) << qint64(8) << qint64(-3) << QList<int>{12, 1, 8, -3};
-        QTest::newRow("odd side") << ell << qint64(0) << qint64(0) << qint64(3) << qint64(3)
-                                  << QList<int>{0, 0, 3, 3};
-        QTest::newRow("not square") << fill << qint64(0) << qint64(0) << qint64(4) << qint64(2)
-                                    << QList<int>{0, 0, 4, 2};
-        QTest::newRow("large side") << rect << qint64(0) << qint64(0) << qint64(600) << qint64(600)
-                                    << QList<int>{0, 0, 600, 600};
-        QTest::newRow("corner past 24 bits") << rect << qint64(8388606) << qint64(0) << qint64(8388610)
-                                             << qint64(4) << QList<int>{8388606, 0, 8388610, 4};
-        QTest::newRow("corner below 24 bits") << rect << qint64(-8388610) << qint64(0) << qint64(-8388606)
-                                              << qint64(4) << QList<int>{-8388610, 0, -8388606, 4};
-        QTest::newRow("saturated") << rect << -big << qint64(0) << -big + 4 << qint64(4)
-                                   << QList<int>{INT32_MIN, 0, INT32_MIN, 4};
-        QTest::newRow("point") << line << qint64(-8388608) << qint64(8388607) << qint64(0) << qint64(0)
-                               << QList<int>{-8388608, 8388607, 0, 0};
-        QTest::newRow("point past 24 bits") << move << qint64(8388608) << qint64(-8388609) << qint64(0)
-                                            << qint64(0) << QList<int>{8388608, -8388609, 0, 0};
-        QTest::newRow("point saturated")
-            << line << big << -big << qint64(0) << qint64(0) << QList<int>{INT32_MAX, INT32_MIN, 0, 0};
+        auto row = [](const char *name, int kind, qint64 x1, qint64 y1, qint64 x2, qint64 y2,
+                      QList<int> expected, int cells) {
+            QTest::newRow(name) << kind << x1 << y1 << x2 << y2 << expected << cells;
+        };
+        row("dot", rect, 8, -3, 12, 1, {8, -3, 12, 1}, 1);
+        row("speck", fill, -9, 4, -7, 6, {-9, 4, -7, 6}, 1);
+        row("empty box", frame, 5, 5, 5, 5, {5, 5, 5, 5}, 1);
+        row("reversed corners", rect, 12, 1, 8, -3, {12, 1, 8, -3}, 3);
+        row("odd side", ell, 0, 0, 3, 3, {0, 0, 3, 3}, 3);
+        row("not square", fill, 0, 0, 4, 2, {0, 0, 4, 2}, 3);
+        row("large side", rect, 0, 0, 600, 600, {0, 0, 600, 600}, 3);
+        row("corner past 24 bits", rect, 8388606, 0, 8388610, 4, {8388606, 0, 8388610, 4}, 3);
+        row("corner below 24 bits", rect, -8388610, 0, -8388606, 4, {-8388610, 0, -8388606, 4}, 3);
+        row("saturated", rect, -big, 0, -big + 4, 4, {INT32_MIN, 0, INT32_MIN, 4}, 3);
+        row("point", line, -8388608, 8388607, 0, 0, {-8388608, 8388607, 0, 0}, 1);
+        row("point saturated", line, big, -big, 0, 0, {INT32_MAX, INT32_MIN, 0, 0}, 2);
+        // Each end of the 24 bits a coordinate of the short form holds: the last value in, the
+        // first one out, for every coordinate a square or a point stores.
+        const qint64 top = (1 << 23) - 1, bottom = -(1 << 23);
+        row("square, right edge at the top", rect, top - 4, 0, top, 4, {int(top - 4), 0, int(top), 4}, 1);
+        row("square, right edge past the top", rect, top - 3, 0, top + 1, 4,
+            {int(top - 3), 0, int(top + 1), 4}, 3);
+        row("square, left edge at the bottom", rect, bottom, 0, bottom + 4, 4,
+            {int(bottom), 0, int(bottom + 4), 4}, 1);
+        row("square, left edge past the bottom", rect, bottom - 1, 0, bottom + 3, 4,
+            {int(bottom - 1), 0, int(bottom + 3), 4}, 3);
+        row("square, lower edge at the top", fill, 0, top - 2, 2, top, {0, int(top - 2), 2, int(top)}, 1);
+        row("square, lower edge past the top", fill, 0, top - 1, 2, top + 1,
+            {0, int(top - 1), 2, int(top + 1)}, 3);
+        row("square, upper edge at the bottom", fill, 0, bottom, 2, bottom + 2,
+            {0, int(bottom), 2, int(bottom + 2)}, 1);
+        row("square, upper edge past the bottom", fill, 0, bottom - 1, 2, bottom + 1,
+            {0, int(bottom - 1), 2, int(bottom + 1)}, 3);
+        row("point, x at the top", move, top, 5, 0, 0, {int(top), 5, 0, 0}, 1);
+        row("point, x past the top", move, top + 1, 5, 0, 0, {int(top + 1), 5, 0, 0}, 2);
+        row("point, x at the bottom", line, bottom, 5, 0, 0, {int(bottom), 5, 0, 0}, 1);
+        row("point, x past the bottom", line, bottom - 1, 5, 0, 0, {int(bottom - 1), 5, 0, 0}, 2);
+        row("point, y at the top", line, 5, top, 0, 0, {5, int(top), 0, 0}, 1);
+        row("point, y past the top", line, 5, top + 1, 0, 0, {5, int(top + 1), 0, 0}, 2);
+        row("point, y at the bottom", move, 5, bottom, 0, 0, {5, int(bottom), 0, 0}, 1);
+        row("point, y past the bottom", move, 5, bottom - 1, 0, 0, {5, int(bottom - 1), 0, 0}, 2);
     }
     void readsBackWhatWasAdded()
     {
@@ -88,6 +207,7 @@ class TestDisplayList : public QObject {
         QFETCH(qint64, x2);
         QFETCH(qint64, y2);
         QFETCH(QList<int>, expected);
+        QFETCH(int, cells);
         DisplayList list;
         list.resize(640, 480);
         list.setPen(qRgb(1, 2, 3));
@@ -124,6 +244,8 @@ class TestDisplayList : public QObject {
         QCOMPARE(QList<int>({p[2].x1, p[2].y1, p[2].x2, p[2].y2}), expected);
         QCOMPARE(p[3].kind, PrimKind::SetBrush);
         QCOMPARE(p[3].color, qRgb(4, 5, 6));
+        // The size and the two colours take four cells.
+        QCOMPARE(list.end() - list.begin(), 4 + cells);
     }
 
     // An outlined square drawn whole, cut by the bitmap's edge, or one pixel inside it.
