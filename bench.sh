@@ -3,7 +3,8 @@
 #  1. the benchmark on every core this process may use, then again on two (taskset -c 0,1): the
 #     medians of every figure and their ratios to the references of the same run;
 #  2. the resident memory of one quelm-render run per figure (/usr/bin/time -v), since inside one
-#     benchmark process it would be the high-water mark of all figures.
+#     benchmark process it would be the high-water mark of all figures, and of plane-1M's export
+#     (".pla", CSV) beside the same run without output.
 # Arguments go to the benchmark (e.g. --benchmark_repetitions=30 or --benchmark_filter=plane).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -26,6 +27,15 @@ for figure in chain-default chain-dense plane-1M plane-1M-traces plane-1M-sloped
     /usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings "tools/bench/$figure.ini" \
         --display-size "$size" >/dev/null
     printf '%-16s %6d MB resident, %s wall\n' "$figure" \
+        $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024)) \
+        "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$out/time")"
+done
+echo "== resident memory of an export of plane-1M, against the same run without output"
+for output in "" "--export $out/e" "--csv $out/e"; do
+    # shellcheck disable=SC2086
+    /usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings tools/bench/plane-1M.ini \
+        --display-size 1920x1080 $output >/dev/null
+    printf '%-16s %6d MB resident, %s wall\n' "${output%% *}" \
         $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024)) \
         "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$out/time")"
 done

@@ -1,5 +1,6 @@
 #include "app/display_form.h"
 
+#include "chain/control_values.h"
 #include "chain/controls.h"
 #include "panel/guard.h"
 #include "render/palette.h"
@@ -7,7 +8,9 @@
 #include <QKeyEvent>
 
 TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
-    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize, QSize(635, 594),
+    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,
+                    QSize(placementEntry(Placement::DisplayWidth).startNumber,
+                          placementEntry(Placement::DisplayHeight).startNumber),
                     QColor(palette::black), std::move(source)),
       controls_(controls)
 {

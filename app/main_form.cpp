@@ -7,7 +7,9 @@
 #include "app/session_signals.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
+#include "app/window_frame.h"
 #include "chain/compute_angles.h"
+#include "chain/control_values.h"
 #include "chain/paint_eyes.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
@@ -30,7 +32,7 @@ TFormMain::TFormMain()
     // A fixed single border with a close box only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(298, 410);
-    move(196, 106);
+    move(placementEntry(Placement::MainLeft).startNumber, placementEntry(Placement::MainTop).startNumber);
     FormCreate();
 
     pages = new QTabWidget(this);
@@ -159,13 +161,15 @@ void TFormMain::FullRefresh()
 // below it and exactly as wide.
 void TFormMain::AlignForms()
 {
-    const QRect main = frameGeometry();
-    if (FormDisplay) FormDisplay->move(main.x() + main.width() + 4, main.y());
+    const QRect main = outerRect(*this);
+    if (FormDisplay) {
+        const QRect display = outerRect(*FormDisplay);
+        setOuterRect(*FormDisplay,
+                     QRect(main.x() + main.width() + 4, main.y(), display.width(), display.height()));
+    }
     if (FormEyes) {
-        FormEyes->move(FormEyes->x(), main.y() + main.height() + 4);
-        FormEyes->move(main.x(), FormEyes->y());
-        const int frameWidth = FormEyes->frameGeometry().width() - FormEyes->width();
-        FormEyes->resize(main.width() - frameWidth, FormEyes->height());
+        const QRect eyes = outerRect(*FormEyes);
+        setOuterRect(*FormEyes, QRect(main.x(), main.y() + main.height() + 4, main.width(), eyes.height()));
     }
     guard::rethrowPending();
 }
@@ -211,17 +215,39 @@ void TFormMain::FormDestroy()
     displayBitmap = QImage();
 }
 
+SettingsWindows TFormMain::settingsWindows()
+{
+    return {this, FormDisplay};
+}
+
 void TFormMain::LoadIniFile()
 {
     // A missing or unreadable file reads as empty: every key takes its default. One that is not
     // read on purpose also says why.
     const SettingsFileRead read = readSettingsFile(settingsPath);
     settingsRefused_ = read.outcome == SettingsFileRead::Outcome::Refused;
-    applySettings(SettingsDocument(read.bytes), *this);
+    LoadSettings(read.bytes);
     if (settingsRefused_)
         throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
                                        "default settings and leaves the file as it is.")
                             .arg(settingsPath, read.reason));
+}
+
+void TFormMain::LoadSettings(const QByteArray &bytes)
+{
+    std::exception_ptr failure;
+    {
+        // The pages' handlers recompute as the values come in; the pictures are drawn once, after.
+        BusyMark lines(state_.paintingLines);
+        BusyMark eyes(state_.paintingEyes);
+        failure = applySettings(SettingsDocument(bytes), controls_, settingsWindows());
+    }
+    try {
+        FullRefresh();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
 }
 
 // The existing file is updated value by value, so that whatever the program does not know stays as
@@ -239,7 +265,7 @@ void TFormMain::saveIniFile()
     // replace.
     if (read.outcome == Outcome::Read && !read.regular) return;
     SettingsDocument document(read.bytes);
-    collectSettings(*this, document);
+    collectSettings(controls_, settingsWindows(), document);
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);

@@ -15,6 +15,7 @@ class EyePositionPage;
 class OptionsPage;
 class QTabWidget;
 class ReferencePage;
+struct SettingsWindows;
 class TargetPlanePage;
 class TFormDisplay;
 class TFormEyes;
@@ -53,9 +54,12 @@ class TFormMain : public QWidget, public Shell {
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
     void endSession();
-    // Reads the settings file and applies it to the controls (applySettings). A file that is not
+    // Reads the settings file and applies it to the controls (applySettings) with both busy marks
+    // held, then draws once (FullRefresh); a failing key is reported after that. A file that is not
     // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
     void LoadIniFile();
+    // The same for settings given as the file's bytes (the headless renderer's frames).
+    void LoadSettings(const QByteArray &bytes);
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
     // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
@@ -90,6 +94,8 @@ class TFormMain : public QWidget, public Shell {
     void FormCreate();
     void FormDestroy();
     std::optional<QString> askExportName();
+    // This window and the display, whose placement the settings file holds.
+    SettingsWindows settingsWindows();
 
     WidgetControls controls_;
     // The fields that failures named before this window named its own.

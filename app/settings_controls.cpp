@@ -1,13 +1,13 @@
 #include "app/settings_controls.h"
 
-#include "app/display_form.h"
-#include "app/main_form.h"
 #include "app/settings_keys.h"
-#include "chain/program_state.h"
+#include "app/window_frame.h"
+#include "chain/controls.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
 
 #include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <exception>
 
@@ -40,20 +40,18 @@ int withinDesktop(int position, int first, int last)
     return std::max(first, std::min(position, last));
 }
 
-// A stored outer size must not overflow on its way to the client size; Qt bounds the result by
-// the window's minimum size.
-int clientSize(int outer, int frame, int desktopExtent)
+// A stored outer size is kept within the desktop and never negative.
+int outerExtent(int outer, int desktopExtent)
 {
-    return static_cast<int>(
-        std::clamp<qint64>(qint64{std::min(outer, desktopExtent)} - frame, 0, QWIDGETSIZE_MAX));
+    return std::clamp(outer, 0, std::max(desktopExtent, 0));
 }
 
 } // namespace
 
-void applySettings(const SettingsDocument &document, TFormMain &form)
+std::exception_ptr applySettings(const SettingsDocument &document, Controls &controls,
+                                 const SettingsWindows &windows)
 {
-    // One bad value must not throw away the rest of the user's settings: every key is applied,
-    // and the first failure is reported once, after the picture has been drawn.
+    // One bad value must not throw away the rest of the user's settings: every key is applied.
     std::exception_ptr failure;
     auto attempt = [&](auto &&step) {
         try {
@@ -62,88 +60,85 @@ void applySettings(const SettingsDocument &document, TFormMain &form)
             if (!failure) failure = std::current_exception();
         }
     };
-    {
-        BusyMark lines(form.state().paintingLines);
-        BusyMark eyes(form.state().paintingEyes);
-        TFormDisplay *display = form.FormDisplay;
-        for (const SettingKey *k : settingsLoadOrder()) {
-            attempt([&] {
-                switch (k->target) {
-                case SettingTarget::MainTop:
-                    form.move(form.x(), withinDesktop(number(document, *k), desktop(form).top(),
-                                                      desktop(form).bottom()));
+    QWidget *main = windows.main;
+    QWidget *display = windows.display;
+    // The control window's place and the display's size are gathered and applied each in one
+    // request, as a window manager may report the first of two requests after the second.
+    QRect mainOuter = main ? outerRect(*main) : QRect();
+    QSize displayOuter = display ? outerRect(*display).size() : QSize();
+    for (const SettingKey *k : settingsLoadOrder()) {
+        attempt([&] {
+            switch (k->target) {
+            case SettingTarget::MainTop:
+                if (main)
+                    mainOuter.moveTop(
+                        withinDesktop(number(document, *k), desktop(*main).top(), desktop(*main).bottom()));
+                break;
+            case SettingTarget::MainLeft:
+                if (main)
+                    mainOuter.moveLeft(
+                        withinDesktop(number(document, *k), desktop(*main).left(), desktop(*main).right()));
+                break;
+            case SettingTarget::DisplayWidth:
+                if (display)
+                    displayOuter.setWidth(outerExtent(number(document, *k), desktop(*display).width()));
+                break;
+            case SettingTarget::DisplayHeight:
+                if (display)
+                    displayOuter.setHeight(outerExtent(number(document, *k), desktop(*display).height()));
+                break;
+            case SettingTarget::Control:
+                switch (k->type) {
+                case SettingType::Integer:
+                    controls.setPosition(k->control, number(document, *k));
                     break;
-                case SettingTarget::MainLeft:
-                    form.move(
-                        withinDesktop(number(document, *k), desktop(form).left(), desktop(form).right()),
-                        form.y());
+                case SettingType::Boolean:
+                    controls.setTicked(k->control, number(document, *k) != 0);
                     break;
-                // Stored sizes are outer sizes; resize() sets the client size.
-                case SettingTarget::DisplayWidth:
-                    if (display) {
-                        const int frame = display->frameGeometry().width() - display->width();
-                        display->resize(clientSize(number(document, *k), frame, desktop(*display).width()),
-                                        display->height());
-                    }
-                    break;
-                case SettingTarget::DisplayHeight:
-                    if (display) {
-                        const int frame = display->frameGeometry().height() - display->height();
-                        display->resize(display->width(),
-                                        clientSize(number(document, *k), frame, desktop(*display).height()));
-                    }
-                    break;
-                case SettingTarget::Control:
-                    switch (k->type) {
-                    case SettingType::Integer:
-                        form.controls().setPosition(k->control, number(document, *k));
-                        break;
-                    case SettingType::Boolean:
-                        form.controls().setTicked(k->control, number(document, *k) != 0);
-                        break;
-                    case SettingType::Text:
-                        form.controls().setText(k->control, text(document, *k));
-                        break;
-                    }
+                case SettingType::Text:
+                    controls.setText(k->control, text(document, *k));
                     break;
                 }
-            });
-        }
+                break;
+            }
+        });
     }
-    attempt([&] { form.FullRefresh(); });
-    if (failure) std::rethrow_exception(failure);
+    if (main) attempt([&] { setOuterRect(*main, mainOuter); });
+    if (display) attempt([&] { setOuterRect(*display, QRect(outerRect(*display).topLeft(), displayOuter)); });
+    return failure;
 }
 
-void collectSettings(TFormMain &form, SettingsDocument &document)
+void collectSettings(const Controls &controls, const SettingsWindows &windows, SettingsDocument &document)
 {
-    const TFormDisplay *display = form.FormDisplay;
+    const QWidget *main = windows.main;
+    const QWidget *display = windows.display;
     for (const SettingKey &k : settingKeys()) {
         QString v;
         switch (k.target) {
         case SettingTarget::MainTop:
-            v = QString::number(form.pos().y());
+            v = QString::number(main ? outerRect(*main).y() : k.defaultNumber);
             break;
         case SettingTarget::MainLeft:
-            v = QString::number(form.pos().x());
+            v = QString::number(main ? outerRect(*main).x() : k.defaultNumber);
             break;
         case SettingTarget::DisplayWidth:
-            v = QString::number(display ? display->frameGeometry().width() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).width() : k.defaultNumber);
             break;
         case SettingTarget::DisplayHeight:
-            v = QString::number(display ? display->frameGeometry().height() : k.defaultNumber);
+            v = QString::number(display ? outerRect(*display).height() : k.defaultNumber);
             break;
         case SettingTarget::Control:
             switch (k.type) {
             case SettingType::Integer:
-                v = QString::number(form.controls().position(k.control));
+                v = QString::number(controls.position(k.control));
                 break;
             case SettingType::Boolean:
-                v = form.controls().ticked(k.control) ? QStringLiteral("1") : QStringLiteral("0");
+                v = controls.ticked(k.control) ? QStringLiteral("1") : QStringLiteral("0");
                 break;
             case SettingType::Text:
                 // A pasted text may hold line breaks; the document writes them as blanks, so
                 // that they cannot start lines of their own (a section, a key).
-                v = form.controls().text(k.control);
+                v = controls.text(k.control);
                 break;
             }
             break;

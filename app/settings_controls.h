@@ -1,14 +1,26 @@
 #pragma once
 
-class SettingsDocument;
-class TFormMain;
+#include <exception>
 
-// Every key of the settings file applied to the control window's controls and the placement of
-// the windows, in the order of loading, with both busy marks held, and then one full refresh. A
-// missing key, or an integer or boolean that does not read as an integer, takes its default. A
-// failure is reported once after all keys have been applied and the picture drawn.
-void applySettings(const SettingsDocument &document, TFormMain &form);
+class Controls;
+class QWidget;
+class SettingsDocument;
+
+// The windows whose placement the settings file holds: the control window's place and the
+// display's outer size. Either may be missing; its keys are then not applied, and collected as
+// their defaults.
+struct SettingsWindows {
+    QWidget *main = nullptr;
+    QWidget *display = nullptr;
+};
+
+// Every key of the settings file applied to the controls and the windows, in the order of
+// loading. A missing key, or an integer or boolean that does not read as an integer, takes its
+// default. One key that fails does not stop the others: the first failure is returned, for the
+// caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
+std::exception_ptr applySettings(const SettingsDocument &document, Controls &controls,
+                                 const SettingsWindows &windows);
 
 // The controls and the windows' placement written into the document, key by key in the order of
 // the file.
-void collectSettings(TFormMain &form, SettingsDocument &document);
+void collectSettings(const Controls &controls, const SettingsWindows &windows, SettingsDocument &document);

@@ -25,7 +25,8 @@ struct SettingKey {
     bool torsionLaw;
 };
 
-// Every key of the settings file, in the order of the file.
+// Every key of the settings file, in the order of the file: the windows' placement and the controls
+// of the table of controls (chain/control_table.h) that the file holds.
 std::span<const SettingKey> settingKeys();
 
 // The same keys in the order they are applied at start. Within a posture section the torsion law

@@ -1,7 +1,12 @@
 #include "app/settings_location.h"
 
+#include "format/file_error.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <sys/stat.h>
 
 QString settingsLocation(const QString &executablePath, const QProcessEnvironment &environment)
 {
@@ -41,6 +46,23 @@ QString settingsWritePath(const QString &settingsPath)
 
 void makeSettingsFolder(const QString &settingsPath)
 {
-    // A folder that cannot be made is reported by the writing, which names the file.
-    QDir().mkpath(QFileInfo(settingsPath).absolutePath());
+    // Made one folder at a time, so that the one that cannot be made is named with its reason; the
+    // writing would only find the file's folder missing.
+    const QString folder = QFileInfo(settingsPath).absolutePath();
+    qsizetype end = 0;
+    while (end < folder.size()) {
+        end = folder.indexOf(QLatin1Char('/'), end + 1);
+        if (end < 0) end = folder.size();
+        const QString part = folder.left(end);
+        const QByteArray name = QFile::encodeName(part);
+        if (mkdir(name.constData(), 0777) == 0) continue;
+        int error = errno;
+        struct stat st {};
+        if (error == EEXIST) {
+            if (stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode)) continue;
+            error = ENOTDIR;
+        }
+        throw FileError(QStringLiteral("Cannot write the file '%1': cannot make the folder '%2': %3")
+                            .arg(settingsPath, part, qt_error_string(error)));
+    }
 }

@@ -18,4 +18,5 @@ QString userSettingsLocation(const QProcessEnvironment &environment);
 QString settingsWritePath(const QString &settingsPath);
 
 // The user's configuration folder need not exist yet: it is made before the settings are written.
+// Throws a FileError naming the file, the folder that could not be made and why.
 void makeSettingsFolder(const QString &settingsPath);

@@ -3,15 +3,17 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/window_placement.h"
 #include "panel/guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QElapsedTimer>
 
 Windows::Windows() = default;
 Windows::~Windows()
 {
+    // The placement looks at all three windows; it goes first.
+    delete placement;
     display.reset();
     eyes.reset();
     main.reset();
@@ -50,33 +52,12 @@ class CloseGate : public QObject {
     bool held_ = false;
 };
 
-// A window manager frames a window some time after it is mapped; the outer rectangles are only
-// known then. Without one the frames stay empty and there is nothing to wait for. What the user
-// types or clicks meanwhile waits for the settings to be applied.
-void waitForFrames(const Windows &w)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
-        const bool framed = w.main->frameGeometry() != w.main->geometry() &&
-                            w.eyes->frameGeometry() != w.eyes->geometry() &&
-                            w.display->frameGeometry() != w.display->geometry();
-        if (framed || QGuiApplication::platformName() != QLatin1String("xcb")) break;
-    }
-}
-
-// The windows' minimum sizes are outer sizes, as all sizes the program speaks of are; Qt holds a
-// minimum for the client area, so the frame comes off once it is known.
-void applyOuterMinimum(QWidget *window, QSize outer)
-{
-    const QSize frame = window->frameGeometry().size() - window->size();
-    window->setMinimumSize(outer - frame);
-}
-
 } // namespace
 
-std::unique_ptr<Windows> startUp(const StartOptions &options)
+namespace {
+
+std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *settings,
+                               const std::function<void(Windows &)> &beforeLoad)
 {
     const bool show = options.show;
     auto w = std::make_unique<Windows>();
@@ -87,18 +68,40 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
     w->main->attach(w->eyes.get(), w->display.get());
     if (!options.settingsPath.isEmpty()) w->main->settingsPath = options.settingsPath;
     if (show) {
+        w->placement = new WindowPlacement(*w->main, *w->eyes, *w->display);
         w->main->show();
         w->eyes->show();
         w->display->show();
-        waitForFrames(*w);
-        applyOuterMinimum(w->eyes.get(), TFormEyes::minimumOuterSize);
-        applyOuterMinimum(w->display.get(), TFormDisplay::minimumOuterSize);
     }
-    guard::run([&] { w->main->LoadIniFile(); });
-    if (show) {
-        waitForFrames(*w);
-        guard::run([&] { w->main->AlignForms(); });
-    }
+    if (beforeLoad) beforeLoad(*w);
+    // A failure of the settings is reported once the windows stand where they belong, so that
+    // its box does not open over windows that jump into place when it closes.
+    guard::run([&] {
+        std::exception_ptr failure;
+        try {
+            if (settings)
+                w->main->LoadSettings(*settings);
+            else
+                w->main->LoadIniFile();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (w->placement) w->placement->start();
+        if (failure) std::rethrow_exception(failure);
+    });
     gate->open();
     return w;
+}
+
+} // namespace
+
+std::unique_ptr<Windows> startUp(const StartOptions &options)
+{
+    return start(options, nullptr, {});
+}
+
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad)
+{
+    return start(StartOptions{false, QString()}, &settings, beforeLoad);
 }

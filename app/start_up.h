@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TFormDisplay;
 class TFormEyes;
 class TFormMain;
+class WindowPlacement;
 
 // The three windows in their creation order; the control window first, since its creation makes
 // the bitmaps that the other two draw into.
@@ -13,6 +16,8 @@ struct Windows {
     std::unique_ptr<TFormMain> main;
     std::unique_ptr<TFormEyes> eyes;
     std::unique_ptr<TFormDisplay> display;
+    // Shown windows only; owned by the control window.
+    WindowPlacement *placement = nullptr;
     Windows();
     ~Windows();
 };
@@ -26,3 +31,8 @@ struct StartOptions {
 
 // Creates the windows, shows them, applies the settings file and places the windows side by side.
 std::unique_ptr<Windows> startUp(const StartOptions &options);
+
+// The same without showing anything, the settings given as a file's bytes; beforeLoad runs once the
+// windows exist, before the settings are applied and drawn with.
+std::unique_ptr<Windows> startUpHeadless(const QByteArray &settings,
+                                         const std::function<void(Windows &)> &beforeLoad);

@@ -1,109 +1,153 @@
 #include "chain/control_values.h"
 
-#include "chain/posture_controls.h"
+#include "format/number_format.h"
 
-#include <algorithm>
 #include <array>
 #include <cassert>
-#include <vector>
 
 namespace {
 
-constexpr ControlValue position(Ctl control, int minimum, int maximum)
+constexpr const char *layout = "screen layout";
+constexpr const char *eyes = "eye_position";
+constexpr const char *reference = "CSeye_position";
+constexpr const char *plane = "target_plane";
+constexpr const char *options = "options";
+
+// The builders of the table's rows (chain/control_table.h). A control that the settings file holds
+// starts at its default unless told otherwise.
+constexpr ControlValue edit(Unit unit, const char *text)
 {
-    return {control, ValueKind::Position, minimum, maximum, Ctl::Count, false};
+    ControlValue v;
+    v.kind = ValueKind::Number;
+    v.unit = unit;
+    v.defaultText = v.startText = text;
+    return v;
 }
-constexpr ControlValue tick(Ctl control)
+constexpr ControlValue label(Unit unit)
 {
-    return {control, ValueKind::Tick, 0, 1, Ctl::Count, false};
+    ControlValue v;
+    v.kind = ValueKind::Number;
+    v.unit = unit;
+    return v;
 }
-constexpr ControlValue choice(Ctl control, Ctl partner)
+constexpr ControlValue box(bool ticked)
 {
-    return {control, ValueKind::Choice, 0, 1, partner, false};
+    ControlValue v;
+    v.kind = ValueKind::Tick;
+    v.maximum = 1;
+    v.defaultNumber = v.startNumber = ticked;
+    return v;
 }
-constexpr ControlValue number(Ctl control, bool mayBeEmpty = false)
+constexpr ControlValue stored(ControlValue v, const char *section, const char *key)
 {
-    return {control, ValueKind::Number, 0, 0, Ctl::Count, mayBeEmpty};
+    v.section = section;
+    v.key = key;
+    return v;
 }
-constexpr ControlValue wholeNumber(Ctl control, bool mayBeEmpty = false)
+constexpr ControlValue bar(const char *section, const char *key, Unit unit, int minimum, int maximum,
+                           int position, Ctl shows, const char *pattern)
 {
-    return {control, ValueKind::WholeNumber, 0, 0, Ctl::Count, mayBeEmpty};
+    ControlValue v;
+    v.kind = ValueKind::Position;
+    v.unit = unit;
+    v.minimum = minimum;
+    v.maximum = maximum;
+    v.defaultNumber = v.startNumber = position;
+    v.shows = shows;
+    v.pattern = pattern;
+    return stored(v, section, key);
+}
+constexpr ControlValue tick(const char *section, const char *key, bool ticked)
+{
+    return stored(box(ticked), section, key);
+}
+constexpr ControlValue radio(const char *section, const char *key, Ctl partner, bool selected)
+{
+    ControlValue v = tick(section, key, selected);
+    v.kind = ValueKind::Choice;
+    v.partner = partner;
+    return v;
+}
+constexpr ControlValue number(const char *section, const char *key, Unit unit, const char *text)
+{
+    return stored(edit(unit, text), section, key);
+}
+constexpr ControlValue wholeNumber(const char *section, const char *key, Unit unit, const char *text)
+{
+    ControlValue v = number(section, key, unit, text);
+    v.kind = ValueKind::WholeNumber;
+    return v;
 }
 
-// Both postures alike, in half degrees: the versions ±40°, the horizontal vergence 0°..40°
-// (convergence only), the vertical vergence ±40°, the torsion ±90°; the place between Listing's
-// law and L2 in hundredths.
-constexpr std::array<ControlValue, 9> posture(const PostureControls &p)
+constexpr ControlValue named(Ctl control, const char *name, ControlValue v)
 {
-    return {
-        position(p.horVersion.scroll, -80, 80),   position(p.horVergence.scroll, 0, 80),
-        position(p.verVersion.scroll, -80, 80),   position(p.verVergence.scroll, -80, 80),
-        position(p.torVersion.scroll, -180, 180), position(p.torVergence.scroll, -180, 180),
-        position(p.pickDonders, 0, 100),          choice(p.useDonders, p.custom),
-        choice(p.custom, p.useDonders),
-    };
+    v.control = control;
+    v.name = name;
+    return v;
 }
 
-// Every control the settings file holds.
-const std::vector<ControlValue> &values()
-{
-    static const std::vector<ControlValue> all = [] {
-        std::vector<ControlValue> out;
-        for (const PostureControls *p : {&currentPosture, &referencePosture}) {
-            const auto part = posture(*p);
-            out.insert(out.end(), part.begin(), part.end());
-        }
-        out.insert(out.end(), {
-                                  tick(Ctl::UseCS),
-                                  // The plane's position in quarter centimetres, its orientation
-                                  // in degrees.
-                                  position(Ctl::PlaneXScroll, 0, 800),
-                                  position(Ctl::PlaneYScroll, -800, 800),
-                                  position(Ctl::PlaneZScroll, -800, 800),
-                                  position(Ctl::PlaneAHScroll, -90, 90),
-                                  position(Ctl::PlaneAVScroll, -90, 90),
-                                  position(Ctl::PlaneATScroll, -90, 90),
-                                  number(Ctl::targetPlaneWidth),
-                                  number(Ctl::targetPlaneHeight),
-                                  wholeNumber(Ctl::targetPlaneNumX, true),
-                                  wholeNumber(Ctl::targetPlaneNumY, true),
-                                  tick(Ctl::FixationLock),
-                                  tick(Ctl::SlantAdjust),
-                                  tick(Ctl::WidthAdjust),
-                                  number(Ctl::dFactor),
-                                  number(Ctl::CyclSlantH, true),
-                                  number(Ctl::CyclSlantV, true),
-                                  wholeNumber(Ctl::PlaneDH, true),
-                                  wholeNumber(Ctl::PlaneDV, true),
+constexpr std::array<ControlValue, static_cast<std::size_t>(Ctl::Count)> table{
+#define QUELM_CONTROL_ROW(name, entry) named(Ctl::name, #name, entry),
+    QUELM_CONTROLS(QUELM_CONTROL_ROW)
+#undef QUELM_CONTROL_ROW
+};
 
-                                  tick(Ctl::DrEpiLin),
-                                  tick(Ctl::DrDisp),
-                                  tick(Ctl::DrDots),
-                                  tick(Ctl::ShowPlane),
-                                  tick(Ctl::ShowPlaneDisp),
-                                  tick(Ctl::DrAlignX),
-                                  tick(Ctl::DrAlignY),
-                                  choice(Ctl::UseFick, Ctl::UseHH),
-                                  choice(Ctl::UseHH, Ctl::UseFick),
-                                  number(Ctl::dEpipolar),
-                                  // The display scale in sixtieths: 1.00 to 10.00.
-                                  position(Ctl::SetScale, 60, 600),
-                                  tick(Ctl::DrSquares),
-                                  wholeNumber(Ctl::SquareDist),
-                              });
-        return out;
-    }();
-    return all;
+constexpr bool wellFormed()
+{
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ControlValue &v = table[i];
+        if (v.control != static_cast<Ctl>(i)) return false;
+        // A radio button's partner names it back; a scroll bar writes a text of the table.
+        if (v.kind == ValueKind::Choice && table[static_cast<std::size_t>(v.partner)].partner != v.control)
+            return false;
+        if (v.kind == ValueKind::Position && (v.shows == Ctl::Count || !v.pattern ||
+                                              v.minimum > v.defaultNumber || v.defaultNumber > v.maximum))
+            return false;
+        if ((v.kind == ValueKind::Number || v.kind == ValueKind::WholeNumber) && v.section && !v.defaultText)
+            return false;
+    }
+    return true;
+}
+static_assert(wellFormed());
+
+constexpr std::array placements{
+#define QUELM_PLACEMENT_ROW(name, key, defaultValue, start, about)                                           \
+    PlacementValue{Placement::name, layout, key, defaultValue, start, about},
+    QUELM_PLACEMENTS(QUELM_PLACEMENT_ROW)
+#undef QUELM_PLACEMENT_ROW
+};
+
+// The scroll bar that writes a label's text.
+Ctl shownBy(Ctl text)
+{
+    for (const ControlValue &v : table)
+        if (v.kind == ValueKind::Position && v.shows == text) return v.control;
+    return Ctl::Count;
 }
 
 } // namespace
 
+std::span<const ControlValue> controlTable()
+{
+    return table;
+}
+
+const ControlValue &controlEntry(Ctl control)
+{
+    assert(control < Ctl::Count);
+    return table[static_cast<std::size_t>(control)];
+}
+
+const char *controlName(Ctl control)
+{
+    return control < Ctl::Count ? controlEntry(control).name : "(no control)";
+}
+
 const ControlValue *controlValue(Ctl control)
 {
-    const std::vector<ControlValue> &all = values();
-    const auto found =
-        std::find_if(all.begin(), all.end(), [&](const ControlValue &v) { return v.control == control; });
-    return found == all.end() ? nullptr : &*found;
+    if (control >= Ctl::Count) return nullptr;
+    const ControlValue &v = controlEntry(control);
+    return v.section ? &v : nullptr;
 }
 
 ScrollRange scrollRange(Ctl scroll)
@@ -112,4 +156,74 @@ ScrollRange scrollRange(Ctl scroll)
     assert(v && v->kind == ValueKind::Position);
     if (!v || v->kind != ValueKind::Position) return {0, 0};
     return {v->minimum, v->maximum};
+}
+
+QString shownText(Ctl scroll, int position)
+{
+    const ControlValue &v = controlEntry(scroll);
+    assert(v.kind == ValueKind::Position);
+    return formatFloat(v.pattern, position / unitWords(v.unit).perShown);
+}
+
+QString startText(Ctl control)
+{
+    const ControlValue &v = controlEntry(control);
+    if (v.startText) return QString::fromUtf8(v.startText);
+    const Ctl bar = shownBy(control);
+    return bar == Ctl::Count ? QString() : shownText(bar, startNumber(bar));
+}
+
+int startNumber(Ctl control)
+{
+    return controlEntry(control).startNumber;
+}
+
+QString defaultText(Ctl control)
+{
+    const ControlValue &v = controlEntry(control);
+    return v.section && v.defaultText ? QString::fromUtf8(v.defaultText) : startText(control);
+}
+
+int defaultNumber(Ctl control)
+{
+    const ControlValue &v = controlEntry(control);
+    return v.section ? v.defaultNumber : v.startNumber;
+}
+
+std::span<const PlacementValue> placementTable()
+{
+    return placements;
+}
+
+const PlacementValue &placementEntry(Placement placement)
+{
+    return placements[static_cast<std::size_t>(placement)];
+}
+
+UnitWords unitWords(Unit unit)
+{
+    switch (unit) {
+    case Unit::None:
+        return {"", 1, Unit::None, ""};
+    case Unit::HalfDegrees:
+        return {"half degrees", 2, Unit::Degrees, "the angle in degrees is the value / 2"};
+    case Unit::Hundredths:
+        return {"hundredths", 100, Unit::None, "the number shown is the value / 100"};
+    case Unit::Degrees:
+        return {"degrees", 1, Unit::Degrees, "whole degrees"};
+    case Unit::QuarterCentimetres:
+        return {"quarter centimetres", 4, Unit::Centimetres,
+                "the distance in cm is the value / 4"};
+    case Unit::Centimetres:
+        return {"cm", 1, Unit::Centimetres, "centimetres"};
+    case Unit::Sixtieths:
+        return {"sixtieths", 60, Unit::Factor, "the factor shown is the value / 60"};
+    case Unit::Count:
+        return {"count", 1, Unit::Count, "a number of dots"};
+    case Unit::Factor:
+        return {"factor", 1, Unit::Factor, "a multiplier, 1 leaving things as they are"};
+    case Unit::Pixels:
+        return {"pixels", 1, Unit::Pixels, "pixels of the screen"};
+    }
+    return {"", 1, Unit::None, ""};
 }

@@ -1,96 +1,17 @@
 #pragma once
 
+#include "chain/control_table.h"
 #include "format/conversion_error.h"
 
 #include <QString>
 
-// Every control whose value the computations read or write, named as on the pages.
+// Every control whose value the computations read or write, named as on the pages, in the order of
+// the table of controls.
 enum class Ctl {
-    // Eye Position page
-    HorVer,
-    HorVrg,
-    HVScroll,
-    HGScroll,
-    VerVer,
-    VerVrg,
-    VVScroll,
-    VGScroll,
-    TorVer,
-    TorVrg,
-    TVScroll,
-    TGScroll,
-    UseDonders,
-    Custom,
-    PickDonders,
-    DondersAmount,
-    ActivateMag,
-    MagLEX,
-    MagLEY,
-    MagREX,
-    MagREY,
-    // Reference page
-    CSHorVer,
-    CSHorVrg,
-    CSHVScroll,
-    CSHGScroll,
-    CSVerVer,
-    CSVerVrg,
-    CSVVScroll,
-    CSVGScroll,
-    CSTorVer,
-    CSTorVrg,
-    CSTVScroll,
-    CSTGScroll,
-    CSUseDonders,
-    CSCustom,
-    CSPickDonders,
-    CSDondersAmount,
-    UseCS,
-    UnlockIt,
-    CSEpipolar,
-    // Target Plane page
-    PlaneX,
-    PlaneXScroll,
-    PlaneY,
-    PlaneYScroll,
-    PlaneZ,
-    PlaneZScroll,
-    PlaneAH,
-    PlaneAHScroll,
-    PlaneAV,
-    PlaneAVScroll,
-    PlaneAT,
-    PlaneATScroll,
-    targetPlaneWidth,
-    targetPlaneHeight,
-    targetPlaneNumX,
-    targetPlaneNumY,
-    FixationLock,
-    dFactor,
-    SlantAdjust,
-    CyclSlantH,
-    CyclSlantV,
-    WidthAdjust,
-    PlaneDH,
-    PlaneDV,
-    MakeCircles,
-    // Options page
-    DrEpiLin,
-    DrDots,
-    DrDisp,
-    ShowPlane,
-    ShowPlaneDisp,
-    WriteFile,
-    DrAlignX,
-    DrAlignY,
-    dEpipolar,
-    UseFick,
-    UseHH,
-    SetScale,
-    Magni,
-    DrSquares,
-    SquareDist,
-    Count
+#define QUELM_CONTROL_NAME(name, entry) name,
+    QUELM_CONTROLS(QUELM_CONTROL_NAME)
+#undef QUELM_CONTROL_NAME
+        Count
 };
 
 // How the computations and renderers see the control panel: a text, a tick, a position, by name.

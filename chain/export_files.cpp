@@ -1,6 +1,11 @@
 #include "chain/export_files.h"
 
+#include "format/number_format.h"
 #include "format/replace_file.h"
+#include "render/parallel.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -9,14 +14,41 @@ const QLatin1String epiExtension(".epi");
 
 } // namespace
 
+void writeRows(const QString &path, std::string_view header, const ExportRows &rows,
+               const std::function<void(std::string &out, const ExportRow &row)> &row)
+{
+    // Blocks of rows are formatted on the pool and written in order as they come. A batch of a few
+    // blocks a thread at a time bounds what waits for the disk.
+    constexpr qsizetype blockRows = 8192;
+    const int threads = parallel::usableCores();
+    const qsizetype blocks = (rows.size() + blockRows - 1) / blockRows;
+    const qsizetype batch = qsizetype{threads} * 2;
+    replaceFile(path, [&](const TextWriter &write) {
+        write(header.data(), header.size());
+        std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, blocks)));
+        for (qsizetype first = 0; first < blocks; first += batch) {
+            const auto count = static_cast<std::size_t>(std::min(batch, blocks - first));
+            parallel::orderedBlocks(
+                count, threads,
+                [&](std::size_t k) {
+                    std::string &text = texts[k];
+                    text.clear();
+                    const qsizetype begin = (first + qsizetype(k)) * blockRows;
+                    const qsizetype end = std::min(begin + blockRows, rows.size());
+                    for (qsizetype r = begin; r < end; ++r) row(text, rows[r]);
+                },
+                [&](std::size_t k) { write(texts[k].data(), texts[k].size()); });
+        }
+    });
+}
+
 void saveRows(const QString &path, const ExportRows &rows)
 {
-    QByteArray bytes;
-    for (const ExportRow &row : rows) {
-        bytes += row.text.toUtf8();
-        bytes += "\r\n";
-    }
-    replaceFile(path, bytes);
+    const std::string separator = QString(decimalSeparator()).toStdString();
+    writeRows(path, {}, rows, [&](std::string &out, const ExportRow &r) {
+        appendExportRow(out, r.fields, separator);
+        out += "\r\n";
+    });
 }
 
 QStringList exportFileNames(const QString &base)

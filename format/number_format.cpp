@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 QChar decimalSeparator()
@@ -86,4 +87,35 @@ QString formatFloat(const char *pattern, double value)
         out += QString::fromLatin1(fraction.c_str());
     }
     return out;
+}
+
+void appendExportNumber(std::string &out, double value, std::string_view separator)
+{
+    const double magnitude = std::fabs(value);
+    // Beyond this the thousandths are no longer exact below; such angles take the long way.
+    if (!(magnitude < 1e12) || std::numeric_limits<long double>::digits < 64) {
+        std::string text = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
+        const std::size_t point = text.rfind('.');
+        if (point != std::string::npos) text.replace(point, 1, separator);
+        out += text;
+        return;
+    }
+    // A double has 53 bits and 1000 takes 10, so with a 64-bit mantissa the product is the exact
+    // binary value in thousandths, and so is its fraction: an exact half goes away from zero, as
+    // the program rounds, and everything else to the nearest.
+    const long double thousandthsExact = static_cast<long double>(magnitude) * 1000.0L;
+    auto thousandths = static_cast<unsigned long long>(thousandthsExact);
+    if (thousandthsExact - static_cast<long double>(thousandths) >= 0.5L) ++thousandths;
+    if (std::signbit(value) && thousandths != 0) out += '-';
+    char digits[24];
+    const unsigned long long integer = thousandths / 1000;
+    // "##": no zero before the point.
+    if (integer != 0)
+        out.append(digits, static_cast<std::size_t>(
+                               std::to_chars(digits, digits + sizeof digits, integer).ptr - digits));
+    out += separator;
+    const auto fraction = static_cast<unsigned>(thousandths % 1000);
+    const char decimals[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
+                              char('0' + fraction % 10)};
+    out.append(decimals, 3);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <string>
+#include <string_view>
 
 // Formats a value with one of the program's fixed patterns ("00.0", "0.00", "#0.00", "00.000",
 // "##.000"): the zeros before the point give the least number of integer digits, the places after
@@ -11,3 +13,7 @@ QString formatFloat(const char *pattern, double value);
 
 // The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();
+
+// formatFloat("##.000", value) as UTF-8 after the end of `out`, with the separator given as UTF-8:
+// the export's pattern for many numbers, without a text of 40 decimals for each.
+void appendExportNumber(std::string &out, double value, std::string_view separator);

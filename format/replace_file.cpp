@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <cerrno>
 #include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,10 +100,8 @@ QByteArray followLinks(QByteArray path)
 }
 
 // offset < 0: at the file's position (a FIFO or a device has no other).
-void writeAll(int fd, const QByteArray &bytes, off_t offset)
+void writeAll(int fd, const char *data, std::size_t left, off_t offset)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = offset < 0 ? ::write(fd, data, left) : pwrite(fd, data, left, offset);
         if (n < 0) {
@@ -110,11 +109,78 @@ void writeAll(int fd, const QByteArray &bytes, off_t offset)
             fail(errno);
         }
         data += n;
-        left -= n;
+        left -= static_cast<std::size_t>(n);
         if (offset >= 0) offset += n;
     }
 }
 
+void writeAll(int fd, const QByteArray &bytes, off_t offset)
+{
+    writeAll(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), offset);
+}
+
+// The text read back from the start of a file this writer has just written.
+QByteArray readBack(int fd, off_t size)
+{
+    QByteArray bytes(static_cast<qsizetype>(size), Qt::Uninitialized);
+    off_t done = 0;
+    while (done < size) {
+        const ssize_t n = pread(fd, bytes.data() + done, static_cast<std::size_t>(size - done), done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) fail(errno);
+        if (n == 0) fail(EIO);
+        done += n;
+    }
+    return bytes;
+}
+
+// The text of one replacement, made once: from a whole buffer or piece by piece. Pieces go
+// straight to the new file; where the target turns out to be written in place after all, the
+// text is taken back from the file it went to, or gathered first where it went nowhere yet.
+class Text {
+  public:
+    explicit Text(const QByteArray &bytes) : bytes_(&bytes) {}
+    explicit Text(const std::function<void(const TextWriter &)> &produce) : produce_(&produce) {}
+
+    // Writes the whole text into fd from its start; gives its length.
+    off_t writeTo(int fd)
+    {
+        if (bytes_) {
+            writeAll(fd, *bytes_, 0);
+            return bytes_->size();
+        }
+        off_t offset = 0;
+        consume([&](const char *data, std::size_t size) {
+            writeAll(fd, data, size, offset);
+            offset += static_cast<off_t>(size);
+        });
+        return offset;
+    }
+
+    // The whole text in memory, for a target written in place; `written` is the file it was
+    // written to, if it was.
+    QByteArray whole(int written, off_t length)
+    {
+        if (bytes_) return *bytes_;
+        if (written >= 0) return readBack(written, length);
+        QByteArray gathered;
+        consume(
+            [&](const char *data, std::size_t size) { gathered.append(data, static_cast<qsizetype>(size)); });
+        return gathered;
+    }
+
+  private:
+    void consume(const TextWriter &write)
+    {
+        if (consumed_) fail(EINVAL);
+        consumed_ = true;
+        (*produce_)(write);
+    }
+
+    const QByteArray *bytes_ = nullptr;
+    const std::function<void(const TextWriter &)> *produce_ = nullptr;
+    bool consumed_ = false;
+};
 void syncData(int fd)
 {
     // Some file systems and devices have nothing to flush; that is no failure.
@@ -224,12 +290,12 @@ class NewFile {
     {
         target_ = target;
         if (nameless) {
-            fd_.reset(::open(folderOf(target).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+            fd_.reset(::open(folderOf(target).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
             return fd_.valid() ? 0 : errno;
         }
         for (int attempt = 0; attempt < 100; ++attempt) {
             const QByteArray name = besideName(target);
-            fd_.reset(::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
+            fd_.reset(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode));
             if (fd_.valid()) {
                 name_ = name;
                 return 0;
@@ -280,33 +346,44 @@ bool folderRefuses(int error)
     return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT || error == ENAMETOOLONG;
 }
 
-// false where the target, `existing`, is better written in place.
-bool writeThroughNewFile(const QByteArray &target, const QByteArray &bytes, const struct stat *existing)
+// Where the target, `existing`, is better written in place: that target's text. Written through
+// the new file: nothing.
+std::optional<QByteArray> writeThroughNewFile(const QByteArray &target, Text &given,
+                                              const struct stat *existing)
 {
+    // Where a nameless file cannot be given a name, once more under a name of its own, from the
+    // text as it was written.
+    QByteArray written;
+    Text again(written);
+    Text *text = &given;
     for (const bool nameless : {true, false}) {
         NewFile file;
         // An existing file's mode is given once the owner is; until then nobody else reads it.
         const int error = file.open(target, existing ? 0600 : 0666, nameless);
         if (nameless && unsupported(error)) continue;
         if (error != 0) {
-            if (existing && folderRefuses(error)) return false;
+            if (existing && folderRefuses(error)) return text->whole(-1, 0);
             fail(error);
         }
-        if (existing && !takeOver(file.fd(), *existing)) return false;
-        writeAll(file.fd(), bytes, 0);
+        if (existing && !takeOver(file.fd(), *existing)) return text->whole(-1, 0);
+        const off_t length = text->writeTo(file.fd());
         if (existing) {
             restoreMode(file.fd(), existing->st_mode);
-            if (!hasMode(file.fd(), existing->st_mode)) return false;
+            if (!hasMode(file.fd(), existing->st_mode)) return text->whole(file.fd(), length);
         }
         syncData(file.fd());
-        if (!file.name()) continue;
+        if (!file.name()) {
+            written = text->whole(file.fd(), length);
+            text = &again;
+            continue;
+        }
         file.replaceTarget();
-        return true;
+        return std::nullopt;
     }
     fail(EOPNOTSUPP);
 }
 
-void writeFile(const QByteArray &path, const QByteArray &bytes)
+void writeFile(const QByteArray &path, Text &text)
 {
     const QByteArray target = followLinks(path);
     struct stat st {};
@@ -314,24 +391,40 @@ void writeFile(const QByteArray &path, const QByteArray &bytes)
         if (errno != ENOENT) fail(errno);
         // A link whose text names nothing and which still leads somewhere is one of the system's
         // (/proc/self/fd/N for a pipe or an open file): it is written through as it stands.
-        if (target != path && stat(path.constData(), &st) == 0) return writeInPlace(path, bytes);
-        writeThroughNewFile(target, bytes, nullptr);
+        if (target != path && stat(path.constData(), &st) == 0) return writeInPlace(path, text.whole(-1, 0));
+        writeThroughNewFile(target, text, nullptr);
         return;
     }
     if (S_ISDIR(st.st_mode)) fail(EISDIR);
     // A file the user may not write is not replaced either, even in a folder they may write.
     if (faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) fail(errno);
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && writeThroughNewFile(target, bytes, &st)) return;
-    writeInPlace(target, bytes);
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+        if (std::optional<QByteArray> inPlace = writeThroughNewFile(target, text, &st))
+            writeInPlace(target, *inPlace);
+        return;
+    }
+    writeInPlace(target, text.whole(-1, 0));
+}
+
+void replace(const QString &path, Text &text)
+{
+    try {
+        writeFile(QFile::encodeName(path), text);
+    } catch (const Failure &f) {
+        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
+    }
 }
 
 } // namespace
 
 void replaceFile(const QString &path, const QByteArray &bytes)
 {
-    try {
-        writeFile(QFile::encodeName(path), bytes);
-    } catch (const Failure &f) {
-        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
-    }
+    Text text(bytes);
+    replace(path, text);
+}
+
+void replaceFile(const QString &path, const std::function<void(const TextWriter &write)> &produce)
+{
+    Text text(produce);
+    replace(path, text);
 }

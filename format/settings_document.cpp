@@ -1,5 +1,7 @@
 #include "format/settings_document.h"
 
+#include "format/ini_name.h"
+
 #include <atomic>
 #include <iterator>
 
@@ -29,20 +31,6 @@ qsizetype trimEnd(const QByteArray &text, qsizetype begin, qsizetype end)
 {
     while (end > begin && isBlank(text[end - 1])) --end;
     return end;
-}
-
-// Only ASCII letters fold: a name never matches through the case rules of another alphabet.
-char folded(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameName(QByteArrayView a, QByteArrayView b)
-{
-    if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (folded(a[i]) != folded(b[i])) return false;
-    return true;
 }
 
 // Added lines end as the file's first line does; a file of one line or none gets LF.
@@ -181,11 +169,12 @@ qsizetype SettingsDocument::sectionEnd(size_t section) const
 qsizetype SettingsDocument::find(QByteArrayView section, QByteArrayView key) const
 {
     for (size_t s = sections_.size(); s-- > 0;) {
-        if (!sections_[s].named || !sameName(sections_[s].name, section)) continue;
+        if (!sections_[s].named || !sameIniName(sections_[s].name, section)) continue;
         for (qsizetype i = sectionEnd(s) - 1; i >= sections_[s].first; --i) {
             const Line &line = lines_[size_t(i)];
             if (line.kind == Kind::Key &&
-                sameName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin), key))
+                sameIniName(QByteArrayView(line.text).sliced(line.keyBegin, line.keyEnd - line.keyBegin),
+                            key))
                 return i;
         }
     }
@@ -213,7 +202,7 @@ qsizetype SettingsDocument::endOfLastSection(QByteArrayView name) const
 {
     int found = -1;
     for (size_t s = 0; s < sections_.size(); ++s)
-        if (sections_[s].named && sameName(sections_[s].name, name)) found = int(s);
+        if (sections_[s].named && sameIniName(sections_[s].name, name)) found = int(s);
     if (found < 0) return -1;
     const qsizetype first = sections_[size_t(found)].first, end = sectionEnd(size_t(found));
     for (qsizetype i = end; i > first; --i)

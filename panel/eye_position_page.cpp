@@ -2,7 +2,6 @@
 
 #include "chain/control_values.h"
 #include "chain/program_state.h"
-#include "format/number_format.h"
 #include "panel/guard.h"
 #include "panel/page_layout.h"
 #include "panel/posture_groups.h"
@@ -33,10 +32,10 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     g->addWidget(new QLabel(QStringLiteral("Y")), 0, 2, Qt::AlignCenter);
     g->addWidget(new QLabel(QStringLiteral("Left Eye")), 1, 0);
     g->addWidget(new QLabel(QStringLiteral("Right Eye")), 2, 0);
-    MagLEX = makeInputEdit(QStringLiteral("1"), 60);
-    MagLEY = makeInputEdit(QStringLiteral("1"), 60);
-    MagREX = makeInputEdit(QStringLiteral("1"), 60);
-    MagREY = makeInputEdit(QStringLiteral("1"), 60);
+    MagLEX = makeInputEdit(60);
+    MagLEY = makeInputEdit(60);
+    MagREX = makeInputEdit(60);
+    MagREY = makeInputEdit(60);
     g->addWidget(MagLEX, 1, 1);
     g->addWidget(MagLEY, 1, 2);
     g->addWidget(MagREX, 2, 1);
@@ -50,9 +49,8 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     page->addStretch(1);
 
     scaleCaption = new QLabel(QStringLiteral("Scale"));
-    const ScrollRange scale = scrollRange(Ctl::SetScale);
-    SetScale = makeScrollBar(scale.minimum, scale.maximum, 300, 1, 1);
-    Magni = makeValueEdit(QStringLiteral("5"));
+    SetScale = makeScrollBar(Ctl::SetScale);
+    Magni = makeValueEdit();
     Magni->setAccessibleName(scaleCaption->text());
 
     const std::pair<Ctl, QWidget *> bindings[] = {
@@ -64,7 +62,7 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
         {Ctl::SetScale, SetScale},
         {Ctl::Magni, Magni},
     };
-    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
 
     using P = EyePositionPage;
     connectPosture<P>(this, posture_,
@@ -118,7 +116,7 @@ void EyePositionPage::L2Click()
 
 void EyePositionPage::PickDondersChange(int position)
 {
-    DondersAmount->setText(formatFloat("0.00", position / 100.0));
+    DondersAmount->setText(shownText(Ctl::PickDonders, position));
     shell_.computeHHAngles();
     TVScroll->setEnabled(false);
     TGScroll->setEnabled(false);
@@ -134,5 +132,5 @@ void EyePositionPage::ActivateMagClick()
 
 void EyePositionPage::SetScaleChange(int position)
 {
-    setText(Magni, formatFloat("#0.00", position / 60.0));
+    setText(Magni, shownText(Ctl::SetScale, position));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/control_values.h"
 #include "panel/posture_groups.h"
 #include "panel/set_value.h"
 
@@ -60,12 +61,12 @@ class EyePositionPage : public QWidget {
     // a torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void HVScrollChange(int position) { setText(HorVer, halfDegreesText(position)); }
-    void HGScrollChange(int position) { setText(HorVrg, halfDegreesText(position)); }
-    void VVScrollChange(int position) { setText(VerVer, halfDegreesText(position)); }
-    void VGScrollChange(int position) { setText(VerVrg, halfDegreesText(position)); }
-    void TVScrollChange(int position) { setText(TorVer, halfDegreesText(position)); }
-    void TGScrollChange(int position) { setText(TorVrg, halfDegreesText(position)); }
+    void HVScrollChange(int position) { setText(HorVer, shownText(Ctl::HVScroll, position)); }
+    void HGScrollChange(int position) { setText(HorVrg, shownText(Ctl::HGScroll, position)); }
+    void VVScrollChange(int position) { setText(VerVer, shownText(Ctl::VVScroll, position)); }
+    void VGScrollChange(int position) { setText(VerVrg, shownText(Ctl::VGScroll, position)); }
+    void TVScrollChange(int position) { setText(TorVer, shownText(Ctl::TVScroll, position)); }
+    void TGScrollChange(int position) { setText(TorVrg, shownText(Ctl::TGScroll, position)); }
     void Label4Click() { setPosition(HVScroll, 0); }
     void Label5Click() { setPosition(HGScroll, 0); }
     void Label1Click() { setPosition(VVScroll, 0); }

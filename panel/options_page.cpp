@@ -33,8 +33,6 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     ShowPlaneDisp = new QCheckBox(QStringLiteral("Disparity traces"));
     WriteFile = new QCheckBox(QStringLiteral("Write File"), itemsGroup);
     WriteFile->setVisible(false);
-    DrEpiLin->setChecked(true);
-    ShowPlane->setChecked(true);
     g->addWidget(DrEpiLin, 0, 0);
     g->addWidget(DrDisp, 0, 1);
     g->addWidget(DrDots, 1, 0);
@@ -45,10 +43,8 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     epipolarGroup = makeGroup(QStringLiteral("Epipolar Options"), page, &g);
     DrAlignX = new QCheckBox(QStringLiteral("Align with left eye's horizontal"));
     DrAlignY = new QCheckBox(QStringLiteral("Align with left eye's vertical"));
-    DrAlignX->setChecked(true);
-    DrAlignY->setChecked(true);
     dEpipolarCaption = new QLabel(QStringLiteral("Vertical angle between lines"));
-    dEpipolar = makeInputEdit(QStringLiteral("5"));
+    dEpipolar = makeInputEdit();
     dEpipolar->setAccessibleName(dEpipolarCaption->text());
     g->addWidget(DrAlignX, 0, 0, 1, 3);
     g->addWidget(DrAlignY, 1, 0, 1, 3);
@@ -62,7 +58,7 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
     UseFick->setPartner(UseHH);
     UseHH->setPartner(UseFick);
     DrSquares = new QCheckBox(QStringLiteral("Show coordinate squares"));
-    SquareDist = makeInputEdit(QStringLiteral("18"));
+    SquareDist = makeInputEdit();
     // Its caption is the box beside it.
     SquareDist->setAccessibleName(QStringLiteral("Show coordinate squares"));
     g->addWidget(UseFick, 0, 0);
@@ -106,7 +102,7 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
         {Ctl::DrSquares, DrSquares},
         {Ctl::SquareDist, SquareDist},
     };
-    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
 
     for (QCheckBox *box : {DrEpiLin, DrDots, DrDisp, DrSquares})
         connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::DrEpiLinClick));

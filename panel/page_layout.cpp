@@ -1,5 +1,6 @@
 #include "panel/page_layout.h"
 
+#include "chain/control_values.h"
 #include "panel/hint.h"
 #include "panel/scroll_bar.h"
 
@@ -29,22 +30,21 @@ QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout 
     return group;
 }
 
-QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, int pageStep,
-                          const QString &hint)
+QScrollBar *makeScrollBar(Ctl scroll, const QString &hint)
 {
     auto *bar = new ScrollBar(Qt::Horizontal);
-    bar->setRange(minimum, maximum);
-    bar->setValue(value);
-    bar->setSingleStep(smallStep);
-    bar->setPageStep(pageStep);
+    const ScrollRange range = scrollRange(scroll);
+    bar->setRange(range.minimum, range.maximum);
+    bar->setSingleStep(1);
+    bar->setPageStep(controlEntry(scroll).pageStep);
     if (!hint.isEmpty()) setHint(bar, hint);
     bar->setMinimumWidth(80);
     return bar;
 }
 
-QLineEdit *makeValueEdit(const QString &text)
+QLineEdit *makeValueEdit()
 {
-    auto *edit = new QLineEdit(text);
+    auto *edit = new QLineEdit;
     edit->setReadOnly(true);
     edit->setFixedWidth(52);
     edit->setAlignment(Qt::AlignRight);
@@ -52,9 +52,9 @@ QLineEdit *makeValueEdit(const QString &text)
     return edit;
 }
 
-QLineEdit *makeInputEdit(const QString &text, int width)
+QLineEdit *makeInputEdit(int width)
 {
-    auto *edit = new QLineEdit(text);
+    auto *edit = new QLineEdit;
     // The settings file gives these edits their texts, of any length; an edit's own limit would
     // cut a long one and write it back cut.
     edit->setMaxLength(std::numeric_limits<int>::max());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chain/controls.h"
+
 #include <QString>
 
 class QGridLayout;
@@ -13,8 +15,9 @@ class QVBoxLayout;
 // of caption, read-only value edit and scroll bar.
 QVBoxLayout *makePageLayout(QWidget *page);
 QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout **grid);
-QScrollBar *makeScrollBar(int minimum, int maximum, int value, int smallStep, int pageStep,
-                          const QString &hint = {});
-QLineEdit *makeValueEdit(const QString &text);
+// A scroll bar with the range and page step of the table of controls; its position comes with its
+// binding (WidgetControls::bindAtStart).
+QScrollBar *makeScrollBar(Ctl scroll, const QString &hint = {});
+QLineEdit *makeValueEdit();
 // A typed edit (not read-only) for counts and sizes, without a limit to the length of its text.
-QLineEdit *makeInputEdit(const QString &text, int width = 40);
+QLineEdit *makeInputEdit(int width = 40);

@@ -1,7 +1,5 @@
 #include "panel/posture_groups.h"
 
-#include "chain/control_values.h"
-#include "format/number_format.h"
 #include "panel/page_layout.h"
 #include "panel/widget_controls.h"
 
@@ -10,19 +8,13 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-QString halfDegreesText(int position)
-{
-    return formatFloat("00.0", position / 2.0);
-}
-
 namespace {
 
 PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const PostureRow &names,
                          const QString &hint)
 {
-    const ScrollRange range = scrollRange(names.scroll);
-    PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(QStringLiteral("0")),
-                        makeScrollBar(range.minimum, range.maximum, 0, 1, 8, hint)};
+    PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(),
+                        makeScrollBar(names.scroll, hint)};
     w.edit->setAccessibleName(w.label->text());
     grid->addWidget(w.label, row, 0);
     grid->addWidget(w.edit, row, 1);
@@ -57,12 +49,10 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     p.custom = new RadioButton(QStringLiteral("Free Torsion"));
     p.useDonders->setPartner(p.custom);
     p.custom->setPartner(p.useDonders);
-    p.useDonders->setSelected(true);
-    const ScrollRange pick = scrollRange(names.pickDonders);
-    p.pickDonders = makeScrollBar(pick.minimum, pick.maximum, 0, 1, 1);
+    p.pickDonders = makeScrollBar(names.pickDonders);
     p.listingLabel = new QLabel(QStringLiteral("Listing"));
     p.l2Label = new QLabel(QStringLiteral("L2"));
-    p.dondersAmount = new QLabel(formatFloat("0.00", 0.0));
+    p.dondersAmount = new QLabel;
     p.dondersAmount->setAlignment(Qt::AlignCenter);
     g->addWidget(p.useDonders, 2, 0, 1, 2);
     g->addWidget(p.listingLabel, 2, 2);
@@ -75,12 +65,12 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     const auto rows = p.rows();
     const auto rowNames = names.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        controls.bind(rowNames[i].edit, rows[i].edit);
-        controls.bind(rowNames[i].scroll, rows[i].scroll);
+        controls.bindAtStart(rowNames[i].edit, rows[i].edit);
+        controls.bindAtStart(rowNames[i].scroll, rows[i].scroll);
     }
-    controls.bind(names.useDonders, p.useDonders);
-    controls.bind(names.custom, p.custom);
-    controls.bind(names.pickDonders, p.pickDonders);
-    controls.bind(names.dondersAmount, p.dondersAmount);
+    controls.bindAtStart(names.useDonders, p.useDonders);
+    controls.bindAtStart(names.custom, p.custom);
+    controls.bindAtStart(names.pickDonders, p.pickDonders);
+    controls.bindAtStart(names.dondersAmount, p.dondersAmount);
     return p;
 }

@@ -41,9 +41,6 @@ struct PostureGroups {
 PostureGroups buildPostureGroups(QVBoxLayout *pageLayout, WidgetControls &controls,
                                  const PostureControls &names);
 
-// The text a posture edit shows for a scroll position in half degrees.
-QString halfDegreesText(int position);
-
 // A posture page's handlers, those of the rows in the order of PostureControls::rows().
 template <class Page> struct PostureHandlers {
     std::array<void (Page::*)(int), 6> scrollChange;

@@ -1,6 +1,5 @@
 #include "panel/reference_page.h"
 
-#include "format/number_format.h"
 #include "panel/guard.h"
 #include "panel/page_layout.h"
 #include "panel/posture_groups.h"
@@ -53,9 +52,9 @@ ReferencePage::ReferencePage(Shell &shell, WidgetControls &controls, QWidget *pa
     page->addLayout(follow);
     page->addStretch(1);
 
-    controls.bind(Ctl::UseCS, UseCS);
-    controls.bind(Ctl::UnlockIt, UnlockIt);
-    controls.bind(Ctl::CSEpipolar, CSEpipolar);
+    controls.bindAtStart(Ctl::UseCS, UseCS);
+    controls.bindAtStart(Ctl::UnlockIt, UnlockIt);
+    controls.bindAtStart(Ctl::CSEpipolar, CSEpipolar);
 
     using R = ReferencePage;
     connectPosture<R>(this, posture_,
@@ -120,7 +119,7 @@ void ReferencePage::CSCustomClick()
 
 void ReferencePage::CSPickDondersChange(int position)
 {
-    CSDondersAmount->setText(formatFloat("0.00", position / 100.0));
+    CSDondersAmount->setText(shownText(Ctl::CSPickDonders, position));
     shell_.computeCSHHAngles();
     shell_.computeHHAngles();
     shell_.refreshDisplay();

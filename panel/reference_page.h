@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/control_values.h"
 #include "panel/posture_groups.h"
 #include "panel/set_value.h"
 
@@ -53,12 +54,12 @@ class ReferencePage : public QWidget {
     // on a reference torsion-law button on, exactly while "Free Torsion" is selected.
     bool torsionEditsNotify = true;
 
-    void CSHVScrollChange(int position) { setText(CSHorVer, halfDegreesText(position)); }
-    void CSHGScrollChange(int position) { setText(CSHorVrg, halfDegreesText(position)); }
-    void CSVVScrollChange(int position) { setText(CSVerVer, halfDegreesText(position)); }
-    void CSVGScrollChange(int position) { setText(CSVerVrg, halfDegreesText(position)); }
-    void CSTVScrollChange(int position) { setText(CSTorVer, halfDegreesText(position)); }
-    void CSTGScrollChange(int position) { setText(CSTorVrg, halfDegreesText(position)); }
+    void CSHVScrollChange(int position) { setText(CSHorVer, shownText(Ctl::CSHVScroll, position)); }
+    void CSHGScrollChange(int position) { setText(CSHorVrg, shownText(Ctl::CSHGScroll, position)); }
+    void CSVVScrollChange(int position) { setText(CSVerVer, shownText(Ctl::CSVVScroll, position)); }
+    void CSVGScrollChange(int position) { setText(CSVerVrg, shownText(Ctl::CSVGScroll, position)); }
+    void CSTVScrollChange(int position) { setText(CSTorVer, shownText(Ctl::CSTVScroll, position)); }
+    void CSTGScrollChange(int position) { setText(CSTorVrg, shownText(Ctl::CSTGScroll, position)); }
     void Label27Click() { setPosition(CSHVScroll, 0); }
     void Label28Click() { setPosition(CSHGScroll, 0); }
     void Label29Click() { setPosition(CSVVScroll, 0); }

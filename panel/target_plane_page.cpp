@@ -1,7 +1,6 @@
 #include "panel/target_plane_page.h"
 
 #include "chain/control_values.h"
-#include "format/number_format.h"
 #include "panel/guard.h"
 #include "panel/hint.h"
 #include "panel/key_filter.h"
@@ -25,26 +24,15 @@
 namespace {
 
 void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
-                  const char *text, QScrollBar *&bar, Ctl scroll, int value)
+                  QScrollBar *&bar, Ctl scroll)
 {
-    const ScrollRange range = scrollRange(scroll);
     label = new ClickLabel(QString::fromLatin1(caption));
-    edit = makeValueEdit(QString::fromLatin1(text));
-    bar = makeScrollBar(range.minimum, range.maximum, value, 1, 8);
+    edit = makeValueEdit();
+    bar = makeScrollBar(scroll);
     edit->setAccessibleName(label->text());
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(bar, row, 2);
-}
-
-QString centimetresText(int quarters)
-{
-    return formatFloat("00.0", quarters / 4.0);
-}
-
-QString degreesText(int degrees)
-{
-    return formatFloat("00.0", degrees);
 }
 
 // The orientation the display last wrote, as a whole-degree scroll position (halves to even). It
@@ -65,15 +53,15 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     QGridLayout *g = nullptr;
 
     positionGroup = makeGroup(QStringLiteral("Target Plane Position"), page, &g);
-    addScrollRow(g, 0, Label8, "X", PlaneX, "11", PlaneXScroll, Ctl::PlaneXScroll, 44);
-    addScrollRow(g, 1, Label9, "Y", PlaneY, "0", PlaneYScroll, Ctl::PlaneYScroll, 0);
-    addScrollRow(g, 2, Label11, "Z", PlaneZ, "0", PlaneZScroll, Ctl::PlaneZScroll, 0);
+    addScrollRow(g, 0, Label8, "X", PlaneX, PlaneXScroll, Ctl::PlaneXScroll);
+    addScrollRow(g, 1, Label9, "Y", PlaneY, PlaneYScroll, Ctl::PlaneYScroll);
+    addScrollRow(g, 2, Label11, "Z", PlaneZ, PlaneZScroll, Ctl::PlaneZScroll);
     g->setColumnStretch(2, 1);
 
     orientationGroup = makeGroup(QStringLiteral("Target Plane Orientation"), page, &g);
-    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, "0", PlaneAHScroll, Ctl::PlaneAHScroll, 0);
-    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, "0", PlaneAVScroll, Ctl::PlaneAVScroll, 0);
-    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, "0", PlaneATScroll, Ctl::PlaneATScroll, 0);
+    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, PlaneAHScroll, Ctl::PlaneAHScroll);
+    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, PlaneAVScroll, Ctl::PlaneAVScroll);
+    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, PlaneATScroll, Ctl::PlaneATScroll);
     g->setColumnStretch(2, 1);
 
     // The fixation lock writes positions of up to ten characters (parallel lines of sight put the
@@ -86,10 +74,10 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     for (QLineEdit *e : {PlaneX, PlaneY, PlaneZ, PlaneAH, PlaneAV, PlaneAT}) e->setFixedWidth(80);
 
     compositionGroup = makeGroup(QStringLiteral("Target Plane Composition"), page, &g);
-    targetPlaneWidth = makeInputEdit(QStringLiteral("5"), 56);
-    targetPlaneHeight = makeInputEdit(QStringLiteral("5"), 56);
-    targetPlaneNumX = makeInputEdit(QStringLiteral("10"), 56);
-    targetPlaneNumY = makeInputEdit(QStringLiteral("10"), 56);
+    targetPlaneWidth = makeInputEdit(56);
+    targetPlaneHeight = makeInputEdit(56);
+    targetPlaneNumX = makeInputEdit(56);
+    targetPlaneNumY = makeInputEdit(56);
     setHint(targetPlaneWidth, QStringLiteral("Horizontal size of plane in cm"), HintShown::no);
     setHint(targetPlaneHeight, QStringLiteral("Vertical size of plane in cm"), HintShown::no);
     setHint(targetPlaneNumX, QStringLiteral("Number of dots in horizontal direction"), HintShown::no);
@@ -118,11 +106,11 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     WidthAdjust = new QCheckBox(QStringLiteral("Adjust width to"));
     setHint(WidthAdjust,
             QStringLiteral("Keep angular width of target plane constant over different distances"));
-    dFactor = makeInputEdit(QStringLiteral("1"), 30);
-    CyclSlantH = makeInputEdit(QStringLiteral("0"), 30);
-    CyclSlantV = makeInputEdit(QStringLiteral("0"), 30);
-    PlaneDH = makeInputEdit(QStringLiteral("25"), 30);
-    PlaneDV = makeInputEdit(QStringLiteral("25"), 30);
+    dFactor = makeInputEdit(30);
+    CyclSlantH = makeInputEdit(30);
+    CyclSlantV = makeInputEdit(30);
+    PlaneDH = makeInputEdit(30);
+    PlaneDV = makeInputEdit(30);
     for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) {
         setHint(e, groupTip);
         e->setEnabled(false);
@@ -194,7 +182,7 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
         {Ctl::PlaneDV, PlaneDV},
         {Ctl::MakeCircles, MakeCircles},
     };
-    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
+    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
 
     using P = TargetPlanePage;
     connect(PlaneXScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneXScrollChange));
@@ -223,33 +211,33 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
 
 void TargetPlanePage::PlaneXScrollChange(int position)
 {
-    setText(PlaneX, centimetresText(position));
+    setText(PlaneX, shownText(Ctl::PlaneXScroll, position));
 }
 void TargetPlanePage::PlaneYScrollChange(int position)
 {
-    setText(PlaneY, centimetresText(position));
+    setText(PlaneY, shownText(Ctl::PlaneYScroll, position));
 }
 void TargetPlanePage::PlaneZScrollChange(int position)
 {
-    setText(PlaneZ, centimetresText(position));
+    setText(PlaneZ, shownText(Ctl::PlaneZScroll, position));
 }
 void TargetPlanePage::PlaneAHScrollChange(int position)
 {
-    setText(PlaneAH, degreesText(position));
+    setText(PlaneAH, shownText(Ctl::PlaneAHScroll, position));
 }
 void TargetPlanePage::PlaneAVScrollChange(int position)
 {
-    setText(PlaneAV, degreesText(position));
+    setText(PlaneAV, shownText(Ctl::PlaneAVScroll, position));
 }
 void TargetPlanePage::PlaneATScrollChange(int position)
 {
-    setText(PlaneAT, degreesText(position));
+    setText(PlaneAT, shownText(Ctl::PlaneATScroll, position));
 }
 
 // X goes back to the default distance of 11 cm, not to the eyes.
 void TargetPlanePage::Label8Click()
 {
-    setPosition(PlaneXScroll, 44);
+    setPosition(PlaneXScroll, controlEntry(Ctl::PlaneXScroll).defaultNumber);
 }
 void TargetPlanePage::Label9Click()
 {

@@ -1,5 +1,6 @@
 #include "panel/widget_controls.h"
 
+#include "chain/control_values.h"
 #include "panel/set_value.h"
 #include "panel/widgets.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <stdexcept>
 
 void WidgetControls::bind(Ctl name, QWidget *widget)
@@ -14,10 +16,32 @@ void WidgetControls::bind(Ctl name, QWidget *widget)
     widgets_[static_cast<std::size_t>(name)] = widget;
 }
 
+void WidgetControls::bindAtStart(Ctl name, QWidget *widget)
+{
+    bind(name, widget);
+    const QSignalBlocker quiet(widget);
+    const ControlValue &v = controlEntry(name);
+    switch (v.kind) {
+    case ValueKind::Position:
+        if (auto *bar = qobject_cast<QScrollBar *>(widget)) bar->setValue(startNumber(name));
+        break;
+    case ValueKind::Tick:
+    case ValueKind::Choice:
+        if (auto *button = qobject_cast<QAbstractButton *>(widget))
+            button->setChecked(startNumber(name) != 0);
+        break;
+    case ValueKind::Number:
+    case ValueKind::WholeNumber:
+        if (auto *edit = qobject_cast<QLineEdit *>(widget)) edit->setText(startText(name));
+        if (auto *label = qobject_cast<QLabel *>(widget)) label->setText(startText(name));
+        break;
+    }
+}
+
 QWidget *WidgetControls::checked(Ctl name) const
 {
     QWidget *w = widgets_[static_cast<std::size_t>(name)];
-    if (!w) throw std::logic_error("control " + std::to_string(static_cast<int>(name)) + " is not bound");
+    if (!w) throw std::logic_error(std::string("control ") + controlName(name) + " is not bound");
     return w;
 }
 

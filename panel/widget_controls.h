@@ -12,6 +12,9 @@ class QWidget;
 class WidgetControls : public Controls {
   public:
     void bind(Ctl name, QWidget *widget);
+    // Binds a control of the form and gives the widget the control's start from the table of
+    // controls (its text, tick or position), before any handler is connected.
+    void bindAtStart(Ctl name, QWidget *widget);
     QWidget *widget(Ctl name) const { return widgets_[static_cast<std::size_t>(name)]; }
 
     QString text(Ctl) const override;

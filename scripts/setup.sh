@@ -8,6 +8,7 @@ QUELM_PACKAGES=(
     make
     pkg-config
     qt6-base-dev
+    libxcb1-dev
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core
@@ -16,7 +17,7 @@ QUELM_PACKAGES=(
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
 # server with a window manager, the tools that drive and read its windows and a C library for one
 # that the tests compile; the locales that the tests build; numpy for the comma-separated export;
-# and the package's tools and checks.
+# the package's tools and checks; and a one-node Slurm for the cluster's job array.
 QUELM_TEST_PACKAGES=(
     libbenchmark-dev
     xvfb
@@ -33,6 +34,8 @@ QUELM_TEST_PACKAGES=(
     desktop-file-utils
     groff-base
     lintian
+    slurm-wlm
+    munge
 )
 
 # What ./bench.sh adds: the benchmark's library and the resident memory's measure.

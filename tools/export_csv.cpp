@@ -1,83 +1,76 @@
 #include "tools/export_csv.h"
 
+#include "chain/export_files.h"
 #include "format/file_error.h"
-#include "format/replace_file.h"
 
 #include <QStringList>
 #include <charconv>
+#include <string>
 
 namespace {
 
 // The angle columns that both files share after their own: exact angles, then left minus right.
 constexpr const char *angleColumns = "left_h,left_v,right_h,right_v,disparity_h,disparity_v";
 
-void number(QByteArray &out, double value)
+template <class T> void number(std::string &out, T value)
 {
     char digits[32];
     const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, r.ptr - digits);
-}
-
-void number(QByteArray &out, int value)
-{
-    out.append(QByteArray::number(value));
+    out.append(digits, static_cast<std::size_t>(r.ptr - digits));
 }
 
 // A comma, then the field: every field but the first of a row.
-template <class T> void field(QByteArray &out, T value)
+template <class T> void field(std::string &out, T value)
 {
-    out.append(',');
+    out += ',';
     number(out, value);
 }
 
-void restOfRow(QByteArray &out, const ExportRow &row)
+void restOfRow(std::string &out, const ExportRow &row)
 {
     for (double v : row.fields) field(out, v);
     for (double v : row.exact) field(out, v);
     field(out, row.exact[0] - row.exact[2]);
     field(out, row.exact[1] - row.exact[3]);
-    out.append("\r\n");
+    out += "\r\n";
+}
+
+const std::string planeHeader =
+    std::string("i,j,x_cm,y_cm,z_cm,pla_left_h,pla_left_v,pla_right_h,pla_right_v,") + angleColumns + "\r\n";
+const std::string epipolarHeader =
+    std::string("plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,") + angleColumns + "\r\n";
+
+void planeRow(std::string &out, const ExportRow &row)
+{
+    number(out, row.i);
+    field(out, row.j);
+    field(out, row.position.x);
+    field(out, row.position.y);
+    field(out, row.position.z);
+    restOfRow(out, row);
+}
+
+void epipolarRow(std::string &out, const ExportRow &row)
+{
+    number(out, row.j);
+    field(out, row.i);
+    restOfRow(out, row);
 }
 
 } // namespace
 
-QByteArray planeCsv(const ExportRows &plaLines)
-{
-    QByteArray out = QByteArray("i,j,x_cm,y_cm,z_cm,pla_left_h,pla_left_v,pla_right_h,pla_right_v,") +
-                     angleColumns + "\r\n";
-    for (const ExportRow &row : plaLines) {
-        number(out, row.i);
-        field(out, row.j);
-        field(out, row.position.x);
-        field(out, row.position.y);
-        field(out, row.position.z);
-        restOfRow(out, row);
-    }
-    return out;
-}
-
-QByteArray epipolarCsv(const ExportRows &epiLines)
-{
-    QByteArray out =
-        QByteArray("plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,") + angleColumns + "\r\n";
-    for (const ExportRow &row : epiLines) {
-        number(out, row.j);
-        field(out, row.i);
-        restOfRow(out, row);
-    }
-    return out;
-}
-
 void writeExportCsv(const QString &base, const ExportRows &plaLines, const ExportRows &epiLines)
 {
     QStringList failures;
-    for (const auto &[suffix, bytes] :
-         {std::pair{"-plane.csv", planeCsv(plaLines)}, std::pair{"-epipolar.csv", epipolarCsv(epiLines)}}) {
+    auto attempt = [&](const char *suffix, const std::string &header, const ExportRows &rows,
+                       void (*row)(std::string &, const ExportRow &)) {
         try {
-            replaceFile(base + QLatin1String(suffix), bytes);
+            writeRows(base + QLatin1String(suffix), header, rows, row);
         } catch (const FileError &e) {
             failures << QString::fromStdString(e.what());
         }
-    }
+    };
+    attempt("-plane.csv", planeHeader, plaLines, planeRow);
+    attempt("-epipolar.csv", epipolarHeader, epiLines, epipolarRow);
     if (!failures.isEmpty()) throw FileError(failures.join('\n'));
 }

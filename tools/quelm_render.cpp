@@ -2,16 +2,15 @@
 // file is loaded by the program's own start-up, through the same controls and handlers, so every
 // derived value is the one the program would show.
 #include "app/display_form.h"
-#include "app/eyes_form.h"
-#include "app/main_form.h"
-#include "app/start_up.h"
+#include "chain/export_files.h"
+#include "format/file_error.h"
 #include "format/number_parse.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
-#include "panel/guard.h"
 #include "render/picture_file.h"
 #include "tools/export_csv.h"
+#include "tools/render_frame.h"
 #include "tools/render_options.h"
 
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <csignal>
@@ -55,28 +55,6 @@ QtMessageHandler qtHandler = nullptr;
 void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
-}
-
-// The program keeps a stored display size within the desktop. Offscreen, the desktop is one screen
-// of 800 × 800 unless configured, which would cut the display of most settings files down; the
-// tool's screen is as large as a window may be, so the size in the file stands.
-void selectOffscreen(const QTemporaryDir &dir)
-{
-    QByteArray platform = "offscreen";
-    const QString config = dir.filePath(QStringLiteral("offscreen.json"));
-    QFile file(config);
-    // The platform's options are separated by colons, so a path with one cannot be passed.
-    if (dir.isValid() && !config.contains(':') && file.open(QIODevice::WriteOnly)) {
-        const QByteArray size = QByteArray::number(QWIDGETSIZE_MAX);
-        const QByteArray json = R"({"screens": [{"name": "quelm-render", "x": 0, "y": 0, "width": )" + size +
-                                R"(, "height": )" + size +
-                                R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        // The platform ends the process on a file it cannot read; without one it takes its own screen.
-        const bool written = file.write(json) == json.size() && file.flush();
-        file.close();
-        if (written) platform += ":configfile=" + QFile::encodeName(config);
-    }
-    qputenv("QT_QPA_PLATFORM", platform);
 }
 
 // Read as the program reads its file at start, with the same bounds; one it cannot open would read
@@ -124,31 +102,13 @@ void checkWritable(const QStringList &files)
     if (!lines.isEmpty()) throw RenderFailure(lines.join('\n'));
 }
 
-// The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
-// they are: every size from 1 × 1 up to the largest a window may have is drawn.
-void resizeWindow(QWidget &window, QSize size, const char *option)
-{
-    const QSize max = window.maximumSize();
-    if (size.width() > max.width() || size.height() > max.height())
-        throw RenderFailure(QStringLiteral("%1 %2 is above the window's maximum size %3")
-                                .arg(QLatin1String(option), sizeText(size), sizeText(max)));
-    window.setMinimumSize(1, 1);
-    window.resize(size);
-}
-
-void checkBitmap(const QImage &bitmap, QSize size)
-{
-    if (bitmap.size() != size)
-        throw RenderFailure(QStringLiteral("cannot make a picture of %1 pixels").arg(sizeText(size)));
-}
-
 // A sweep writes its frames under numbered names; frames of another sweep under the same names,
 // numbered past this one's or with another number of digits, would be taken for this one's by
 // whatever reads them all (a video made of conv-%04d.png). Refused before anything is drawn.
 void checkNoOtherFrames(const RenderOptions &o)
 {
-    if (o.sweeps.empty()) return;
-    const int count = o.frames();
+    if (!o.swept()) return;
+    const qint64 count = o.frames();
     const int digits = static_cast<int>(frameSuffix(1, count).size()) - 1;
     // Each output as the text before the frame's number and the text after it.
     std::vector<std::pair<QString, QString>> patterns;
@@ -184,7 +144,7 @@ void checkNoOtherFrames(const RenderOptions &o)
             if (!m.hasMatch()) continue;
             const QString number = m.captured(1);
             if (number.size() == digits) {
-                const int k = number.toInt();
+                const qint64 k = number.toLongLong();
                 if (k >= 1 && k <= count) continue;
             }
             qsizetype zeros = 0;
@@ -206,56 +166,36 @@ void checkNoOtherFrames(const RenderOptions &o)
             .arg(frameSuffix(1, count).mid(1), frameSuffix(count, count).mid(1)));
 }
 
-// One run: the settings file loaded by the program's start-up, the pictures drawn at their sizes,
-// and the files written.
-void renderFrame(const RenderOptions &o, const QString &settings)
+// One run: the frame drawn by the program's start-up from its settings, its pictures saved and its
+// export written. Every failure the program would show in its error box ends the run, before
+// anything is written.
+void renderFrame(const RenderOptions &o, const QByteArray &settings)
 {
-    QStringList reports;
-    const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-    auto restore = qScopeGuard([&] { guard::setReporter(previous); });
-    // Every failure the program would show in its error box ends the run.
-    auto step = [&](const std::function<void()> &body) {
-        guard::run(body);
-        if (!reports.isEmpty()) throw RenderFailure(reports.join('\n'));
+    const bool exporting = !o.exportBase.isEmpty() || !o.csvBase.isEmpty();
+    Frame frame = ::renderFrame(FrameRequest{settings, o.displaySize, o.eyesSize, exporting});
+    if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
+
+    QStringList failures;
+    auto attempt = [&](const std::function<void()> &write) {
+        try {
+            write();
+        } catch (const FileError &e) {
+            failures << QString::fromStdString(e.what());
+        }
     };
-
-    std::unique_ptr<Windows> w;
-    step([&] { w = startUp(StartOptions{false, settings}); });
-    TFormMain &main = *w->main;
-
-    const QSize displaySize = o.displaySize.value_or(w->display->size());
-    if (const QString problem = pictureSizeProblem(displaySize); !problem.isEmpty())
-        throw RenderFailure(QStringLiteral("the display's size: %1").arg(problem));
-    resizeWindow(*w->display, displaySize, "--display-size");
-    resizeWindow(*w->eyes, o.eyesSize, "--eyes-size");
-    step([&] { main.FullRefresh(); });
-    checkBitmap(main.displayBitmap, displaySize);
-    checkBitmap(main.eyesBitmap, o.eyesSize);
-
     if (!o.display.isEmpty())
-        step(
-            [&] { savePicture(o.display, main.displayList, main.displayBitmap, w->display->windowTitle()); });
+        attempt(
+            [&] { savePicture(o.display, frame.display.list, frame.display.bitmap, frame.display.title); });
     if (!o.eyes.isEmpty())
-        step([&] { savePicture(o.eyes, main.eyesList, main.eyesBitmap, w->eyes->windowTitle()); });
-
-    if (!o.exportBase.isEmpty() || !o.csvBase.isEmpty()) {
-        // As the key "s" does: the request flag, then one repaint that asks for the name. The
-        // comma-separated files come from the rows of the same repaint.
-        const ExportPrompt dialog = main.exportPrompt;
-        main.exportPrompt = [&]() -> std::optional<ExportTarget> {
-            ExportTarget target(o.exportBase);
-            if (!o.csvBase.isEmpty())
-                target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
-                    writeExportCsv(o.csvBase, pla, epi);
-                };
-            return target;
-        };
-        auto back = qScopeGuard([&] { main.exportPrompt = dialog; });
-        step([&] {
-            main.controls().setTicked(Ctl::WriteFile, true);
-            main.paintLines();
-        });
+        attempt([&] { savePicture(o.eyes, frame.eyes.list, frame.eyes.bitmap, frame.eyes.title); });
+    if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
+    // Every export file is attempted even when one fails.
+    if (!o.exportBase.isEmpty()) {
+        attempt([&] { saveRows(o.exportBase + QLatin1String(".pla"), frame.pla); });
+        attempt([&] { saveRows(o.exportBase + QLatin1String(".epi"), frame.epi); });
     }
+    if (!o.csvBase.isEmpty()) attempt([&] { writeExportCsv(o.csvBase, frame.pla, frame.epi); });
+    if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
 }
 
 // A run stopped by the user ends between frames, so that every file it leaves is whole; it then
@@ -297,9 +237,9 @@ class InterruptionWatch {
 // a terminal, where a person watches it.
 bool progressShown = false;
 
-void showProgress(int frame, int frames)
+void showProgress(qint64 frame, qint64 frames)
 {
-    std::fprintf(stderr, "\rquelm-render: frame %d of %d", frame, frames);
+    std::fprintf(stderr, "\rquelm-render: frame %lld of %lld", frame, frames);
     std::fflush(stderr);
     progressShown = true;
 }
@@ -310,29 +250,22 @@ void endProgress()
     progressShown = false;
 }
 
+bool isDisplaySize(const SettingKey *key)
+{
+    return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
+}
+
 const SettingKey &keyFor(SettingTarget target)
 {
     const std::span<const SettingKey> keys = settingKeys();
     return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
 }
 
-bool isDisplaySize(const SettingKey *key)
-{
-    return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
-}
-
-// A frame's settings as the program loads them. A size given with --display-size is the one the
-// start-up draws at as well, so that the size in the file is not drawn at all.
+// A frame's settings as the program loads them, the size given with --display-size aside.
 SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
 {
     SettingsDocument document(bytes);
     applySettingChanges(document, frame.changes);
-    if (frame.displaySize) {
-        const SettingKey &width = keyFor(SettingTarget::DisplayWidth),
-                         &height = keyFor(SettingTarget::DisplayHeight);
-        document.setValue(width.section, width.key, QByteArray::number(frame.displaySize->width()));
-        document.setValue(height.section, height.key, QByteArray::number(frame.displaySize->height()));
-    }
     return document;
 }
 
@@ -358,12 +291,13 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
 {
     if (o.displaySize) return; // refused with the argument
     bool swept = false, set = false;
-    for (const SettingSweep &sw : o.sweeps) swept = swept || isDisplaySize(sw.key);
+    for (const SettingSweep *sw : o.axes.keys()) swept = swept || isDisplaySize(sw->key);
     for (const SettingChange &c : o.changes) set = set || isDisplaySize(c.key);
-    const int frames = swept ? o.frames() : 1;
-    for (int k = 1; k <= frames; ++k) {
+    const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
+    for (qint64 k = first; k <= last; ++k) {
         const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)));
-        const QString problem = pictureSizeProblem(size);
+        QString problem = pictureSizeProblem(size);
+        if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
         if (problem.isEmpty()) continue;
         if (swept)
             throw RenderFailure(QStringLiteral("the display's size in frame %1 of %2: %3")
@@ -377,33 +311,85 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     }
 }
 
+// BASE-sweep-K-of-N.csv for K from 1 to N, N found from the shards' tables in BASE's folder,
+// joined into BASE-sweep.csv.
+void mergeTables(const QString &base)
+{
+    const QFileInfo info(base);
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("-sweep-([0-9]+)-of-([0-9]+)\\.csv$"));
+    QSet<int> counts;
+    for (const QString &entry : info.dir().entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = name.match(entry); m.hasMatch())
+            counts.insert(m.captured(2).toInt());
+    if (counts.isEmpty())
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: there is no shard's table '%1-sweep-K-of-N.csv' in '%2'")
+                .arg(info.fileName(), info.absolutePath()),
+            2);
+    if (counts.size() > 1)
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: the tables of '%1' are of runs of different numbers of "
+                           "shards; remove those of the other run")
+                .arg(base),
+            2);
+    const int n = *counts.begin();
+    std::vector<std::pair<QString, QByteArray>> tables;
+    QStringList missing;
+    for (int k = 1; k <= n; ++k) {
+        const QString path = shardTablePath(base, k, n);
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            missing << QLatin1Char('\'') + path + QLatin1Char('\'');
+            continue;
+        }
+        tables.emplace_back(path, file.readAll());
+    }
+    if (!missing.isEmpty())
+        throw RenderFailure(
+            QStringLiteral("--merge-tables: cannot read %1").arg(missing.join(QLatin1String(", "))), 2);
+    QByteArray merged;
+    try {
+        merged = mergeSweepTables(tables, n);
+    } catch (const UsageError &e) {
+        throw RenderFailure(QStringLiteral("--merge-tables: %1").arg(QString::fromStdString(e.what())), 2);
+    }
+    replaceFile(base + QLatin1String("-sweep.csv"), merged);
+}
+
 // Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
 // fresh start-up. Gives the signal that stopped the run, or 0.
 int render(const RenderOptions &o)
 {
+    if (!o.mergeBase.isEmpty()) {
+        mergeTables(o.mergeBase);
+        return 0;
+    }
     const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
     checkDisplaySizes(bytes, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
-    QTemporaryDir dir;
-    if (!dir.isValid()) throw RenderFailure(QStringLiteral("cannot make a temporary folder"));
-    const QString settings = dir.filePath(QStringLiteral("quelm.ini"));
-
-    const bool sweep = !o.sweeps.empty();
-    const int frames = o.frames();
+    const bool sweep = o.swept();
+    const qint64 frames = o.frames(), first = o.firstFrame(), last = o.lastFrame();
     const bool progress = sweep && isatty(STDERR_FILENO);
     const InterruptionWatch watch;
-    for (int k = 1; k <= frames; ++k) {
+    for (qint64 k = first; k <= last; ++k) {
         if (interruption) {
-            printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
+            if (first == 1 && last == frames)
+                printError(QStringLiteral("stopped after frame %1 of %2").arg(k - 1).arg(frames));
+            else
+                printError(QStringLiteral("stopped before frame %1 of %2 (this run draws frames %3 to %4)")
+                               .arg(k)
+                               .arg(frames)
+                               .arg(first)
+                               .arg(last));
             return interruption;
         }
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
         try {
-            replaceFile(settings, frameSettings(bytes, frame).bytes());
-            renderFrame(frame, settings);
-            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.sweeps, k));
+            renderFrame(frame, frameSettings(bytes, frame).bytes());
+            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.axes, first, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;
             throw RenderFailure(QStringLiteral("frame %1 of %2: %3").arg(k).arg(frames).arg(e.what()));

@@ -4,16 +4,20 @@
 #include "render/picture_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 #include <QWidget>
+#include <sys/stat.h>
 
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
     "                    [--eyes PATH] [--export BASE] [--csv BASE]\n"
     "                    [--set SECTION.KEY=VALUE]... [--sweep SECTION.KEY=FROM:TO:COUNT]...\n"
+    "                    [--grid SECTION.KEY=FROM:TO:COUNT]... [--shard K/N | --frames FIRST:LAST]\n"
+    "       quelm-render --merge-tables BASE\n"
     "Renders Quelm's two pictures without a display, from a settings file loaded as the program\n"
     "loads it at start.\n"
     "  --settings FILE     the settings file (default: none, every key at its default)\n"
@@ -42,9 +46,18 @@ const char *const renderUsage =
     "                      BASE-sweep.csv lists the frames' values (BASE: that of --csv, else\n"
     "                      --export, else the --display or --eyes path without its extension).\n"
     "                      Frames of another sweep under the same names are refused.\n"
+    "  --grid SECTION.KEY=FROM:TO:COUNT\n"
+    "                      an axis of a grid: every value of it is drawn with every value of the\n"
+    "                      other axes, the first --grid varying slowest and the sweeps, which go\n"
+    "                      together, as the last axis; frames are numbered over the whole grid\n"
+    "  --shard K/N         draw only the K-th of N consecutive, near-equal runs of the frames,\n"
+    "                      numbered as in the whole run; the table is BASE-sweep-K-of-N.csv\n"
+    "  --frames FIRST:LAST draw only those frames; the table is BASE-sweep-FIRST-to-LAST.csv\n"
+    "  --merge-tables BASE join the shards' tables BASE-sweep-K-of-N.csv into BASE-sweep.csv\n"
     "  --help              print this text\n"
     "  --version           print the version\n"
-    "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high.\n";
+    "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high;\n"
+    "a PNG at most 1000000 wide or high.\n";
 
 const char *const renderVersion = "quelm-render " QUELM_VERSION "\n";
 
@@ -65,6 +78,16 @@ QString pictureSizeProblem(QSize size)
         return QStringLiteral("%1 is above the window's maximum size %2")
             .arg(sizeText(size), sizeText(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
     return {};
+}
+
+QString pngSizeProblem(const QString &path, QSize size)
+{
+    if (pictureFormatOf(path) != PictureFormat::Png) return {};
+    if (size.width() <= maxPngSide && size.height() <= maxPngSide) return {};
+    return QStringLiteral("'%1' would be a PNG of %2, and a PNG may be at most %3 pixels wide or high "
+                          "(an SVG may be larger)")
+        .arg(path, sizeText(size))
+        .arg(maxPngSide);
 }
 
 QSize parseSize(const QString &option, const QString &text)
@@ -95,7 +118,7 @@ struct Output {
 std::vector<Output> outputs(const RenderOptions &options)
 {
     std::vector<Output> files;
-    for (int k = 1; k <= options.frames(); ++k) {
+    for (qint64 k = options.firstFrame(); k <= options.lastFrame(); ++k) {
         const RenderOptions f = frameOptions(options, k);
         if (!f.display.isEmpty()) files.push_back({"--display", f.display});
         if (!f.eyes.isEmpty()) files.push_back({"--eyes", f.eyes});
@@ -108,7 +131,8 @@ std::vector<Output> outputs(const RenderOptions &options)
             files.push_back({"--csv", f.csvBase + QLatin1String("-epipolar.csv")});
         }
     }
-    if (!options.sweeps.empty() && !files.empty()) files.push_back({"--sweep", sweepTablePath(options)});
+    if (options.swept() && !files.empty())
+        files.push_back({options.axes.sweeps.empty() ? "--grid" : "--sweep", sweepTablePath(options)});
     return files;
 }
 
@@ -121,14 +145,24 @@ void checkDistinctOutputs(const RenderOptions &options)
     QHash<QString, const Output *> seen;
     const std::vector<Output> files = outputs(options);
     for (const Output &o : files) {
-        const QFileInfo info(o.path);
-        const QString given = info.absolutePath();
-        auto folder = folders.find(given);
-        if (folder == folders.end()) {
-            const QString canonical = QFileInfo(given).canonicalFilePath();
-            folder = folders.insert(given, canonical.isEmpty() ? QDir::cleanPath(given) : canonical);
+        // A file that exists is known by its device and inode, whatever links lead to it; one that
+        // does not yet by its canonical folder and name, and a link that leads nowhere yet by the
+        // file it would make.
+        QFileInfo info(o.path);
+        QString file;
+        struct stat st;
+        if (::stat(QFile::encodeName(o.path).constData(), &st) == 0) {
+            file = QStringLiteral("inode %1 %2").arg(st.st_dev).arg(st.st_ino);
+        } else {
+            if (info.isSymLink()) info = QFileInfo(info.symLinkTarget());
+            const QString given = info.absolutePath();
+            auto folder = folders.find(given);
+            if (folder == folders.end()) {
+                const QString canonical = QFileInfo(given).canonicalFilePath();
+                folder = folders.insert(given, canonical.isEmpty() ? QDir::cleanPath(given) : canonical);
+            }
+            file = *folder + QLatin1Char('/') + info.fileName();
         }
-        const QString file = *folder + QLatin1Char('/') + info.fileName();
         if (const auto other = seen.constFind(file); other != seen.constEnd()) {
             const QString same =
                 (*other)->path == o.path
@@ -145,6 +179,61 @@ void checkDistinctOutputs(const RenderOptions &options)
     }
 }
 
+// "K/N": shard K of N, 1 ≤ K ≤ N.
+RenderOptions::Shard parseShard(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+)/([0-9]+)$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    bool okK = false, okN = false;
+    const int k = m.hasMatch() ? m.captured(1).toInt(&okK) : 0;
+    const int n = m.hasMatch() ? m.captured(2).toInt(&okN) : 0;
+    if (!okK || !okN || n < 1)
+        throw UsageError(
+            QStringLiteral("--shard needs K/N, two whole numbers with 1 <= K <= N, not '%1'").arg(text));
+    if (k < 1 || k > n)
+        throw UsageError(
+            QStringLiteral("--shard %1: shard %2 lies outside the run's %3 shards (K from 1 to %3)")
+                .arg(text)
+                .arg(k)
+                .arg(n));
+    return {k, n};
+}
+
+// "FIRST:LAST", 1 ≤ FIRST ≤ LAST.
+std::pair<qint64, qint64> parseFrameRange(const QString &text)
+{
+    static const QRegularExpression pattern(QStringLiteral("^([0-9]+):([0-9]+)$"));
+    const QRegularExpressionMatch m = pattern.match(text);
+    bool okF = false, okL = false;
+    const qint64 first = m.hasMatch() ? m.captured(1).toLongLong(&okF) : 0;
+    const qint64 last = m.hasMatch() ? m.captured(2).toLongLong(&okL) : 0;
+    if (!okF || !okL || first < 1 || last < first)
+        throw UsageError(
+            QStringLiteral("--frames needs FIRST:LAST, two frame numbers with 1 <= FIRST <= LAST, not '%1'")
+                .arg(text));
+    return {first, last};
+}
+
+// The frames chosen lie in the run, and a shard has one at least.
+void checkFrameChoice(const RenderOptions &o)
+{
+    if (o.shard && o.frameRange)
+        throw UsageError(QStringLiteral("--shard and --frames both choose the frames"));
+    if ((o.shard || o.frameRange) && !o.swept())
+        throw UsageError(QStringLiteral("%1 chooses frames of a --sweep or a --grid, and none is given")
+                             .arg(o.shard ? QLatin1String("--shard") : QLatin1String("--frames")));
+    if (o.shard && o.shard->count > o.frames())
+        throw UsageError(QStringLiteral("--shard %1/%2: the run has %3 frames, too few for %2 shards")
+                             .arg(o.shard->index)
+                             .arg(o.shard->count)
+                             .arg(o.frames()));
+    if (o.frameRange && o.frameRange->second > o.frames())
+        throw UsageError(QStringLiteral("--frames %1:%2: the run has frames 1 to %3")
+                             .arg(o.frameRange->first)
+                             .arg(o.frameRange->second)
+                             .arg(o.frames()));
+}
+
 QString picturePath(const QString &option, const QString &path)
 {
     if (!pictureFormatOf(path))
@@ -157,9 +246,10 @@ QString picturePath(const QString &option, const QString &path)
 
 RenderOptions parseRenderOptions(const QStringList &arguments)
 {
-    static const QStringList valued{"--settings", "--display-size", "--eyes-size", "--display", "--eyes",
-                                    "--export",   "--csv",          "--set",       "--sweep"};
-    static const QStringList repeatable{"--set", "--sweep"};
+    static const QStringList valued{"--settings", "--display-size", "--eyes-size",   "--display", "--eyes",
+                                    "--export",   "--csv",          "--set",         "--sweep",   "--grid",
+                                    "--shard",    "--frames",       "--merge-tables"};
+    static const QStringList repeatable{"--set", "--sweep", "--grid"};
     RenderOptions o;
     QSet<QString> seen;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -203,27 +293,63 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
             o.csvBase = *value;
         else if (name == QLatin1String("--set"))
             o.changes.push_back(parseSettingChange(*value));
+        else if (name == QLatin1String("--sweep"))
+            o.axes.sweeps.push_back(parseSettingSweep(*value));
+        else if (name == QLatin1String("--grid"))
+            o.axes.grid.push_back(parseSettingSweep(*value, "--grid"));
+        else if (name == QLatin1String("--shard"))
+            o.shard = parseShard(*value);
+        else if (name == QLatin1String("--frames"))
+            o.frameRange = parseFrameRange(*value);
         else
-            o.sweeps.push_back(parseSettingSweep(*value));
+            o.mergeBase = *value;
     }
-    checkSettingArguments(o.changes, o.sweeps);
-    if (!o.sweeps.empty() && o.display.isEmpty() && o.eyes.isEmpty() && o.exportBase.isEmpty() &&
-        o.csvBase.isEmpty())
+    if (!o.mergeBase.isEmpty()) {
+        if (seen.size() > 1)
+            throw UsageError(
+                QStringLiteral("--merge-tables joins the shards' tables and takes no other option"));
+        return o;
+    }
+    checkSettingArguments(o.changes, o.axes);
+    if (o.swept() && o.display.isEmpty() && o.eyes.isEmpty() && o.exportBase.isEmpty() && o.csvBase.isEmpty())
         throw UsageError(
-            QStringLiteral("--sweep writes its frames with --display, --eyes, --export or --csv, "
-                           "and none is given"));
+            QStringLiteral("%1 writes its frames with --display, --eyes, --export or --csv, "
+                           "and none is given")
+                .arg(o.axes.sweeps.empty() ? QLatin1String("--grid") : QLatin1String("--sweep")));
+    checkFrameChoice(o);
     checkDistinctOutputs(o);
+    if (const QString problem = pngSizeProblem(o.eyes, o.eyesSize); !problem.isEmpty())
+        throw UsageError(QStringLiteral("--eyes-size: ") + problem);
+    if (o.displaySize)
+        if (const QString problem = pngSizeProblem(o.display, *o.displaySize); !problem.isEmpty())
+            throw UsageError(QStringLiteral("--display-size: ") + problem);
     return o;
 }
 
-RenderOptions frameOptions(const RenderOptions &sweep, int frame)
+qint64 RenderOptions::firstFrame() const
+{
+    if (shard) return qint64{shard->index - 1} * frames() / shard->count + 1;
+    if (frameRange) return frameRange->first;
+    return 1;
+}
+
+qint64 RenderOptions::lastFrame() const
+{
+    if (shard) return qint64{shard->index} * frames() / shard->count;
+    if (frameRange) return frameRange->second;
+    return frames();
+}
+
+RenderOptions frameOptions(const RenderOptions &sweep, qint64 frame)
 {
     RenderOptions o = sweep;
-    if (sweep.sweeps.empty()) return o;
-    o.sweeps.clear();
-    const int count = sweep.frames();
-    for (const SettingSweep &s : sweep.sweeps)
-        o.changes.push_back({s.key, sweepValue(s, frame, decimalSeparator())});
+    if (!sweep.swept()) return o;
+    o.axes = {};
+    o.shard.reset();
+    o.frameRange.reset();
+    const qint64 count = sweep.frames();
+    const std::vector<SettingChange> values = sweep.axes.changes(frame, decimalSeparator());
+    o.changes.insert(o.changes.end(), values.begin(), values.end());
     auto picture = [&](const QString &path) {
         return path.isEmpty() ? path : framePicturePath(path, frame, count);
     };
@@ -241,7 +367,17 @@ QString sweepTablePath(const RenderOptions &sweep)
                    : !sweep.exportBase.isEmpty() ? sweep.exportBase
                    : !sweep.display.isEmpty()    ? withoutExtension(sweep.display)
                                                  : withoutExtension(sweep.eyes);
+    if (sweep.shard) return shardTablePath(base, sweep.shard->index, sweep.shard->count);
+    if (sweep.frameRange)
+        return base + QStringLiteral("-sweep-%1-to-%2.csv")
+                          .arg(sweep.frameRange->first)
+                          .arg(sweep.frameRange->second);
     return base + QLatin1String("-sweep.csv");
+}
+
+QString shardTablePath(const QString &base, int index, int count)
+{
+    return base + QStringLiteral("-sweep-%1-of-%2.csv").arg(index).arg(count);
 }
 
 QStringList outputFiles(const RenderOptions &options)
@@ -249,4 +385,30 @@ QStringList outputFiles(const RenderOptions &options)
     QStringList files;
     for (const Output &o : outputs(options)) files << o.path;
     return files;
+}
+
+QString frameSuffix(qint64 frame, qint64 count)
+{
+    const int width = std::max<int>(4, static_cast<int>(QString::number(count).size()));
+    return QLatin1Char('-') + QStringLiteral("%1").arg(frame, width, 10, QLatin1Char('0'));
+}
+
+namespace {
+
+qsizetype extensionAt(const QString &path)
+{
+    const qsizetype dot = path.lastIndexOf('.');
+    return dot > path.lastIndexOf('/') ? dot : path.size();
+}
+
+} // namespace
+
+QString withoutExtension(const QString &path)
+{
+    return path.left(extensionAt(path));
+}
+
+QString framePicturePath(const QString &path, qint64 frame, qint64 count)
+{
+    return QString(path).insert(extensionAt(path), frameSuffix(frame, count));
 }

@@ -1,11 +1,13 @@
 #include "tools/sweep.h"
 
 #include "chain/control_values.h"
+#include "format/ini_name.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
-#include "tools/render_options.h"
+#include "tools/usage_error.h"
 
+#include <QHash>
 #include <QSet>
 #include <QStringList>
 #include <algorithm>
@@ -15,27 +17,16 @@
 
 namespace {
 
-// The settings file's reader matches names without regard to ASCII case, and no other.
-QString asciiLower(const QString &text)
-{
-    QString out = text;
-    for (QChar &c : out)
-        if (c >= 'A' && c <= 'Z') c = QChar(c.unicode() - 'A' + 'a');
-    return out;
-}
-
+// Matched as the settings file's reader matches names.
 bool sameName(const QString &given, const char *name)
 {
-    return asciiLower(given) == asciiLower(QString::fromLatin1(name));
+    return sameIniName(given.toUtf8(), QByteArrayView(name));
 }
 
-// Blanks and tabs around a name are not part of it, as in the file.
 QString withoutBlanks(const QString &text)
 {
-    qsizetype begin = 0, end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
-    return text.mid(begin, end - begin);
+    const QByteArray bytes = text.toUtf8();
+    return QString::fromUtf8(trimmedIniName(bytes));
 }
 
 QString quotedList(const QStringList &names)
@@ -211,10 +202,10 @@ SettingChange parseSettingChange(const QString &argument)
     return {named.key, named.value};
 }
 
-SettingSweep parseSettingSweep(const QString &argument)
+SettingSweep parseSettingSweep(const QString &argument, const char *option)
 {
-    const Named named = parseNamed("--sweep", argument, "SECTION.KEY=FROM:TO:COUNT");
-    const QString refused = QStringLiteral("--sweep '%1'").arg(argument);
+    const Named named = parseNamed(option, argument, "SECTION.KEY=FROM:TO:COUNT");
+    const QString refused = QStringLiteral("%1 '%2'").arg(QLatin1String(option), argument);
     const QStringList parts = named.value.split(':');
     if (parts.size() != 3)
         throw UsageError(QStringLiteral("%1: it needs the form SECTION.KEY=FROM:TO:COUNT").arg(refused));
@@ -258,33 +249,33 @@ SettingSweep parseSettingSweep(const QString &argument)
 namespace {
 
 // A radio button selected in a frame: a set value, or a swept one, of 1.
-std::optional<bool> selectedIn(const SettingKey *key, int frame, const std::vector<SettingChange> &changes,
-                               const std::vector<SettingSweep> &sweeps)
+std::optional<bool> selectedIn(const SettingKey *key, const std::vector<SettingChange> &changes)
 {
     for (const SettingChange &c : changes)
         if (c.key == key) return tryParseInt(asRead(*key, c.value)) == 1;
-    for (const SettingSweep &s : sweeps)
-        if (s.key == key) return sweepValue(s, frame, QLatin1Char('.')) == QLatin1String("1");
     return std::nullopt;
 }
 
 // Selecting one of a pair of radio buttons clears the other, so both cannot be selected.
-void checkPairs(const std::vector<SettingChange> &changes, const std::vector<SettingSweep> &sweeps)
+void checkPairs(const std::vector<SettingChange> &changes, const FrameAxes &axes)
 {
     std::vector<const SettingKey *> given;
     for (const SettingChange &c : changes) given.push_back(c.key);
-    for (const SettingSweep &s : sweeps) given.push_back(s.key);
-    const int frames = sweeps.empty() ? 1 : sweeps.front().count;
+    for (const SettingSweep *s : axes.keys()) given.push_back(s->key);
     for (const SettingKey *key : given) {
         const SettingKey *partner = partnerOf(*key);
         // Each pair once, in the order of the file.
         if (!partner || partner < key || std::find(given.begin(), given.end(), partner) == given.end())
             continue;
-        for (int k = 1; k <= frames; ++k) {
-            if (selectedIn(key, k, changes, sweeps) != true ||
-                selectedIn(partner, k, changes, sweeps) != true)
-                continue;
-            QString where = sweeps.empty() ? QString() : QStringLiteral(" in frame %1").arg(k);
+        const qint64 frames = axes.frames();
+        for (qint64 k = 1; k <= frames; ++k) {
+            std::vector<SettingChange> frame = changes;
+            if (!axes.empty()) {
+                const std::vector<SettingChange> swept = axes.changes(k, QLatin1Char('.'));
+                frame.insert(frame.end(), swept.begin(), swept.end());
+            }
+            if (selectedIn(key, frame) != true || selectedIn(partner, frame) != true) continue;
+            QString where = axes.empty() ? QString() : QStringLiteral(" in frame %1").arg(k);
             throw UsageError(QStringLiteral("%1 and %2 are a pair of radio buttons, only one of which "
                                             "can be selected, and both are 1%3")
                                  .arg(settingName(*key), settingName(*partner), where));
@@ -294,28 +285,74 @@ void checkPairs(const std::vector<SettingChange> &changes, const std::vector<Set
 
 } // namespace
 
-void checkSettingArguments(const std::vector<SettingChange> &changes, const std::vector<SettingSweep> &sweeps)
+qint64 FrameAxes::frames() const
 {
-    QSet<const SettingKey *> set, swept;
+    qint64 n = 1;
+    for (const SettingSweep &g : grid) n = std::min(n * g.count, maxRunFrames + 1);
+    if (!sweeps.empty()) n = std::min(n * sweeps.front().count, maxRunFrames + 1);
+    return n;
+}
+
+std::vector<SettingChange> FrameAxes::changes(qint64 frame, QChar separator) const
+{
+    std::vector<SettingChange> out;
+    // The frame's place on each axis, the last varying fastest.
+    qint64 rest = frame - 1;
+    const int tied = sweeps.empty() ? 1 : sweeps.front().count;
+    const int tiedAt = static_cast<int>(rest % tied) + 1;
+    rest /= tied;
+    std::vector<int> at(grid.size());
+    for (std::size_t a = grid.size(); a-- > 0;) {
+        at[a] = static_cast<int>(rest % grid[a].count) + 1;
+        rest /= grid[a].count;
+    }
+    for (std::size_t a = 0; a < grid.size(); ++a)
+        out.push_back({grid[a].key, sweepValue(grid[a], at[a], separator)});
+    for (const SettingSweep &s : sweeps) out.push_back({s.key, sweepValue(s, tiedAt, separator)});
+    return out;
+}
+
+std::vector<const SettingSweep *> FrameAxes::keys() const
+{
+    std::vector<const SettingSweep *> out;
+    for (const SettingSweep &g : grid) out.push_back(&g);
+    for (const SettingSweep &s : sweeps) out.push_back(&s);
+    return out;
+}
+
+void checkSettingArguments(const std::vector<SettingChange> &changes, const FrameAxes &axes)
+{
+    QSet<const SettingKey *> set;
+    QHash<const SettingKey *, bool> swept; // on the grid, or swept
     for (const SettingChange &c : changes) {
         if (set.contains(c.key)) throw UsageError(QStringLiteral("%1 is set twice").arg(settingName(*c.key)));
         set.insert(c.key);
     }
-    for (const SettingSweep &s : sweeps) {
-        if (set.contains(s.key))
-            throw UsageError(QStringLiteral("%1 is both set and swept").arg(settingName(*s.key)));
-        if (swept.contains(s.key))
-            throw UsageError(QStringLiteral("%1 is swept twice").arg(settingName(*s.key)));
-        swept.insert(s.key);
-        if (s.count != sweeps.front().count)
+    for (const SettingSweep *s : axes.keys()) {
+        const bool onGrid = s < axes.sweeps.data() || s >= axes.sweeps.data() + axes.sweeps.size();
+        const QString how = onGrid ? QStringLiteral("on the grid") : QStringLiteral("swept");
+        if (set.contains(s->key))
+            throw UsageError(QStringLiteral("%1 is both set and %2").arg(settingName(*s->key), how));
+        if (const auto other = swept.constFind(s->key); other != swept.constEnd())
+            throw UsageError(
+                *other == onGrid
+                    ? QStringLiteral("%1 is %2 twice").arg(settingName(*s->key), how)
+                    : QStringLiteral("%1 is both swept and on the grid").arg(settingName(*s->key)));
+        swept.insert(s->key, onGrid);
+    }
+    for (const SettingSweep &s : axes.sweeps)
+        if (s.count != axes.sweeps.front().count)
             throw UsageError(QStringLiteral("the sweeps vary together and need the same COUNT: %1 has %2 "
                                             "frames, %3 has %4")
-                                 .arg(settingName(*sweeps.front().key))
-                                 .arg(sweeps.front().count)
+                                 .arg(settingName(*axes.sweeps.front().key))
+                                 .arg(axes.sweeps.front().count)
                                  .arg(settingName(*s.key))
                                  .arg(s.count));
-    }
-    checkPairs(changes, sweeps);
+    if (axes.frames() > maxRunFrames)
+        throw UsageError(QStringLiteral("the grid has more than %1 frames, the most one run may have; "
+                                        "split it into runs of their own")
+                             .arg(maxRunFrames));
+    checkPairs(changes, axes);
 }
 
 double sweepNumber(const SettingSweep &sweep, int frame)
@@ -348,41 +385,79 @@ void applySettingChanges(SettingsDocument &document, const std::vector<SettingCh
     }
 }
 
-QString frameSuffix(int frame, int count)
-{
-    const int width = std::max<int>(4, QString::number(count).size());
-    return QLatin1Char('-') + QStringLiteral("%1").arg(frame, width, 10, QLatin1Char('0'));
-}
-
-namespace {
-
-qsizetype extensionAt(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf('.');
-    return dot > path.lastIndexOf('/') ? dot : path.size();
-}
-
-} // namespace
-
-QString withoutExtension(const QString &path)
-{
-    return path.left(extensionAt(path));
-}
-
-QString framePicturePath(const QString &path, int frame, int count)
-{
-    return QString(path).insert(extensionAt(path), frameSuffix(frame, count));
-}
-
-QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone)
+QByteArray sweepCsv(const FrameAxes &axes, qint64 first, qint64 last)
 {
     QByteArray out("frame");
-    for (const SettingSweep &s : sweeps) out += ',' + settingName(*s.key).toUtf8();
+    for (const SettingSweep *s : axes.keys()) out += ',' + settingName(*s->key).toUtf8();
     out += "\r\n";
-    for (int k = 1; k <= framesDone; ++k) {
+    for (qint64 k = first; k <= last; ++k) {
         out += QByteArray::number(k);
-        for (const SettingSweep &s : sweeps) out += ',' + sweepValue(s, k, QLatin1Char('.')).toLatin1();
+        for (const SettingChange &c : axes.changes(k, QLatin1Char('.'))) out += ',' + c.value.toUtf8();
         out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray mergeSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables, int shards)
+{
+    struct Table {
+        QString name;
+        QByteArray header;
+        QList<QByteArray> rows;
+        qint64 first = 0, last = 0;
+    };
+    std::vector<Table> read;
+    for (const auto &[name, bytes] : tables) {
+        Table t{name, {}, bytes.split('\n'), 0, 0};
+        if (!bytes.endsWith("\r\n"))
+            throw UsageError(
+                QStringLiteral("'%1' is not a sweep's table: it does not end with a line end").arg(name));
+        t.rows.removeLast();
+        for (QByteArray &r : t.rows) {
+            if (!r.endsWith('\r'))
+                throw UsageError(
+                    QStringLiteral("'%1' is not a sweep's table: a line does not end in CR LF").arg(name));
+            r.chop(1);
+        }
+        if (t.rows.isEmpty() || !t.rows.front().startsWith("frame"))
+            throw UsageError(QStringLiteral("'%1' is not a sweep's table: it has no header").arg(name));
+        t.header = t.rows.takeFirst();
+        qint64 previous = 0;
+        for (const QByteArray &r : t.rows) {
+            bool ok = false;
+            const qint64 k = r.left(r.indexOf(',')).toLongLong(&ok);
+            if (!ok || (previous && k != previous + 1))
+                throw UsageError(QStringLiteral("'%1' does not list consecutive frames: '%2'")
+                                     .arg(name, QString::fromUtf8(r)));
+            if (!previous) t.first = k;
+            previous = t.last = k;
+        }
+        if (t.rows.isEmpty()) throw UsageError(QStringLiteral("'%1' lists no frame").arg(name));
+        read.push_back(std::move(t));
+    }
+    if (static_cast<int>(read.size()) != shards)
+        throw UsageError(QStringLiteral("there are %1 tables of %2 shards").arg(read.size()).arg(shards));
+    std::sort(read.begin(), read.end(), [](const Table &a, const Table &b) { return a.first < b.first; });
+    // The shards of a run of F frames: K of N lists frames (K - 1) F / N + 1 to K F / N.
+    const qint64 frames = read.back().last;
+    QByteArray out = read.front().header + "\r\n";
+    for (int k = 1; k <= shards; ++k) {
+        const Table &t = read[static_cast<std::size_t>(k - 1)];
+        const qint64 first = (k - 1) * frames / shards + 1, last = k * frames / shards;
+        if (t.header != read.front().header)
+            throw UsageError(QStringLiteral("'%1' has other keys than '%2'").arg(t.name, read.front().name));
+        if (t.first != first || t.last != last)
+            throw UsageError(QStringLiteral("'%1' lists frames %2 to %3, where shard %4 of %5 of a run of %6 "
+                                            "frames has frames %7 to %8")
+                                 .arg(t.name)
+                                 .arg(t.first)
+                                 .arg(t.last)
+                                 .arg(k)
+                                 .arg(shards)
+                                 .arg(frames)
+                                 .arg(first)
+                                 .arg(last));
+        for (const QByteArray &r : t.rows) out += r + "\r\n";
     }
     return out;
 }

@@ -33,15 +33,34 @@ constexpr int maxSweepFrames = 10000;
 // integer. Throws a UsageError naming the argument, the key and what it takes.
 SettingChange parseSettingChange(const QString &argument);
 
-// "SECTION.KEY=FROM:TO:COUNT" as --sweep takes it: two numbers with the locale's decimal separator
-// and a count of frames from 1 to maxSweepFrames. For a key written as an integer both ends must
-// round to integers that the key takes. Throws a UsageError naming the argument.
-SettingSweep parseSettingSweep(const QString &argument);
+// "SECTION.KEY=FROM:TO:COUNT" as --sweep and --grid (the option) take it: two numbers with the
+// locale's decimal separator and a count of frames from 1 to maxSweepFrames. For a key written as
+// an integer both ends must round to integers that the key takes. Throws a UsageError naming the
+// argument.
+SettingSweep parseSettingSweep(const QString &argument, const char *option = "--sweep");
 
-// Refuses a key given twice (set, swept, or both), sweeps of different counts, and both radio
-// buttons of a pair selected in one frame.
-void checkSettingArguments(const std::vector<SettingChange> &changes,
-                           const std::vector<SettingSweep> &sweeps);
+// The axes of a run's frames: each grid axis on its own, the first given varying slowest, then
+// the sweeps, which vary together, as one more axis, the last.
+struct FrameAxes {
+    std::vector<SettingSweep> grid;
+    std::vector<SettingSweep> sweeps;
+
+    bool empty() const { return grid.empty() && sweeps.empty(); }
+    // The product of the axes' counts; one without axes.
+    qint64 frames() const;
+    // Frame k's changes, from 1: every axis's key with its value in that frame.
+    std::vector<SettingChange> changes(qint64 frame, QChar separator) const;
+    // Every swept key, the grid's first.
+    std::vector<const SettingSweep *> keys() const;
+};
+
+// The most frames one run may have.
+constexpr qint64 maxRunFrames = 1000000;
+
+// Refuses a key given twice (set, swept, on the grid, or more than one of them), sweeps of
+// different counts, a grid of more than maxRunFrames frames, and both radio buttons of a pair
+// selected in one frame.
+void checkSettingArguments(const std::vector<SettingChange> &changes, const FrameAxes &axes);
 
 // "SECTION.KEY" as the file spells them.
 QString settingName(const SettingKey &key);
@@ -59,15 +78,12 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
 // radio button set to 1 clears the other of its pair, unless that is given too.
 void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes);
 
-// "-0001": a frame's number with max(4, digits of the count) digits, after a hyphen.
-QString frameSuffix(int frame, int count);
+// The sweep's table, for programs to read like the export's: a header "frame" and the keys' names
+// (the grid's first), then one row per frame from first to last, the values with a point
+// (RFC 4180, CR LF).
+QByteArray sweepCsv(const FrameAxes &axes, qint64 first, qint64 last);
 
-// A picture's name for a frame: the suffix goes before its extension.
-QString framePicturePath(const QString &path, int frame, int count);
-
-// The path without the extension of its file name ("out/conv.png" gives "out/conv").
-QString withoutExtension(const QString &path);
-
-// The sweep's table, for programs to read like the export's: a header "frame" and the keys'
-// names, then one row per frame done, the values with a point (RFC 4180, CR LF).
-QByteArray sweepCsv(const std::vector<SettingSweep> &sweeps, int framesDone);
+// The tables of a run's shards joined into the whole run's, given them in any order: each must
+// have the same header and list the frames of its shard, consecutive, so that together they list
+// every frame once. Throws a UsageError naming the table that does not fit.
+QByteArray mergeSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables, int shards);

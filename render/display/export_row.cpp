@@ -2,19 +2,30 @@
 
 #include "format/number_format.h"
 
+void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator)
+{
+    appendExportNumber(out, fields[0], separator);
+    out += "  ";
+    appendExportNumber(out, fields[1], separator);
+    out += "   ";
+    appendExportNumber(out, fields[2], separator);
+    out += "   ";
+    appendExportNumber(out, fields[3], separator);
+}
+
 QString exportRow(double a, double b, double c, double d)
 {
-    return formatFloat("##.000", a) + QStringLiteral("  ") + formatFloat("##.000", b) +
-           QStringLiteral("   ") + formatFloat("##.000", c) + QStringLiteral("   ") +
-           formatFloat("##.000", d);
+    std::string out;
+    appendExportRow(out, {a, b, c, d}, QString(decimalSeparator()).toStdString());
+    return QString::fromStdString(out);
 }
 
 ExportRow planeRow(int i, int j, Vector3 position, const RowAngles &fields, const RowAngles &exact)
 {
-    return {exportRow(fields[0], fields[1], fields[2], fields[3]), fields, exact, i, j, position};
+    return {fields, exact, i, j, position};
 }
 
 ExportRow epipolarRow(int i, int j, const RowAngles &fields)
 {
-    return {exportRow(fields[0], fields[1], fields[2], fields[3]), fields, fields, i, j, {}};
+    return {fields, fields, i, j, {}};
 }

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <string>
+#include <string_view>
 
 // One row of the ".pla" or ".epi" file: four angles in degrees written with "##.000", two blanks
 // after the first, three after the second and the third, nothing before or after.
@@ -14,10 +16,14 @@ QString exportRow(double a, double b, double c, double d);
 // positive upwards.
 using RowAngles = std::array<double, 4>;
 
-// A row as the repaint builds it: its text, and beside the text what it was written from, so that
-// other formats can give the same rows at full precision.
+// The same row after the end of `out` as UTF-8, with the separator given as UTF-8, for files of
+// many rows.
+void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator);
+
+// A row as the repaint builds it: the numbers its text is written from, so that other formats can
+// give the same rows at full precision, and the text is made only where it is written.
 struct ExportRow {
-    QString text;
+    QString text() const { return exportRow(fields[0], fields[1], fields[2], fields[3]); }
     RowAngles fields{}; // the four numbers of the text, before "##.000" rounds them
     RowAngles exact{};  // the same angles unrounded; a ".pla" row's left-eye fields come from a pixel
     // ".pla": the dot's column i and row j. ".epi": sample i (-30 … 30) of epipolar plane j.

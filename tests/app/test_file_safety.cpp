@@ -145,6 +145,25 @@ class TestFileSafety : public QObject {
         QCOMPARE(readAll(base + ".pla").count("\r\n"), 121);
     }
 
+    // 40,000 rows are written in blocks as they are formatted; the disk fills during the ".pla"
+    // file, which stays as it was, while the small ".epi" file is written.
+    void streamedExportFillsTheDisk()
+    {
+        SmallDisk disk;
+        if (!disk.mounted()) QSKIP("no right to mount a small file system here");
+        Program p("[target_plane]\nplane_num_x=200\nplane_num_y=200\n");
+        QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
+        const QString base = disk.filePath("run");
+        QVERIFY(writeAll(base + ".pla", earlierRows));
+        exportTo(p, base);
+        checkExportEnded(p);
+        checkReportNames(p, {base + ".pla"});
+        QVERIFY2(!p.reports.first().contains(base + ".epi"), qPrintable(p.reports.first()));
+        QCOMPARE(readAll(base + ".pla"), earlierRows);
+        QVERIFY(readAll(base + ".epi").endsWith("\r\n"));
+        QCOMPARE(entries(disk.filePath(".")), (QStringList{"run.epi", "run.pla"}));
+    }
+
     void settingsInAFolderWithoutWriteAccess()
     {
         Program p;

@@ -1,6 +1,7 @@
 // Where the settings file is kept: beside the executable where it can be written there, else in
 // the user's configuration folder.
 #include "app/settings_location.h"
+#include "format/file_error.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,6 +138,49 @@ class TestSettingsLocation : public QObject {
         QVERIFY(!QFile::exists(path));
         makeSettingsFolder(path);
         QVERIFY(QFileInfo(top.filePath("home/.config/Quelm")).isDir());
+    }
+
+    // A folder that cannot be made is named with the reason, before anything is written: the
+    // writing alone would only find the file's folder missing.
+    void folderThatCannotBeMade_data()
+    {
+        QTest::addColumn<QString>("blocker"); // what stands in the way, under the temporary folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder the user may not write") << "home"
+                                                         << "Permission denied";
+        QTest::newRow("a file in the way") << "home/.config"
+                                           << "Not a directory";
+    }
+    void folderThatCannotBeMade()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        QTemporaryDir top;
+        QVERIFY(top.isValid());
+        const QFile::Permissions open =
+            QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(top.path(), open));
+        QVERIFY(QDir().mkdir(top.filePath("home")));
+        if (blocker == "home") {
+            QVERIFY(QFile::setPermissions(top.filePath("home"), open & ~QFile::WriteOwner));
+        } else {
+            QFile file(top.filePath(blocker));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        const QString path = top.filePath("home/.config/Quelm/quelm.ini");
+        QString message;
+        {
+            const AsOrdinaryUser user;
+            QVERIFY(user.ok());
+            try {
+                makeSettingsFolder(path);
+            } catch (const FileError &e) {
+                message = QString::fromStdString(e.what());
+            }
+        }
+        QFile::setPermissions(top.filePath("home"), open);
+        QCOMPARE(message, QStringLiteral("Cannot write the file '%1': cannot make the folder '%2': %3")
+                              .arg(path, top.filePath("home/.config"), reason));
     }
 };
 

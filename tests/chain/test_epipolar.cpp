@@ -14,7 +14,7 @@ namespace {
 QStringList texts(const ExportRows &rows)
 {
     QStringList out;
-    for (const ExportRow &row : rows) out << row.text;
+    for (const ExportRow &row : rows) out << row.text();
     return out;
 }
 
@@ -306,7 +306,7 @@ class TestEpipolar : public QObject {
         QCOMPARE(rows.size(), 35 * 59);
         for (int r = 0; r < rows.size(); ++r) {
             const int j = r / 59 - 17, i = r % 59 - 29;
-            QCOMPARE(rows[r].text, exportRow(3.0 * i, 5.0 * j, 3.0 * i, 5.0 * j));
+            QCOMPARE(rows[r].text(), exportRow(3.0 * i, 5.0 * j, 3.0 * i, 5.0 * j));
             QCOMPARE(QList<int>({rows[r].i, rows[r].j}), QList<int>({i, j}));
         }
     }
@@ -324,7 +324,7 @@ class TestEpipolar : public QObject {
         drawEpipolar(c, state, frame403(right.horizontal, -right.vertical), list, &rows);
         QVERIFY(rows.size() > 1000);
         for (const ExportRow &row : rows) {
-            const QStringList parts = row.text.split(' ', Qt::SkipEmptyParts);
+            const QStringList parts = row.text().split(' ', Qt::SkipEmptyParts);
             QCOMPARE(parts.size(), 4);
             QCOMPARE(parts[2], parts[0]);
             QCOMPARE(parts[3], parts[1]);

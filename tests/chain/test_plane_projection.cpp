@@ -88,9 +88,9 @@ class TestPlaneProjection : public QObject {
         ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 100);
-        QCOMPARE(rows.first().text, QString("-7.776  24.264   -37.694   19.782"));
+        QCOMPARE(rows.first().text(), QString("-7.776  24.264   -37.694   19.782"));
         // Dot (11, 5, 5): left pixel (823, 524); right eye at h = atan(1.5 / 11), v = atan(cos h · 5 / 11).
-        QCOMPARE(rows.last().text, QString("37.656  -19.728   7.765   -24.246"));
+        QCOMPARE(rows.last().text(), QString("37.656  -19.728   7.765   -24.246"));
         // Beside the text: the dot, the numbers before rounding, and the left eye's exact angles
         // rather than its pixel's: h = atan(-1.5 / 11), v = atan(cos h · -5 / 11), vertical upwards.
         const ExportRow &dot = rows.first();
@@ -283,7 +283,7 @@ class TestPlaneProjection : public QObject {
         ExportRows rows;
         projectTargetPlane(c, state, squarePlane({11, 3.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 64);
-        const QStringList f = fields(rows[i * 8 + j].text);
+        const QStringList f = fields(rows[i * 8 + j].text());
         QCOMPARE(f[2], h);
         QCOMPARE(f[3], v);
     }
@@ -302,12 +302,12 @@ class TestPlaneProjection : public QObject {
         QCOMPARE(rows.size(), 80);
         const Replay r = replay(list);
         for (int j = 0; j < 8; ++j) {
-            QCOMPARE(rows[8 * 8 + j].text, rows[4 * 8 + j].text);
-            QCOMPARE(rows[9 * 8 + j].text, rows[5 * 8 + j].text);
+            QCOMPARE(rows[8 * 8 + j].text(), rows[4 * 8 + j].text());
+            QCOMPARE(rows[9 * 8 + j].text(), rows[5 * 8 + j].text());
             QCOMPARE(r.lines[8 * 8 + j].x1, r.lines[4 * 8 + j].x1);
             QCOMPARE(r.lines[9 * 8 + j].y2, r.lines[5 * 8 + j].y2);
         }
-        QVERIFY(rows[4 * 8].text != rows[5 * 8].text);
+        QVERIFY(rows[4 * 8].text() != rows[5 * 8].text());
     }
 
     void magnification_data()
@@ -351,7 +351,7 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({20, y, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         for (const ExportRow &exported : rows) {
-            const QString &row = exported.text;
+            const QString &row = exported.text();
             QCOMPARE(fields(row)[2], rightH);
             QCOMPARE(fields(row)[3], QString(".000"));
         }
@@ -417,8 +417,8 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({10, 13.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         // Head-frame (45, 0) shifted by (+10, +5); v is written upwards.
-        QCOMPARE(fields(rows[0].text)[2], QString("55.000"));
-        QCOMPARE(fields(rows[0].text)[3], QString("-5.000"));
+        QCOMPARE(fields(rows[0].text())[2], QString("55.000"));
+        QCOMPARE(fields(rows[0].text())[3], QString("-5.000"));
         if (!hh) {
             // atan(1.7) + 10 degrees = 69.534 degrees; 5 degrees down.
             QCOMPARE(state.planeDotPixels.at(0, 0).x, 1265);

@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 // Every test runs under the C library's locale C and again under real comma locales, as
 // QApplication sets it from the environment of a German or French desktop; the separator comes
@@ -74,6 +77,18 @@ class TestFormat : public QObject {
         QTest::newRow("export zero") << "##.000" << 0.0 << ".000";
         QTest::newRow("export hundreds") << "##.000" << 123.0 << "123.000";
         QTest::newRow("negative that rounds to zero") << "##.000" << -0.0004 << ".000";
+        // Sixteenths have four decimals ending in 5: exact halves, which go away from zero where
+        // rounding to even would go down.
+        QTest::newRow("export half of a sixteenth") << "##.000" << 0.0625 << ".063";
+        QTest::newRow("export negative half") << "##.000" << -0.0625 << "-.063";
+        QTest::newRow("export five sixteenths") << "##.000" << 0.3125 << ".313";
+        QTest::newRow("export 41 sixteenths") << "##.000" << 2.5625 << "2.563";
+        QTest::newRow("export -13 sixteenths") << "##.000" << -0.8125 << "-.813";
+        QTest::newRow("export 90 over 16") << "##.000" << 90.0 / 16 << "5.625";
+        QTest::newRow("export just below a half") << "##.000" << 0.06249999999999999 << ".062";
+        QTest::newRow("export just above a half") << "##.000" << 0.06250000000000001 << ".063";
+        QTest::newRow("export carries") << "##.000" << 9.99951 << "10.000";
+        QTest::newRow("export thousands") << "##.000" << -1234.5 << "-1234.500";
         QTest::newRow("carry into new digit") << "0.00" << 9.999 << "10.00";
     }
     void patterns()
@@ -82,6 +97,34 @@ class TestFormat : public QObject {
         QFETCH(double, value);
         QFETCH(QString, expected);
         QCOMPARE(formatFloat(pattern.toLatin1().constData(), value), expected);
+        if (pattern != QLatin1String("##.000")) return;
+        // The export's own way to the same text, with a separator of the caller's.
+        std::string fast = "x";
+        appendExportNumber(fast, value, "\xc2\xb7");
+        QCOMPARE(QString::fromStdString(fast),
+                 QLatin1Char('x') + QString(expected).replace('.', QChar(0xb7)));
+    }
+
+    // The export's own way agrees with the pattern on every sixteenth, every thousandth and its
+    // neighbours, and on angles spread over the export's range.
+    void exportNumberAgreesWithPattern()
+    {
+        std::vector<double> values;
+        for (int k = -4000; k <= 4000; ++k) {
+            values.push_back(k / 16.0);
+            const double t = k / 1000.0 + 0.0005;
+            values.insert(values.end(), {t, std::nextafter(t, 0.0), std::nextafter(t, 1e9)});
+        }
+        std::uint64_t x = 12345;
+        for (int n = 0; n < 20000; ++n) {
+            x = x * 6364136223846793005ull + 1442695040888963407ull;
+            values.push_back((static_cast<double>(x >> 11) / 9007199254740992.0 - 0.5) * 400);
+        }
+        for (const double v : values) {
+            std::string fast;
+            appendExportNumber(fast, v, ".");
+            QCOMPARE(QString::fromStdString(fast), formatFloat("##.000", v));
+        }
     }
 
     void commaLocale()

@@ -61,6 +61,17 @@ QByteArray linkText(const QString &path)
 #define SKIP_UNLESS_ROOT()                                                                                   \
     if (geteuid() != 0) QSKIP("needs root to give files to other users and act as them")
 
+// The text given whole, or in pieces of a few bytes, as the export gives its blocks.
+void replace(const QString &path, const QByteArray &text)
+{
+    QFETCH_GLOBAL(bool, inPieces);
+    if (!inPieces) return replaceFile(path, text);
+    replaceFile(path, [&](const TextWriter &write) {
+        for (qsizetype at = 0; at < text.size(); at += 7)
+            write(text.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(7, text.size() - at)));
+    });
+}
+
 bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -72,6 +83,43 @@ bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
 class TestReplaceFile : public QObject {
     Q_OBJECT
   private slots:
+    // Every guarantee holds for a text given whole and for one given in pieces.
+    void initTestCase_data()
+    {
+        QTest::addColumn<bool>("inPieces");
+        QTest::newRow("whole") << false;
+        QTest::newRow("in pieces") << true;
+    }
+
+    // A text whose making fails part-way leaves the old file whole and nothing beside it, in a new
+    // file and in place alike (a second name makes the writer go in place).
+    void failedTextLeavesTheOldFile_data()
+    {
+        QTest::addColumn<bool>("linked");
+        QTest::newRow("new file") << false;
+        QTest::newRow("in place") << true;
+    }
+    void failedTextLeavesTheOldFile()
+    {
+        QFETCH(bool, linked);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("b.pla");
+        QVERIFY(writeAll(path, oldText));
+        QStringList names{"b.pla"};
+        if (linked) {
+            names << "c.pla";
+            QCOMPARE(link(QFile::encodeName(path).constData(),
+                          QFile::encodeName(folder.filePath("c.pla")).constData()),
+                     0);
+        }
+        auto failing = [&](const TextWriter &write) {
+            write(newText.constData(), 10);
+            throw std::runtime_error("stopped");
+        };
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, replaceFile(path, failing));
+        QCOMPARE(readAll(path), oldText);
+        QCOMPARE(entries(folder.path()), names);
+    }
 
     // The user may write the folder; the file is theirs or a colleague's.
     void keepsOwnerGroupAndMode_data()
@@ -103,7 +151,7 @@ class TestReplaceFile : public QObject {
         const ino_t before = statOf(path).st_ino;
         {
             const AsUser as(asUser ? user : 0, asUser ? user : 0, {lab});
-            replaceFile(path, newText);
+            replace(path, newText);
         }
         QCOMPARE(readAll(path), newText);
         const struct stat st = statOf(path);
@@ -122,7 +170,7 @@ class TestReplaceFile : public QObject {
         const QString other = folder.filePath("shared.ini");
         QVERIFY(writeAll(path, oldText));
         QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
-        replaceFile(path, newText);
+        replace(path, newText);
         QCOMPARE(readAll(path), newText);
         QCOMPARE(readAll(other), newText);
         QCOMPARE(statOf(path).st_nlink, nlink_t(2));
@@ -154,7 +202,7 @@ class TestReplaceFile : public QObject {
         const QString path = top.filePath("settings/quelm.ini");
         QVERIFY(QFile::link(linkTo, path));
         QCOMPARE(QFileInfo::exists(top.filePath(file)), existing);
-        replaceFile(path, newText);
+        replace(path, newText);
         QCOMPARE(linkText(path), QFile::encodeName(linkTo));
         QCOMPARE(readAll(top.filePath(file)), newText);
         QCOMPARE(entries(top.filePath("settings")), (QStringList{"chained.ini", "quelm.ini"}));
@@ -178,14 +226,14 @@ class TestReplaceFile : public QObject {
         int ends[2] = {-1, -1};
         if (kind == "fifo") {
             QCOMPARE(mkfifo(p.constData(), 0644), 0);
-            QVERIFY_THROWS_EXCEPTION(FileError, replaceFile(path, newText));
+            QVERIFY_THROWS_EXCEPTION(FileError, replace(path, newText));
             ends[0] = open(p.constData(), O_RDONLY | O_NONBLOCK);
         } else {
             QCOMPARE(pipe(ends), 0);
             QVERIFY(QFile::link("/proc/self/fd/" + QString::number(ends[1]), path));
         }
         QVERIFY(ends[0] >= 0);
-        replaceFile(path, newText);
+        replace(path, newText);
         QByteArray got(newText.size() + 1, '\0');
         const ssize_t n = read(ends[0], got.data(), got.size());
         close(ends[0]);
@@ -224,15 +272,15 @@ class TestReplaceFile : public QObject {
         {
             const AsUser as;
             const FileSizeLimit full(longer.size() - 1);
-            QVERIFY_THROWS_EXCEPTION(FileError, replaceFile(path, longer));
+            QVERIFY_THROWS_EXCEPTION(FileError, replace(path, longer));
         }
         QCOMPARE(readAll(path), oldText);
         {
             const AsUser as;
             // With room, the longer text, then a shorter one that leaves nothing of it behind.
-            replaceFile(path, longer);
+            replace(path, longer);
             QCOMPARE(readAll(path), longer);
-            replaceFile(path, newText);
+            replace(path, newText);
         }
         QCOMPARE(readAll(path), newText);
         QCOMPARE(statOf(path).st_ino, inode);
@@ -244,7 +292,7 @@ class TestReplaceFile : public QObject {
         QTemporaryDir folder;
         const QString path = folder.filePath("missing/b.pla");
         try {
-            replaceFile(path, newText);
+            replace(path, newText);
             QFAIL("no error");
         } catch (const FileError &e) {
             QCOMPARE(QString::fromUtf8(e.what()),

@@ -6,30 +6,66 @@ fail() {
     exit 1
 }
 
+# Starts a private X server, and the window manager unless --no-window-manager is given.
 start_desktop() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
-    # The server picks a free display itself and tells it, so tests that start at the same moment
-    # (two builds' suites side by side) cannot race for one number.
-    local fifo
+    local attempt
+    # A server that two starts at the same moment left without a display is started again.
+    for attempt in 1 2 3; do
+        start_server && break
+        [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
+        wait "${XVFB_PID:-}" 2>/dev/null || true
+        XVFB_PID=
+    done
+    [ -n "${XVFB_PID:-}" ] || fail "Xvfb did not start"
+    trap stop_desktop EXIT
+    [ "${1:-}" = --no-window-manager ] || start_window_manager
+}
+
+server_answers() { xdpyinfo >/dev/null 2>&1; }
+
+start_server() {
+    # The server picks a free display itself and tells it. Two servers that start at the same
+    # moment may still both take one number, the second removing the first one's socket, so the
+    # tests start theirs one at a time.
+    local fifo n="" lock status=0
+    exec {lock}>"${TMPDIR:-/tmp}/quelm-xvfb.lock"
+    flock -w 60 "$lock" || true
     fifo=$(mktemp -u "${TMPDIR:-/tmp}/quelm-display.XXXXXX")
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" {lock}>&- >/dev/null 2>&1 &
     XVFB_PID=$!
-    local n=""
     read -r -t 20 n <"$fifo" || true
     rm -f "$fifo"
-    [ -n "$n" ] || fail "Xvfb did not start"
-    export DISPLAY=:$n
-    local i
-    for i in $(seq 1 100); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
+    if [ -n "$n" ]; then
+        export DISPLAY=:$n
+        wait_until 100 server_answers && kill -0 "$XVFB_PID" 2>/dev/null && server_answers || status=1
+    else
+        status=1
+    fi
+    exec {lock}>&-
+    return "$status"
+}
+
+# A window manager announces itself on the root window once it runs.
+window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+wm_ended() { ! kill -0 "$WM_PID" 2>/dev/null; }
+started_or_ended() { window_manager_runs || wm_ended; }
+
+# openbox may end at once when its start meets a busy server; it is started again then.
+start_window_manager() {
+    local attempt log
+    log=$(mktemp "${TMPDIR:-/tmp}/quelm-openbox.XXXXXX")
+    for attempt in 1 2 3; do
+        openbox >"$log" 2>&1 &
+        WM_PID=$!
+        wait_until 200 started_or_ended || true
+        window_manager_runs && break
+        wm_ended && wait "$WM_PID" 2>/dev/null || true
     done
-    xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start on $DISPLAY"
-    openbox >/dev/null 2>&1 &
-    WM_PID=$!
-    sleep 0.5
-    trap stop_desktop EXIT
+    window_manager_runs || fail "openbox did not start on $DISPLAY: $(tail -n 3 "$log")"
+    rm -f "$log"
 }
 
 stop_desktop() {
@@ -37,6 +73,7 @@ stop_desktop() {
     [ -n "${WM_PID:-}" ] && kill "$WM_PID" 2>/dev/null || true
     [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
+    APP_PID= WM_PID= XVFB_PID=
 }
 
 # Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
@@ -55,7 +92,8 @@ wait_window() {
 outer_rect() {
     local id=$1 frame
     # openbox frames a client in a parent window; the frame's geometry is the outer rectangle.
-    frame=$(xwininfo -id "$id" -children | awk '/Parent window id:/ {print $4}')
+    # Without a window manager the parent is the root window, and the window is its own frame.
+    frame=$(xwininfo -id "$id" -children | awk -v id="$id" '/Parent window id:/ {print (/the root window/ ? id : $4)}')
     xwininfo -id "$frame" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 
@@ -76,6 +114,32 @@ wait_until() {
     "$@"
 }
 
+# What must not happen is watched for: COMMAND... holds at every tenth of a second for TENTHS
+# tenths; false as soon as it does not. (A loaded machine can only make it miss a fault, never
+# report one that is not there.)
+stays() {
+    local tenths=$1 i
+    shift
+    for i in $(seq 1 "$tenths"); do
+        "$@" || return 1
+        sleep 0.1
+    done
+    "$@"
+}
+
+# The visible windows of the program's (its menus included), one id a line.
+program_windows() { xdotool search --onlyvisible --class '^quelm$' 2>/dev/null | sort; }
+
+# Opens the right-button menu of the window $1 at the client point $2,$3 and waits until it shows,
+# so that the keys that follow reach it.
+open_picture_menu() {
+    local before
+    before=$(program_windows | wc -l)
+    xdotool mousemove --window "$1" "$2" "$3" click 3
+    more_windows() { [ "$(program_windows | wc -l)" -gt "$before" ]; }
+    wait_until 100 more_windows || fail "no menu showed on the right button in window $1"
+}
+
 # The program started as APP_PID has ended.
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
@@ -89,4 +153,41 @@ close_program() {
     wait "$APP_PID" || status=$?
     APP_PID=
     [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$2"))"
+}
+
+# The three windows placed against the control window (ids $1, $2, $3: control window, display,
+# eye view): the display 4 pixels right of it and top-aligned, the eye view 4 pixels below it and
+# exactly as wide as far as its minimum width (300) allows, outer rectangles; with a window
+# manager, once it has framed all three.
+placed() {
+    local mx my mw mh dx dy ex ey ew cw
+    read -r mx my mw mh <<<"$(outer_rect "$1")"
+    read -r dx dy _ _ <<<"$(outer_rect "$2")"
+    read -r ex ey ew _ <<<"$(outer_rect "$3")"
+    read -r _ _ cw _ <<<"$(client_rect "$1")"
+    if window_manager_runs; then [ "$mw" -gt "$cw" ] || return 1; fi
+    [ "$dx" -eq $((mx + mw + 4)) ] && [ "$dy" -eq "$my" ] && [ "$ey" -eq $((my + mh + 4)) ] &&
+        [ "$ex" -eq "$mx" ] && [ "$ew" -eq $((mw > 300 ? mw : 300)) ]
+}
+
+# Runs COMMAND... (the program, perhaps under env) with its output in LOG, and waits until its
+# three windows show and are placed: start_placed LOG COMMAND... Sets APP_PID, MAIN, DISPLAY_WINDOW
+# and EYES.
+start_placed() {
+    local log=$1
+    shift
+    "$@" >"$log" 2>&1 &
+    APP_PID=$!
+    MAIN=$(wait_window "Quelm")
+    DISPLAY_WINDOW=$(wait_window "The Geometry is Out There")
+    EYES=$(wait_window "Eye Spy")
+    wait_until 200 placed "$MAIN" "$DISPLAY_WINDOW" "$EYES" ||
+        fail "the windows were not placed: control window $(outer_rect "$MAIN"), display $(outer_rect "$DISPLAY_WINDOW"), eye view $(outer_rect "$EYES")"
+}
+
+# The outer size of window $1 is "$2 $3".
+outer_size_is() {
+    local w h
+    read -r _ _ w h <<<"$(outer_rect "$1")"
+    [ "$w $h" = "$2 $3" ]
 }

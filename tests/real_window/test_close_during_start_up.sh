@@ -1,16 +1,14 @@
 #!/usr/bin/env bash
-# Nothing the user does reaches the program before its settings are applied. Without a window
-# manager the start-up waits longest for the window frames, so the requests below come while it
-# waits: a close request is carried out once the program has started, writing the user's settings
-# (not the form's) and ending the program; a key typed then acts on the settings, not on the form.
+# Nothing the user does reaches the program before its settings are applied. The requests below
+# come the moment the windows show, without a window manager, while the program may still be
+# applying its settings: a close request is carried out once the program has started, writing the
+# user's settings (not the form's) and ending the program; a key typed then acts on the settings,
+# not on the form.
 source "$(dirname "$0")/lib.sh"
 exe=$1
 work=$(mktemp -d)
 cp "$exe" "$work/quelm"
-start_desktop
-kill "$WM_PID"
-wait "$WM_PID" 2>/dev/null || true
-WM_PID=
+start_desktop --no-window-manager
 trap 'stop_desktop; rm -rf "$work"' EXIT
 
 # What a window manager sends when its close button is clicked.

@@ -26,15 +26,15 @@ separator() { if [ "$1" = C ]; then echo .; else echo ,; fi; }
 session=(env -u LC_ALL -u LC_NUMERIC LOCPATH="$work/locales")
 
 
-# Starts a copy of the program in the folder $1 (with its settings file there) under the locale $2.
+# Starts a copy of the program in the folder $1 (with its settings file there) under the locale $2,
+# and waits until its windows are placed and the display has its size (600 x 600 outside, none
+# being stored): the export's first two columns come from its pixels.
 start_program() {
     cp "$exe" "$1/quelm"
-    "${session[@]}" LANG="$2" "$1/quelm" >"$1/log" 2>&1 &
-    APP_PID=$!
-    main=$(wait_window "Quelm")
-    display=$(wait_window "The Geometry is Out There")
-    wait_window "Eye Spy" >/dev/null
-    sleep 1
+    start_placed "$1/log" "${session[@]}" LANG="$2" "$1/quelm"
+    main=$MAIN
+    display=$DISPLAY_WINDOW
+    wait_until 200 outer_size_is "$display" 600 600 || fail "under $2, the display is $(outer_rect "$display")"
 }
 
 # Places in the control window's client area (298 x 410, fixed).
@@ -45,20 +45,27 @@ hor_ver_edit="103 58"
 plane_x_edit="123 58"
 plane_y_edit="123 82"
 
+# The keys that follow a click go to the control window only once the window manager has given it
+# the focus.
 click() {
+    xdotool windowactivate --sync "$main" 2>/dev/null || true
     xdotool mousemove --window "$main" $1 click 1
-    sleep 0.3
 }
+
+clipboard() { timeout 5 xclip -o -selection clipboard 2>/dev/null || true; }
+holds_marker() { [ "$(clipboard)" = "nothing copied" ]; }
+copied() { local t; t=$(clipboard); [ -n "$t" ] && [ "$t" != "nothing copied" ]; }
 
 # The text of the edit at a place, as the user copies it.
 edit_text() {
     # xclip stays to serve the text until the program takes the clipboard; not with our output.
     printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
+    wait_until 100 holds_marker || true
     click "$1"
     xdotool key ctrl+a
     xdotool key ctrl+c
-    sleep 0.2
-    timeout 5 xclip -o -selection clipboard 2>/dev/null || true
+    wait_until 100 copied || true
+    clipboard
 }
 
 expect_edit() {

@@ -11,13 +11,9 @@ start_desktop
 trap 'stop_desktop; rm -rf "$work"' EXIT
 
 # The export's decimal separator follows the locale; the checks below expect a point.
-LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
-APP_PID=$!
-
-main=$(wait_window "Quelm")
-display=$(wait_window "The Geometry is Out There")
-wait_window "Eye Spy" >/dev/null
-sleep 1
+start_placed "$work/log" env LC_ALL=C "$work/quelm"
+main=$MAIN
+display=$DISPLAY_WINDOW
 passed=0
 
 both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
@@ -63,8 +59,11 @@ rm -f "$pla" "$epi"
 request_export >/dev/null
 xdotool key Escape
 wait_until 100 no_dialog || fail "the save dialog did not close on Escape"
-sleep 0.5
+# The next request is answered only once the cancelled one's repaint has ended.
+request_export >/dev/null
 [ ! -e "$pla" ] && [ ! -e "$epi" ] || fail "a cancelled export wrote files"
+xdotool key Escape
+wait_until 100 no_dialog || fail "the save dialog did not close on Escape"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a cancelled export"
 passed=$((passed + 1))
 
@@ -88,21 +87,16 @@ passed=$((passed + 1))
 # file: the stored sizes are outer sizes, frame included.
 sed -i 's/^main_top=.*/main_top=150/; s/^main_left=.*/main_left=250/; s/^display_width=.*/display_width=700/; s/^display_height=.*/display_height=500/' "$ini"
 cp "$ini" "$work/before.ini"
-LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
-APP_PID=$!
-main=$(wait_window "Quelm")
-display=$(wait_window "The Geometry is Out There")
-wait_window "Eye Spy" >/dev/null
-sleep 1
+start_placed "$work/log" env LC_ALL=C "$work/quelm"
+main=$MAIN
+display=$DISPLAY_WINDOW
+stored() { [ "$(outer_rect "$main" | cut -d' ' -f1,2)" = "250 150" ] && outer_size_is "$display" 700 500; }
+wait_until 100 stored || true
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 read -r _ _ dw dh <<<"$(outer_rect "$display")"
 [ "$mx $my" = "250 150" ] || fail "control window at $mx,$my, not 250,150 as stored"
 [ "$dw $dh" = "700 500" ] || fail "display outer size $dw x $dh, not 700 x 500 as stored"
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-wait_until 100 ended || fail "the program did not end the second time"
-wait "$APP_PID" || true
-APP_PID=
+close_program "$main" "$work/log"
 cmp -s "$work/before.ini" "$ini" || fail "the settings file changed: $(diff "$work/before.ini" "$ini" | tr '\n' ' ')"
 passed=$((passed + 1))
 

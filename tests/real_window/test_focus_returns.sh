@@ -10,13 +10,10 @@ mkdir "$work/out"
 start_desktop
 trap 'stop_desktop; rm -rf "$work"' EXIT
 
-LC_ALL=C "$work/quelm" >"$work/log" 2>&1 &
-APP_PID=$!
-main=$(wait_window "Quelm")
+start_placed "$work/log" env LC_ALL=C "$work/quelm"
+main=$MAIN
 display_title="The Geometry is Out There"
-display=$(wait_window "$display_title")
-eyes=$(wait_window "Eye Spy")
-sleep 1
+display=$DISPLAY_WINDOW
 passed=0
 
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
@@ -59,8 +56,7 @@ passed=$((passed + 1))
 for title in "Eye Spy" "$display_title"; do
     id=$(wait_window "$title")
     for how in save_as cancel; do
-        xdotool mousemove --window "$id" 60 60 click 3
-        sleep 0.5
+        open_picture_menu "$id" 60 60
         xdotool key Down Return
         answer "Save Picture" $how "$work/out/picture-$how.png"
         expect_focus "$title" "'Save Picture…' from '$title' ($how)"

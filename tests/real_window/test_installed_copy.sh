@@ -28,19 +28,20 @@ trap 'stop_desktop; chmod -R u+w "$work"; rm -rf "$work"' EXIT
 
 
 start() {
-    "${user[@]}" env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" LC_ALL=C "$installed" >"$work/log" 2>&1 &
-    APP_PID=$!
-    main=$(wait_window "Quelm")
-    wait_window "The Geometry is Out There" >/dev/null
-    wait_window "Eye Spy" >/dev/null
-    sleep 1
+    start_placed "$work/log" "${user[@]}" env -u XDG_CONFIG_HOME -u XDG_RUNTIME_DIR HOME="$home" LC_ALL=C "$installed"
+    main=$MAIN
 }
 
 ini=$home/.config/Quelm/quelm.ini
 passed=0
 start
-xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
-sleep 0.5
+away() { [ "$(outer_rect "$main" | cut -d' ' -f1,2)" != "200 100" ]; }
+# The program may still be placing its windows when the move comes, and put it back once; the user
+# then moves it again.
+for attempt in 1 2 3; do
+    xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
+    wait_until 100 away && stays 10 away && break
+done
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 [ "$mx $my" != "200 100" ] || fail "the control window did not move"
 close_program "$main" "$work/log"

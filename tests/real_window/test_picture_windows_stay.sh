@@ -9,12 +9,8 @@ cp "$exe" "$work/quelm"
 start_desktop
 trap 'stop_desktop; rm -rf "$work"' EXIT
 
-"$work/quelm" >"$work/log" 2>&1 &
-APP_PID=$!
-main=$(wait_window "Quelm")
-wait_window "The Geometry is Out There" >/dev/null
-wait_window "Eye Spy" >/dev/null
-sleep 1
+start_placed "$work/log" "$work/quelm"
+main=$MAIN
 passed=0
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
@@ -25,9 +21,9 @@ for title in "Eye Spy" "The Geometry is Out There"; do
     xdotool windowactivate --sync "$id" 2>/dev/null || true
     [ "$(xdotool getwindowfocus getwindowname)" = "$title" ] || fail "could not focus '$title'"
     xdotool key alt+F4
-    sleep 1
+    # What must not happen is watched for a second.
+    stays 10 visible "$title" || fail "'$title' went away on a close request from the window manager"
     ended && fail "the program ended when '$title' was closed (log: $(tail -n 3 "$work/log"))"
-    visible "$title" || fail "'$title' went away on a close request from the window manager"
     passed=$((passed + 1))
 done
 

@@ -31,8 +31,7 @@ save_in_dialog() {
     wait_until 100 exists "$3" || fail "'$3' was not written"
 }
 save_picture() {
-    xdotool mousemove --window "$1" 30 30 click 3
-    sleep 0.5
+    open_picture_menu "$1" 30 30
     xdotool key Down Return
     save_in_dialog "Save Picture" "$2" "$2"
 }
@@ -44,6 +43,8 @@ export_data() {
     wait_until 100 exists "$2.epi" || fail "'$2.epi' was not written"
 }
 
+framed() { local w c; read -r _ _ w _ <<<"$(outer_rect "$1")"; read -r _ _ c _ <<<"$(client_rect "$1")"; [ "$w" -gt "$c" ]; }
+
 start() {
     cp "$work/start.ini" "$work/quelm.ini"
     LC_ALL=C "$@" "$work/quelm" >"$work/log" 2>&1 &
@@ -51,22 +52,39 @@ start() {
     main=$(wait_window "Quelm")
     display=$(wait_window "$display_title")
     eyes=$(wait_window "Eye Spy")
-    sleep 1
+    # The windows framed and placed by the program (the display right of the control window),
+    # before the test moves them.
+    local id
+    for id in "$main" "$display" "$eyes"; do wait_until 100 framed "$id" || fail "window $id was not framed"; done
+    right_of_main() {
+        local mx mw dx
+        read -r mx _ mw _ <<<"$(outer_rect "$main")"
+        read -r dx _ _ _ <<<"$(outer_rect "$display")"
+        [ "$dx" -gt $((mx + mw)) ]
+    }
+    wait_until 100 right_of_main || fail "the display was not placed: $(outer_rect "$display")"
     # Screen pixels: both pictures fully on the screen, apart from each other.
     # The eye view a little larger than its minimum, so that the unscaled program can take the
     # same logical size.
-    xdotool windowmove "$display" 620 0
-    xdotool windowmove "$eyes" 620 700
-    xdotool windowsize "$eyes" 630 330
-    sleep 1
+    # (Where the frame goes around a moved client is the window manager's choice.)
+    moved() {
+        local dx ex ey ew eh
+        read -r dx _ _ _ <<<"$(client_rect "$display")"
+        read -r ex ey ew eh <<<"$(client_rect "$eyes")"
+        [ "$dx" -ge 620 ] && [ "$ex" -ge 620 ] && [ "$ey" -ge 700 ] && [ "$ew $eh" = "630 330" ]
+    }
+    # The program may still be placing its windows when the moves come, and put them back once; the
+    # user then moves them again.
+    local attempt
+    for attempt in 1 2 3; do
+        xdotool windowmove "$display" 620 0
+        xdotool windowmove "$eyes" 620 700
+        xdotool windowsize "$eyes" 630 330
+        wait_until 100 moved && stays 10 moved && break
+    done
+    moved || fail "the picture windows did not move: display $(outer_rect "$display"), eye view $(outer_rect "$eyes") (client $(client_rect "$eyes"))"
 }
-stop() {
-    xdotool windowactivate --sync "$main" 2>/dev/null || true
-    xdotool key alt+F4
-    wait_until 100 ended || fail "the program did not end"
-    wait "$APP_PID" || true
-    APP_PID=
-}
+stop() { close_program "$main" "$work/log"; }
 
 # Every screen pixel of the client area shows the colour of a picture pixel that it covers, and
 # one that covers a single picture pixel shows exactly that one. Both images as binary PPM.
@@ -141,7 +159,8 @@ for scale in 2 1.5; do
         id=${!which}
         eval "read -r pw ph <<<\"\$size_${which}_${scale/./_}\""
         xdotool windowsize "$id" "$pw" "$ph"
-        sleep 0.5
+        sized() { local w h; read -r _ _ w h <<<"$(client_rect "$id")"; [ "$w $h" = "$pw $ph" ]; }
+        wait_until 100 sized || true
         read -r _ _ cw ch <<<"$(client_rect "$id")"
         [ "$cw $ch" = "$pw $ph" ] || fail "the unscaled $which took $cw x $ch, not $pw x $ph"
         save_picture "$id" "$work/$which-plain-$scale.png"

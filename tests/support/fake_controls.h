@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/control_values.h"
 #include "chain/controls.h"
 #include "format/number_format.h"
 
@@ -10,32 +11,17 @@
 #include <vector>
 
 // Plain values behind the Controls interface, for tests of the core without widgets. Starts
-// with the texts, ticks and positions that the program shows without a settings file.
+// with the texts, ticks and positions that the program shows without a settings file, from the
+// table of controls.
 class FakeControls : public Controls {
   public:
     FakeControls()
     {
-        for (Ctl c :
-             {Ctl::HorVer, Ctl::HorVrg, Ctl::VerVer, Ctl::VerVrg, Ctl::TorVer, Ctl::TorVrg, Ctl::CSHorVer,
-              Ctl::CSHorVrg, Ctl::CSVerVer, Ctl::CSVerVrg, Ctl::CSTorVer, Ctl::CSTorVrg, Ctl::PlaneY,
-              Ctl::PlaneZ, Ctl::PlaneAH, Ctl::PlaneAV, Ctl::PlaneAT, Ctl::CyclSlantH, Ctl::CyclSlantV})
-            set(c, "0");
-        for (Ctl c : {Ctl::MagLEX, Ctl::MagLEY, Ctl::MagREX, Ctl::MagREY, Ctl::dFactor}) set(c, "1");
-        set(Ctl::Magni, "5");
-        set(Ctl::PlaneX, "11");
-        set(Ctl::targetPlaneWidth, "5");
-        set(Ctl::targetPlaneHeight, "5");
-        set(Ctl::targetPlaneNumX, "11");
-        set(Ctl::targetPlaneNumY, "11");
-        set(Ctl::PlaneDH, "25");
-        set(Ctl::PlaneDV, "25");
-        set(Ctl::dEpipolar, "5");
-        set(Ctl::SquareDist, "18");
-        for (Ctl c : {Ctl::UseDonders, Ctl::CSUseDonders, Ctl::DrEpiLin, Ctl::DrDots, Ctl::DrDisp,
-                      Ctl::ShowPlane, Ctl::DrAlignX, Ctl::DrAlignY, Ctl::UseHH})
-            tick(c, true);
-        pos(Ctl::PlaneXScroll, 44);
-        pos(Ctl::SetScale, 300);
+        for (const ControlValue &v : controlTable()) {
+            set(v.control, defaultText(v.control));
+            tick(v.control, defaultNumber(v.control) != 0);
+            pos(v.control, defaultNumber(v.control));
+        }
     }
 
     // Direct access for arranging a test; no notification.
@@ -78,8 +64,9 @@ class FakeControls : public Controls {
     {
         if (ticks_[index(c)] == t) return;
         ticks_[index(c)] = t;
-        if (c == Ctl::UseHH && t) ticks_[index(Ctl::UseFick)] = false;
-        if (c == Ctl::UseFick && t) ticks_[index(Ctl::UseHH)] = false;
+        // Selecting a radio button clears its partner, without notification.
+        if (const ControlValue &v = controlEntry(c); v.kind == ValueKind::Choice && t)
+            ticks_[index(v.partner)] = false;
         writes.push_back({c, t ? "1" : "0"});
         if (onChange) onChange(c);
     }

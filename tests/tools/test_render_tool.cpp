@@ -10,6 +10,7 @@
 #include <cmath>
 #include <numbers>
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
 
@@ -191,6 +192,13 @@ class TestRenderTool : public QObject {
         QTest::newRow("set") << QByteArray("[screen layout]\ndisplay_height=16384\n")
                              << QStringList{"--set", "screen layout.display_width=16385"} << 2
                              << over.arg("16385x16384");
+        // The PNG library writes no PNG wider or higher than a million pixels.
+        const QString png = "would be a PNG of %1, and a PNG may be at most 1000000 pixels wide or high";
+        QTest::newRow("eye view PNG too wide, argument")
+            << QByteArray() << QStringList{"--eyes-size", "1000001x1"} << 2 << png.arg("1000001x1");
+        QTest::newRow("display PNG too wide, settings file")
+            << QByteArray("[screen layout]\ndisplay_width=1000001\ndisplay_height=250\n") << QStringList()
+            << 1 << png.arg("1000001x250");
         QTest::newRow("swept") << QByteArray("[screen layout]\ndisplay_height=16384\n")
                                << QStringList{"--sweep", "screen layout.display_width=400:16385:2"} << 2
                                << "frame 2 of 2: " + over.arg("16385x16384");
@@ -247,6 +255,40 @@ class TestRenderTool : public QObject {
             QCOMPARE(QDir(folder).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
                      QStringList({"link", "sub"}));
             QCOMPARE(QDir(folder + "/sub").entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        }
+    }
+
+    // A file that exists is one file whatever names lead to it: a symbolic link, a hard link, and
+    // a link to a file not made yet.
+    void oneFileThroughLinks_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link") << "symbolic";
+        QTest::newRow("hard link") << "hard";
+        QTest::newRow("link to no file yet") << "dangling";
+    }
+    void oneFileThroughLinks()
+    {
+        QFETCH(QString, kind);
+        const QString folder = path(QStringLiteral("links ") + kind);
+        QVERIFY(QDir().mkpath(folder));
+        const QString x = folder + "/x.png", y = folder + "/y.png";
+        if (kind != "dangling") {
+            QFile f(x);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        if (kind == "hard")
+            QCOMPARE(::link(QFile::encodeName(x).constData(), QFile::encodeName(y).constData()), 0);
+        else
+            QVERIFY(QFile::link(x, y));
+        const Run r = render(QStringList{"--display", x, "--eyes", y});
+        checkFailure(r, "each output needs a file of its own");
+        QCOMPARE(r.exitCode, 2);
+        if (kind != "dangling") {
+            QFile f(x);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("old"));
         }
     }
 

@@ -213,6 +213,102 @@ class TestSweep : public QObject {
         }
     }
 
+    // A grid of 3 × 4 frames times a sweep of two keys over 2: 24 frames, the first axis varying
+    // slowest and the sweep fastest; frame k is the --set run of its values.
+    void gridFramesAreSetRuns()
+    {
+        const QString frames = folder("grid");
+        const QStringList axes{
+            "--grid",  "eye_position.HV=-10:10:3",       "--grid",  "eye_position.HG=0:30:4",
+            "--sweep", "target_plane.plane_width=2:4:2", "--sweep", "options.dr_squares=0:1:2"};
+        const Run r = render(QStringList{"--display-size", "160x120", "--export", frames + "/d", "--display",
+                                         frames + "/d.png"} +
+                             axes);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.isEmpty(), r.err.constData());
+        QCOMPARE(entries(frames).size(), 24 * 3 + 1);
+        // Worked out from the axes: HV in -10, 0, 10; HG in 0, 10, 20, 30; then width and squares
+        // together in (2, 0), (4, 1).
+        QByteArray table(
+            "frame,eye_position.HV,eye_position.HG,target_plane.plane_width,options.dr_squares\r\n");
+        QList<QStringList> values;
+        int k = 0;
+        for (const char *hv : {"-10", "0", "10"})
+            for (const char *hg : {"0", "10", "20", "30"})
+                for (const auto &[width, squares] : {std::pair{"2", "0"}, std::pair{"4", "1"}}) {
+                    table +=
+                        QByteArray::number(++k) + ',' + hv + ',' + hg + ',' + width + ',' + squares + "\r\n";
+                    values << QStringList{hv, hg, width, squares};
+                }
+        QCOMPARE(readAll(frames + "/d-sweep.csv"), table);
+        // The first, a middle one and the last of the grid, each with the other values of its axes.
+        for (const int frame : {1, 7, 18, 24}) {
+            const QStringList &v = values[frame - 1];
+            const QString single = folder("grid-single");
+            const Run one = render({"--display-size", "160x120", "--export", single + "/d", "--display",
+                                    single + "/d.png", "--set", "eye_position.HV=" + v[0], "--set",
+                                    "eye_position.HG=" + v[1], "--set", "target_plane.plane_width=" + v[2],
+                                    "--set", "options.dr_squares=" + v[3]});
+            QCOMPARE(one.exitCode, 0);
+            const QString suffix = frameSuffix(frame, 24);
+            for (const char *ext : {".pla", ".epi", ".png"}) {
+                const QByteArray grid = readAll(frames + "/d" + suffix + ext);
+                QVERIFY2(!grid.isEmpty() && grid == readAll(single + "/d" + ext),
+                         qPrintable(QString::number(frame) + ext));
+            }
+        }
+    }
+
+    // Shards 1/3, 2/3 and 3/3 of a run draw its frames between them, each under the whole run's
+    // number, and their tables joined are the whole run's table; --frames draws a stretch.
+    void shardsMakeTheWhole()
+    {
+        const QStringList axes{"--grid",         "eye_position.HV=-10:10:5",
+                               "--sweep",        "eye_position.HG=0:20:2",
+                               "--display-size", "120x90"};
+        const QString whole = folder("whole"), shards = folder("shards"), stretch = folder("stretch");
+        auto run = [&](const QString &where, const QStringList &more) {
+            const Run r =
+                render(axes + more + QStringList{"--export", where + "/d", "--eyes", where + "/e.png"});
+            QCOMPARE(r.exitCode, 0);
+            QVERIFY2(r.err.isEmpty(), r.err.constData());
+        };
+        run(whole, {});
+        for (const char *shard : {"1/3", "2/3", "3/3"}) run(shards, {"--shard", shard});
+        // 10 frames in 3 shards: 1 to 3, 4 to 6, 7 to 10.
+        QCOMPARE(readAll(shards + "/d-sweep-2-of-3.csv"),
+                 QByteArray("frame,eye_position.HV,eye_position.HG\r\n4,-5,20\r\n5,0,0\r\n6,0,20\r\n"));
+        const Run merge = render({"--merge-tables", shards + "/d"});
+        QCOMPARE(merge.exitCode, 0);
+        QVERIFY2(merge.err.isEmpty(), merge.err.constData());
+        QStringList shardFiles = entries(shards);
+        for (const char *table : {"d-sweep-1-of-3.csv", "d-sweep-2-of-3.csv", "d-sweep-3-of-3.csv"})
+            QVERIFY(shardFiles.removeOne(table));
+        QCOMPARE(shardFiles, entries(whole));
+        for (const QString &name : entries(whole))
+            QVERIFY2(readAll(whole + '/' + name) == readAll(shards + '/' + name), qPrintable(name));
+
+        run(stretch, {"--frames", "4:5"});
+        QCOMPARE(entries(stretch), QStringList({"d-0004.epi", "d-0004.pla", "d-0005.epi", "d-0005.pla",
+                                                "d-sweep-4-to-5.csv", "e-0004.png", "e-0005.png"}));
+        QCOMPARE(readAll(stretch + "/d-0005.pla"), readAll(whole + "/d-0005.pla"));
+    }
+
+    // A shard's table that is missing or of another run is named, and nothing is written.
+    void mergeRefusals()
+    {
+        const QString tables = folder("merge-refused");
+        writeAll(tables + "/d-sweep-1-of-2.csv", "frame,eye_position.HV\r\n1,0\r\n");
+        Run r = render({"--merge-tables", tables + "/d"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("d-sweep-2-of-2.csv"), r.err.constData());
+        writeAll(tables + "/d-sweep-2-of-2.csv", "frame,eye_position.HG\r\n2,0\r\n");
+        r = render({"--merge-tables", tables + "/d"});
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("other keys"), r.err.constData());
+        QVERIFY(!QFile::exists(tables + "/d-sweep.csv"));
+    }
+
     // A text's value is written with the locale's decimal separator, and FROM and TO are read
     // with either separator; the table keeps a point, as the export's tables do.
     void commaLocale()
@@ -641,6 +737,39 @@ class TestSweep : public QObject {
             << "screen layout.main_top takes an integer within 32 bits";
         QTest::newRow("sweep with nothing to write")
             << QStringList{"--sweep", "eye_position.HV=0:1:2"} << "--sweep writes its frames with";
+        QTest::newRow("empty grid axis") << QStringList{"--grid", "eye_position.HV=0:1:0", "--eyes", "x.png"}
+                                         << "--grid 'eye_position.HV=0:1:0': COUNT must be a whole number";
+        QTest::newRow("tied axes of different length")
+            << QStringList{"--grid",  "eye_position.HG=0:4:2", "--sweep", "eye_position.HV=0:1:2",
+                           "--sweep", "eye_position.VV=0:1:3", "--eyes",  "x.png"}
+            << "the sweeps vary together and need the same COUNT: eye_position.HV has 2 frames, "
+               "eye_position.VV has 3";
+        QTest::newRow("key swept and on the grid")
+            << QStringList{"--grid", "eye_position.HV=0:4:2", "--sweep", "eye_position.HV=0:1:2", "--eyes",
+                           "x.png"}
+            << "eye_position.HV is both swept and on the grid";
+        QTest::newRow("grid too large") << QStringList{"--grid", "eye_position.HV=0:4:1000",
+                                                       "--grid", "eye_position.HG=0:4:1001",
+                                                       "--eyes", "x.png"}
+                                        << "more than 1000000 frames";
+        QTest::newRow("shard past its run")
+            << QStringList{"--grid", "eye_position.HV=0:4:6", "--shard", "4/3", "--eyes", "x.png"}
+            << "--shard 4/3: shard 4 lies outside the run's 3 shards";
+        QTest::newRow("shard zero") << QStringList{"--grid",  "eye_position.HV=0:4:6",
+                                                   "--shard", "0/3",
+                                                   "--eyes",  "x.png"}
+                                    << "shard 0 lies outside";
+        QTest::newRow("more shards than frames")
+            << QStringList{"--grid", "eye_position.HV=0:4:2", "--shard", "1/3", "--eyes", "x.png"}
+            << "the run has 2 frames, too few for 3 shards";
+        QTest::newRow("frames past the run")
+            << QStringList{"--grid", "eye_position.HV=0:4:6", "--frames", "5:7", "--eyes", "x.png"}
+            << "--frames 5:7: the run has frames 1 to 6";
+        QTest::newRow("shard without a run") << QStringList{"--shard", "1/2", "--eyes", "x.png"}
+                                             << "--shard chooses frames of a --sweep or a --grid";
+        QTest::newRow("merge with more")
+            << QStringList{"--merge-tables", "d", "--eyes", "x.png"}
+            << "--merge-tables joins the shards' tables and takes no other option";
     }
     void refusals()
     {

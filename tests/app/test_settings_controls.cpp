@@ -1,0 +1,157 @@
+// The settings file applied to the controls and collected from them, on plain controls without a
+// window: which value each key gives, in which order the keys come, and what a failing key leaves.
+#include "app/settings_controls.h"
+#include "format/conversion_error.h"
+#include "format/settings_document.h"
+#include "support/fake_controls.h"
+
+#include <QtTest>
+
+namespace {
+
+// Controls as the form builds them, before any settings are applied.
+FakeControls formControls()
+{
+    FakeControls c;
+    for (const ControlValue &v : controlTable()) {
+        c.set(v.control, startText(v.control));
+        c.tick(v.control, startNumber(v.control) != 0);
+        c.pos(v.control, startNumber(v.control));
+    }
+    return c;
+}
+
+QString observe(const FakeControls &c, Ctl control)
+{
+    switch (controlEntry(control).kind) {
+    case ValueKind::Position:
+        return QString::number(c.position(control));
+    case ValueKind::Tick:
+    case ValueKind::Choice:
+        return c.ticked(control) ? "1" : "0";
+    default:
+        return c.text(control);
+    }
+}
+
+} // namespace
+
+class TestSettingsControls : public QObject {
+    Q_OBJECT
+  private slots:
+    // Without a file the defaults replace the form's starts where they differ: epipolar dots and
+    // disparity traces shown, "HH" selected, 11 × 11 dots.
+    void noFileGivesTheDefaults()
+    {
+        FakeControls c = formControls();
+        QVERIFY(!applySettings(SettingsDocument(), c, {}));
+        QCOMPARE(observe(c, Ctl::DrDots), QString("1"));
+        QCOMPARE(observe(c, Ctl::DrDisp), QString("1"));
+        QCOMPARE(observe(c, Ctl::UseHH), QString("1"));
+        QCOMPARE(observe(c, Ctl::UseFick), QString("0"));
+        QCOMPARE(observe(c, Ctl::targetPlaneNumX), QString("11"));
+        QCOMPARE(observe(c, Ctl::targetPlaneNumY), QString("11"));
+        QCOMPARE(observe(c, Ctl::PlaneXScroll), QString("44"));
+        QCOMPARE(observe(c, Ctl::SetScale), QString("300"));
+        QCOMPARE(observe(c, Ctl::UseDonders), QString("1"));
+        QCOMPARE(c.writtenControls(), (QList<Ctl>{Ctl::targetPlaneNumX, Ctl::targetPlaneNumY, Ctl::DrDisp,
+                                                  Ctl::DrDots, Ctl::UseHH}));
+    }
+
+    void valueOfAKey_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("scale") << QByteArray("[options]\nsetscale=360\n") << int(Ctl::SetScale) << "360";
+        QTest::newRow("not an integer: default")
+            << QByteArray("[target_plane]\nplane_x=12.5\n") << int(Ctl::PlaneXScroll) << "44";
+        QTest::newRow("names in any case")
+            << QByteArray("[Target_Plane]\nPLANE_X=100\n") << int(Ctl::PlaneXScroll) << "100";
+        QTest::newRow("any non-zero is ticked")
+            << QByteArray("[options]\ndr_squares=7\n") << int(Ctl::DrSquares) << "1";
+        QTest::newRow("the lock as the file spells it")
+            << QByteArray("[target_plane]\nfixtion_lock=1\n") << int(Ctl::FixationLock) << "1";
+        QTest::newRow("a text as it stands")
+            << QByteArray("[target_plane]\nplane_num_x=7x\n") << int(Ctl::targetPlaneNumX) << "7x";
+        QTest::newRow("both radio buttons: the second wins")
+            << QByteArray("[options]\nuse_fick=1\nuse_hh=1\n") << int(Ctl::UseHH) << "1";
+        QTest::newRow("both radio buttons: the first cleared")
+            << QByteArray("[options]\nuse_fick=1\nuse_hh=1\n") << int(Ctl::UseFick) << "0";
+        QTest::newRow("neither torsion law")
+            << QByteArray("[eye_position]\nuse_donders=0\ncustom=0\n") << int(Ctl::UseDonders) << "0";
+        QTest::newRow("the reference's key")
+            << QByteArray("[CSeye_position]\nCSHG=-3\n") << int(Ctl::CSHGScroll) << "-3";
+    }
+    void valueOfAKey()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(int, control);
+        QFETCH(QString, expected);
+        FakeControls c = formControls();
+        QVERIFY(!applySettings(SettingsDocument(settings), c, {}));
+        QCOMPARE(observe(c, Ctl(control)), expected);
+    }
+
+    // Within a posture section the torsion law comes first, whatever the file's order, so that a
+    // free torsion applied after it is not replaced by the law's.
+    void torsionLawBeforeThePositions()
+    {
+        FakeControls c;
+        QVERIFY(
+            !applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c, {}));
+        QCOMPARE(c.writtenControls(), (QList<Ctl>{Ctl::PickDonders, Ctl::Custom, Ctl::TVScroll}));
+        QCOMPARE(observe(c, Ctl::UseDonders), QString("0"));
+        QCOMPARE(observe(c, Ctl::TVScroll), QString("10"));
+    }
+
+    // A key whose handler fails leaves the keys after it applied; the first failure comes back.
+    void failingKeyLeavesTheRest()
+    {
+        FakeControls c;
+        c.onChange = [](Ctl changed) {
+            if (changed == Ctl::HGScroll) throw ConversionError("'x' is not a valid number");
+            if (changed == Ctl::PlaneXScroll) throw ConversionError("a second failure");
+        };
+        const std::exception_ptr failure = applySettings(
+            SettingsDocument("[eye_position]\nHG=20\n[target_plane]\nplane_x=60\n[options]\nsetscale=120\n"),
+            c, {});
+        QVERIFY(failure);
+        try {
+            std::rethrow_exception(failure);
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), QString("'x' is not a valid number"));
+        }
+        QCOMPARE(c.position(Ctl::HGScroll), 20);
+        QCOMPARE(c.position(Ctl::PlaneXScroll), 60);
+        QCOMPARE(c.position(Ctl::SetScale), 120);
+    }
+
+    // Collected into an empty document, every key is written; without windows the placements are
+    // their defaults, and the values read back give the same controls.
+    void collectedAndReadBack()
+    {
+        FakeControls c;
+        c.pos(Ctl::HGScroll, 40);
+        c.tick(Ctl::UseFick, true);
+        c.tick(Ctl::UseHH, false);
+        c.set(Ctl::dFactor, "0,5");
+        SettingsDocument document;
+        collectSettings(c, {}, document);
+        QCOMPARE(document.value("eye_position", "HG"), std::optional<QByteArray>("40"));
+        QCOMPARE(document.value("options", "use_fick"), std::optional<QByteArray>("1"));
+        QCOMPARE(document.value("options", "use_hh"), std::optional<QByteArray>("0"));
+        QCOMPARE(document.value("target_plane", "dFactor"), std::optional<QByteArray>("0,5"));
+        QCOMPARE(document.value("screen layout", "main_top"), std::optional<QByteArray>("100"));
+        QCOMPARE(document.value("screen layout", "display_width"), std::optional<QByteArray>("600"));
+        QCOMPARE(document.bytes().count('='), 54);
+
+        FakeControls back = formControls();
+        QVERIFY(!applySettings(SettingsDocument(document.bytes()), back, {}));
+        for (const ControlValue &v : controlTable())
+            if (v.section) QVERIFY2(observe(back, v.control) == observe(c, v.control), v.name);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsControls)
+#include "test_settings_controls.moc"
