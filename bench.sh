@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 quelm_install_packages "${QUELM_BENCH_PACKAGES[@]}"
-quelm_build build -DBUILD_TESTING=ON
+quelm_build release
 
 echo "== machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
 echo "== every core"

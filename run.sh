@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 quelm_install_packages
-quelm_build build --target quelm
+quelm_build release-programs --target quelm
 exec build/quelm

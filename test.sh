@@ -6,24 +6,22 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
 quelm_install_packages "${QUELM_TEST_PACKAGES[@]}"
-quelm_build build -DBUILD_TESTING=ON -DQUELM_WERROR=ON
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+quelm_build release
+ctest --preset release -j "$(nproc)"
 
-# Every report ends the process that makes it (no recovery), and is also kept as a file, so that a
-# report in a program that a test script starts fails the run even when the script does not look.
+# The asan test preset runs the suite so that every report ends the process that makes it (no
+# recovery) and is also kept as a file in $reports, so that a report in a program that a test
+# script starts fails the run even when the script does not look.
 # Leak checking is off: Qt keeps caches and plugins for the life of the process, which every test
 # would report as leaks. An allocation too large to make returns nothing, as it does without the
 # sanitizer, so that the program's own answer to it is what the tests see; the sanitizer notes it
 # with a warning, which is not a failure.
-quelm_build build-asan -DBUILD_TESTING=ON -DQUELM_WERROR=ON -DQUELM_SANITIZE=ON -DQUELM_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo
+quelm_build asan
 reports="$PWD/build-asan/sanitizer-reports"
 rm -rf "$reports"
 mkdir -p "$reports"
-export ASAN_OPTIONS="detect_leaks=0:allocator_may_return_null=1:log_path=$reports/asan"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/ubsan"
 status=0
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 1200 || status=$?
+ctest --preset asan -j "$(nproc)" || status=$?
 if grep -lE "ERROR: AddressSanitizer|runtime error:" "$reports"/* >/dev/null 2>&1; then
     echo "Sanitizer reports:" >&2
     cat "$reports"/* >&2

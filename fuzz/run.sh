@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 quelm_install_packages clang libclang-rt-14-dev
 
-build=build-fuzz
+build=build-fuzz # the fuzz preset's folder
 target=settings_fuzzer
 seeds=(fuzz/corpus)
 corpus=$build/corpus
@@ -30,9 +30,7 @@ if [ "${1:-}" = document ]; then
     timeout=5
 fi
 
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DQUELM_FUZZ=ON \
-    -DQUELM_BENCH=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "$target"
+quelm_build fuzz --target "$target"
 
 # Qt keeps caches for the life of the process, which a leak check would report after every input.
 export ASAN_OPTIONS=detect_leaks=0

@@ -14,18 +14,29 @@ fail() {
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The first command of the "## Install" section that configures, up to its "&&".
-recipe=$(awk '/^## /{inside = ($0 == "## Install")} inside && /^    cmake -S/ {print; exit}' "$source/README.md")
+# The first command of the "## Install" section that configures (with a preset), up to its "&&".
+recipe=$(awk '/^## /{inside = ($0 == "## Install")} inside && /^    cmake --preset/ {print; exit}' "$source/README.md")
 [ -n "$recipe" ] || fail "the README's install section has no cmake configure command"
 configure=${recipe%%&&*}
 read -r -a words <<<"$configure"
-[ "${words[0]} ${words[1]} ${words[2]} ${words[3]} ${words[4]}" = "cmake -S . -B build" ] ||
-    fail "the recipe does not configure the source folder into build: $configure"
-options=("${words[@]:5}")
+preset=${words[2]}
+options=("${words[@]:3}")
+# The folder the preset configures, which the recipe's install command names.
+folder=$(python3 - "$source/CMakePresets.json" "$preset" <<'PY'
+import json, sys
+presets = {p["name"]: p for p in json.load(open(sys.argv[1]))["configurePresets"]}
+preset = presets[sys.argv[2]]
+while "binaryDir" not in preset:
+    preset = presets[preset["inherits"] if isinstance(preset["inherits"], str) else preset["inherits"][0]]
+print(preset["binaryDir"])
+PY
+) || fail "CMakePresets.json has no configure preset $preset"
+[ "$folder" = '${sourceDir}/build' ] || fail "the recipe's preset $preset does not configure into build: $folder"
 
+# The preset on a folder of the test's own.
 mkdir -p "$work/build/.cmake/api/v1/query"
 touch "$work/build/.cmake/api/v1/query/codemodel-v2"
-(cd "$source" && cmake -S . -B "$work/build" "${options[@]}") >"$work/configure.log" 2>&1 ||
+(cd "$source" && cmake --preset "$preset" -B "$work/build" "${options[@]}") >"$work/configure.log" 2>&1 ||
     fail "the recipe's configure failed: $(cat "$work/configure.log")"
 
 # Every target of the build, as "TYPE NAME".

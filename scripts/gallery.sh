@@ -113,7 +113,7 @@ cd "$root"
 source scripts/setup.sh
 # ImageMagick takes the screenshot; only this script needs it.
 quelm_install_packages imagemagick
-quelm_build build
+quelm_build release-programs
 draw build/tools/quelm-render "$gallery"
 take_screenshot build/quelm
 echo "gallery: pictures written to docs/gallery/"

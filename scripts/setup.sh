@@ -1,5 +1,5 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
-# builds into build/ (Release). Sourced, not run.
+# builds with a preset of CMakePresets.json. Sourced, not run.
 
 # What building and running the program need; ./run.sh installs these alone.
 QUELM_PACKAGES=(
@@ -76,20 +76,11 @@ quelm_install_packages() {
     DEBIAN_FRONTEND=noninteractive "${apt[@]}" install -y -qq "${missing[@]}" >/dev/null
 }
 
-# quelm_build DIR [CMAKE_OPTION...] [--target TARGET...]: configures DIR with the options and
-# builds the targets named, or everything.
+# quelm_build PRESET [--target TARGET...]: configures with the configure preset PRESET and builds
+# with the build preset of that name, on every core, the targets named or the preset's.
 quelm_build() {
-    local dir=$1
+    local preset=$1
     shift
-    local options=() targets=()
-    while [ $# -gt 0 ]; do
-        if [ "$1" = --target ]; then
-            targets=("$@")
-            break
-        fi
-        options+=("$1")
-        shift
-    done
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release "${options[@]}" >/dev/null
-    cmake --build "$dir" -j "$(nproc)" "${targets[@]}"
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$(nproc)" "$@"
 }

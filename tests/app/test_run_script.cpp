@@ -2,6 +2,8 @@
 // need and builds only the program it starts, so the first start waits neither for the test
 // suite nor for its tools; ./test.sh installs those too and builds everything. The tools they call
 // are stand-ins that note how they were called.
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -9,7 +11,7 @@
 
 namespace {
 
-const QString repository = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/..");
+const QString repository = QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../..");
 
 void writeScript(const QString &path, const QByteArray &body)
 {
@@ -29,6 +31,17 @@ const QStringList testOnlyPackages{"xvfb",       "xauth",         "openbox",    
 // What building and running the program need.
 const QStringList programPackages{"cmake", "g++", "make", "qt6-base-dev", "qt6-svg-dev"};
 
+// The cache variable that a configure preset of the repository's CMakePresets.json sets.
+QString presetVariable(const QString &preset, const QString &variable)
+{
+    QFile f(repository + "/CMakePresets.json");
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    const QJsonArray presets = QJsonDocument::fromJson(f.readAll())["configurePresets"].toArray();
+    for (const QJsonValue &p : presets)
+        if (p["name"].toString() == preset) return p["cacheVariables"][variable].toString();
+    return {};
+}
+
 } // namespace
 
 class TestRunScript : public QObject {
@@ -41,15 +54,17 @@ class TestRunScript : public QObject {
         QTest::addColumn<bool>("starts");
         QTest::addColumn<QStringList>("installs");
         QTest::addColumn<QStringList>("neverInstalls");
-        // A folder configured by the install recipe, without the tests, gets them back.
-        QTest::addColumn<QString>("configuresWith");
-        QTest::newRow("run.sh") << "run.sh" << QStringList{"--build build -j N --target quelm"} << true
-                                << programPackages << testOnlyPackages << "";
+        // A folder configured by the install recipe, without the tests, gets them back: each
+        // configure names a preset, which sets BUILD_TESTING every time.
+        QTest::addColumn<bool>("configuresTests");
+        QTest::newRow("run.sh") << "run.sh"
+                                << QStringList{"--build --preset release-programs -j N --target quelm"}
+                                << true << programPackages << testOnlyPackages << false;
         QStringList testPackages = testOnlyPackages;
         testPackages.removeAll("time");
-        QTest::newRow("test.sh") << "test.sh" << QStringList{"--build build -j N", "--build build-asan -j N"}
-                                 << false << programPackages + testPackages << QStringList{}
-                                 << "-DBUILD_TESTING=ON";
+        QTest::newRow("test.sh") << "test.sh"
+                                 << QStringList{"--build --preset release -j N", "--build --preset asan -j N"}
+                                 << false << programPackages + testPackages << QStringList{} << true;
     }
     void builds()
     {
@@ -58,7 +73,7 @@ class TestRunScript : public QObject {
         QFETCH(bool, starts);
         QFETCH(QStringList, installs);
         QFETCH(QStringList, neverInstalls);
-        QFETCH(QString, configuresWith);
+        QFETCH(bool, configuresTests);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("copy/scripts") && QDir(dir.path()).mkpath("copy/build") &&
                 QDir(dir.path()).mkpath("tools"));
@@ -99,8 +114,13 @@ class TestRunScript : public QObject {
         QVERIFY(c.open(QIODevice::ReadOnly));
         const QStringList configures = QString::fromUtf8(c.readAll()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(configures.size(), builds.size() - (starts ? 1 : 0));
-        for (const QString &line : configures)
-            QVERIFY2(line.split(' ').contains(configuresWith) || configuresWith.isEmpty(), qPrintable(line));
+        for (const QString &line : configures) {
+            const QStringList words = line.split(' ');
+            const qsizetype at = words.indexOf("--preset");
+            QVERIFY2(at >= 0 && at + 1 < words.size(), qPrintable(line));
+            if (configuresTests)
+                QCOMPARE(presetVariable(words[at + 1], "BUILD_TESTING"), QStringLiteral("ON"));
+        }
 
         QFile i(installed);
         QVERIFY(i.open(QIODevice::ReadOnly));

@@ -143,7 +143,7 @@ const QList<Config> &configs()
 
 QString goldenDir()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/golden");
+    return QFileInfo(QStringLiteral(__FILE__)).absolutePath() + QStringLiteral("/../golden");
 }
 
 QString goldenPath()
