@@ -36,7 +36,9 @@ start_server() {
     # taken only through its lock file, which one server alone can create; the numbers come from
     # far above the ones that servers picking their own would reach.
     export DISPLAY=:$((200 + RANDOM % 3000))
-    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp >/dev/null 2>&1 &
+    # The server goes on as it is when its last client leaves: one that resets refuses, meanwhile,
+    # the program that a test starts next.
+    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     wait_until 600 ready_or_ended || true
     ! server_ended && server_ready
