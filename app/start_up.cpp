@@ -3,6 +3,7 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/window_frame.h"
 #include "app/window_placement.h"
 #include "panel/guard.h"
 
@@ -70,8 +71,13 @@ std::unique_ptr<Windows> startUp(const StartOptions &options)
         w->eyes->show();
         w->display->show();
     }
-    guard::run([&] { w->main->LoadIniFile(); });
-    if (w->placement) w->placement->start();
+    {
+        // The settings put the windows' outer rectangles, and the placement takes them back as
+        // its goal: with a frame that came in between, it would take a size the user did not give.
+        HeldFrames frames;
+        guard::run([&] { w->main->LoadIniFile(); });
+        if (w->placement) w->placement->start();
+    }
     gate->open();
     return w;
 }
