@@ -49,9 +49,9 @@ std::optional<QMargins> announcedFrame(const QWindow &handle)
     if (!reply || reply->type != XCB_ATOM_CARDINAL || reply->format != 32 ||
         xcb_get_property_value_length(reply.get()) != 4 * int(sizeof(std::uint32_t)))
         return std::nullopt;
-    // Left, right, top, bottom.
+    // Left, right, top, bottom, in the screen's pixels; the window's geometry is in Qt's own.
     const auto *e = static_cast<const std::uint32_t *>(xcb_get_property_value(reply.get()));
-    return QMargins(int(e[0]), int(e[2]), int(e[1]), int(e[3]));
+    return (QMarginsF(e[0], e[2], e[1], e[3]) / handle.devicePixelRatio()).toMargins();
 }
 
 std::map<const QWidget *, QMargins> *heldFrames = nullptr;
@@ -70,7 +70,8 @@ QRect shownClientRect(const QWidget &window)
 {
     xcb_connection_t *c = xcbConnection();
     const QWindow *handle = window.windowHandle();
-    if (!c || !handle || !window.isVisible()) return window.geometry();
+    // Under a scale factor Qt rounds the screen's pixels in its own way; its rectangle stands then.
+    if (!c || !handle || !window.isVisible() || handle->devicePixelRatio() != 1.0) return window.geometry();
     const auto id = static_cast<xcb_window_t>(handle->winId());
     Reply<xcb_get_geometry_reply_t> geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr),
                                              &std::free);
