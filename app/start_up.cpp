@@ -3,6 +3,7 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/window_frame.h"
 #include "app/window_placement.h"
 #include "panel/guard.h"
 
@@ -84,19 +85,24 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
     if (beforeLoad) beforeLoad(*w);
     // A failure of the settings is reported once the windows stand where they belong, so that
     // its box does not open over windows that jump into place when it closes.
-    guard::run([&] {
-        std::exception_ptr failure;
-        try {
-            if (settings)
-                w->main->LoadSettings(*settings);
-            else
-                w->main->LoadIniFile();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+    std::exception_ptr failure;
+    {
+        // The settings put the windows' outer rectangles, and the placement takes them back as
+        // its goal: with a frame that came in between, it would take a size the user did not give.
+        HeldFrames frames;
+        guard::run([&] {
+            try {
+                if (settings)
+                    w->main->LoadSettings(*settings);
+                else
+                    w->main->LoadIniFile();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
         if (w->placement) w->placement->start();
-        if (failure) std::rethrow_exception(failure);
-    });
+    }
+    if (failure) guard::run([&] { std::rethrow_exception(failure); });
     gate->open();
     return w;
 }

@@ -98,7 +98,9 @@ void WindowPlacement::check(bool quiet)
         const QRect now = windows_[i]->geometry();
         // Until the window system has answered, the rectangle is only the one asked for.
         if (std::exchange(answered_[i], false) && now == placed_[i]) shown_[i] = true;
-        if (now == placed_[i]) {
+        // A request that no answer followed may have been dropped: what the window system shows
+        // tells.
+        if (now == placed_[i] && (shown_[i] || !quiet || shownClientRect(*windows_[i]) == now)) {
             // In its place, and nothing has changed it since for a while.
             if (shown_[i] && quiet) reached_[i] = true;
             if (!reached_[i]) settling = true;

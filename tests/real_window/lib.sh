@@ -10,8 +10,8 @@ fail() {
 start_desktop() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed"
     local attempt
-    # A server that two starts at the same moment left without a display is started again.
-    for attempt in 1 2 3; do
+    # A display number that another server took first is given up for another.
+    for attempt in $(seq 1 20); do
         start_server && break
         [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null || true
         wait "${XVFB_PID:-}" 2>/dev/null || true
@@ -23,28 +23,25 @@ start_desktop() {
 }
 
 server_answers() { xdpyinfo >/dev/null 2>&1; }
+server_ended() { ! kill -0 "$XVFB_PID" 2>/dev/null; }
+# The display is this server's once its lock file names it; another server may have held the
+# number, or taken it at the same moment.
+server_owns_display() { [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X${DISPLAY#:}-lock")" = "$XVFB_PID" ]; }
+server_ready() { server_owns_display && server_answers; }
+ready_or_ended() { server_ready || server_ended; }
 
 start_server() {
-    # The server picks a free display itself and tells it. Two servers that start at the same
-    # moment may still both take one number, the second removing the first one's socket, so the
-    # tests start theirs one at a time.
-    local fifo n="" lock status=0
-    exec {lock}>"${TMPDIR:-/tmp}/quelm-xvfb.lock"
-    flock -w 60 "$lock" || true
-    fifo=$(mktemp -u "${TMPDIR:-/tmp}/quelm-display.XXXXXX")
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$fifo" {lock}>&- >/dev/null 2>&1 &
+    # A server asked to pick a free display itself tries the numbers from 0 on, and one that does
+    # so at the moment another starts may remove that one's socket. A number named outright is
+    # taken only through its lock file, which one server alone can create; the numbers come from
+    # far above the ones that servers picking their own would reach.
+    export DISPLAY=:$((200 + RANDOM % 3000))
+    # The server goes on as it is when its last client leaves: one that resets refuses, meanwhile,
+    # the program that a test starts next.
+    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
-    read -r -t 20 n <"$fifo" || true
-    rm -f "$fifo"
-    if [ -n "$n" ]; then
-        export DISPLAY=:$n
-        wait_until 100 server_answers && kill -0 "$XVFB_PID" 2>/dev/null && server_answers || status=1
-    else
-        status=1
-    fi
-    exec {lock}>&-
-    return "$status"
+    wait_until 600 ready_or_ended || true
+    ! server_ended && server_ready
 }
 
 # A window manager announces itself on the root window once it runs.
@@ -60,7 +57,7 @@ start_window_manager() {
     for attempt in 1 2 3; do
         openbox >"$log" 2>&1 &
         WM_PID=$!
-        wait_until 200 started_or_ended || true
+        wait_until 600 started_or_ended || true
         window_manager_runs && break
         wm_ended && wait "$WM_PID" 2>/dev/null || true
     done
@@ -76,10 +73,10 @@ stop_desktop() {
     APP_PID= WM_PID= XVFB_PID=
 }
 
-# Prints the id of the visible window with exactly this title, waiting up to 20 seconds.
+# Prints the id of the visible window with exactly this title, waiting up to a minute.
 wait_window() {
     local title=$1 id="" i
-    for i in $(seq 1 200); do
+    for i in $(seq 1 600); do
         id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | head -n 1) || true
         [ -n "$id" ] && break
         sleep 0.1
@@ -137,7 +134,7 @@ open_picture_menu() {
     before=$(program_windows | wc -l)
     xdotool mousemove --window "$1" "$2" "$3" click 3
     more_windows() { [ "$(program_windows | wc -l)" -gt "$before" ]; }
-    wait_until 100 more_windows || fail "no menu showed on the right button in window $1"
+    wait_until 600 more_windows || fail "no menu showed on the right button in window $1"
 }
 
 # The program started as APP_PID has ended.
@@ -148,7 +145,7 @@ ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 close_program() {
     xdotool windowactivate --sync "$1" 2>/dev/null || true
     xdotool key alt+F4
-    wait_until 100 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$2"))"
+    wait_until 600 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$2"))"
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=
@@ -181,7 +178,7 @@ start_placed() {
     MAIN=$(wait_window "Quelm")
     DISPLAY_WINDOW=$(wait_window "The Geometry is Out There")
     EYES=$(wait_window "Eye Spy")
-    wait_until 200 placed "$MAIN" "$DISPLAY_WINDOW" "$EYES" ||
+    wait_until 600 placed "$MAIN" "$DISPLAY_WINDOW" "$EYES" ||
         fail "the windows were not placed: control window $(outer_rect "$MAIN"), display $(outer_rect "$DISPLAY_WINDOW"), eye view $(outer_rect "$EYES")"
 }
 

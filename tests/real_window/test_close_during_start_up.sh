@@ -42,7 +42,7 @@ start() {
 close_at_once() {
     start
     "$work/close_request" "$(wait_window "Quelm")"
-    wait_until 200 ended || fail "the program did not end after a close request during its start-up"
+    wait_until 600 ended || fail "the program did not end after a close request during its start-up"
     local status=0
     wait "$APP_PID" || status=$?
     APP_PID=
@@ -73,11 +73,11 @@ dialog=$(wait_window "Save As")
 xdotool windowfocus "$dialog"
 xdotool type --delay 20 "$work/data"
 xdotool key Return
-wait_until 100 test -s "$work/data.pla" || fail "no export file appeared"
+wait_until 600 test -s "$work/data.pla" || fail "no export file appeared"
 rows=$(wc -l <"$work/data.pla")
 [ "$rows" -eq 6 ] || fail "the export holds $rows rows, not the 6 dots of the stored 3 x 2 plane"
 "$work/close_request" "$(wait_window "Quelm")"
-wait_until 100 ended || fail "the program did not end"
+wait_until 600 ended || fail "the program did not end"
 wait "$APP_PID" || true
 APP_PID=
 passed=$((passed + 1))

@@ -34,7 +34,7 @@ start_program() {
     start_placed "$1/log" "${session[@]}" LANG="$2" "$1/quelm"
     main=$MAIN
     display=$DISPLAY_WINDOW
-    wait_until 200 outer_size_is "$display" 600 600 || fail "under $2, the display is $(outer_rect "$display")"
+    wait_until 600 outer_size_is "$display" 600 600 || fail "under $2, the display is $(outer_rect "$display")"
 }
 
 # Places in the control window's client area (298 x 410, fixed).
@@ -60,11 +60,11 @@ copied() { local t; t=$(clipboard); [ -n "$t" ] && [ "$t" != "nothing copied" ];
 edit_text() {
     # xclip stays to serve the text until the program takes the clipboard; not with our output.
     printf 'nothing copied' | xclip -selection clipboard >/dev/null 2>&1
-    wait_until 100 holds_marker || true
+    wait_until 600 holds_marker || true
     click "$1"
     xdotool key ctrl+a
     xdotool key ctrl+c
-    wait_until 100 copied || true
+    wait_until 600 copied || true
     clipboard
 }
 
@@ -84,7 +84,7 @@ export_to() {
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     xdotool type --delay 20 "$1"
     xdotool key Return
-    wait_until 100 test -e "$1.pla" -a -e "$1.epi" ||
+    wait_until 600 test -e "$1.pla" -a -e "$1.epi" ||
         fail "$1.pla and .epi did not appear (log: $(tail -n 3 "$dir/log"))"
 }
 

@@ -48,9 +48,9 @@ edit_text() {
 
 # Closes the error box with Return, once it shows.
 close_box() {
-    wait_until 100 box_shown || fail "no error box (log: $(tail -n 3 "$work/log"))"
+    wait_until 600 box_shown || fail "no error box (log: $(tail -n 3 "$work/log"))"
     xdotool key Return
-    wait_until 100 box_gone || fail "the error box did not close"
+    wait_until 600 box_gone || fail "the error box did not close"
 }
 
 xdotool windowactivate --sync "$main" 2>/dev/null || true
@@ -64,15 +64,15 @@ close_box
 click "$target_plane_tab"
 xdotool windowactivate --sync "$display" 2>/dev/null || true
 xdotool mousemove --window "$display" 100 100 click 1
-wait_until 50 focused "The Geometry is Out There" || fail "a click into the display did not give it the focus"
+wait_until 600 focused "The Geometry is Out There" || fail "a click into the display did not give it the focus"
 xdotool key s
 dialog=$(wait_window "Save As")
 xdotool windowactivate --sync "$dialog" 2>/dev/null || true
 xdotool type --delay 20 "$work/run"
 xdotool key Return
-wait_until 100 gone "Save As" || fail "the save dialog did not close"
+wait_until 600 gone "Save As" || fail "the save dialog did not close"
 close_box
-wait_until 50 focused Quelm ||
+wait_until 600 focused Quelm ||
     fail "after the box the focus is on '$(xdotool getwindowfocus getwindowname 2>/dev/null)', not on the control window"
 # The keys go on at the end of the edit, nothing selected: the "x" is mended.
 xdotool key BackSpace

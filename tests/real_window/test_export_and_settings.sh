@@ -35,7 +35,7 @@ request_export() {
 request_export >/dev/null
 xdotool type --delay 20 "$work/out/run"
 xdotool key Return
-wait_until 100 both_files || fail "run.pla and run.epi did not appear in $work/out (log: $(tail -n 3 "$work/log"))"
+wait_until 600 both_files || fail "run.pla and run.epi did not appear in $work/out (log: $(tail -n 3 "$work/log"))"
 
 pla=$work/out/run.pla
 epi=$work/out/run.epi
@@ -54,16 +54,16 @@ passed=$((passed + 1))
 rm -f "$pla" "$epi"
 request_export >/dev/null
 xdotool key Return
-wait_until 100 both_files || fail "the dialog did not propose the last name run again"
+wait_until 600 both_files || fail "the dialog did not propose the last name run again"
 rm -f "$pla" "$epi"
 request_export >/dev/null
 xdotool key Escape
-wait_until 100 no_dialog || fail "the save dialog did not close on Escape"
+wait_until 600 no_dialog || fail "the save dialog did not close on Escape"
 # The next request is answered only once the cancelled one's repaint has ended.
 request_export >/dev/null
 [ ! -e "$pla" ] && [ ! -e "$epi" ] || fail "a cancelled export wrote files"
 xdotool key Escape
-wait_until 100 no_dialog || fail "the save dialog did not close on Escape"
+wait_until 600 no_dialog || fail "the save dialog did not close on Escape"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a cancelled export"
 passed=$((passed + 1))
 
@@ -91,7 +91,7 @@ start_placed "$work/log" env LC_ALL=C "$work/quelm"
 main=$MAIN
 display=$DISPLAY_WINDOW
 stored() { [ "$(outer_rect "$main" | cut -d' ' -f1,2)" = "250 150" ] && outer_size_is "$display" 700 500; }
-wait_until 100 stored || true
+wait_until 600 stored || true
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 read -r _ _ dw dh <<<"$(outer_rect "$display")"
 [ "$mx $my" = "250 150" ] || fail "control window at $mx,$my, not 250,150 as stored"

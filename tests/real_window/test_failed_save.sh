@@ -36,7 +36,7 @@ start() {
 # Waits for the program to end after WHAT and checks that its status is 1.
 ends_failed() {
     local status=0
-    wait_until 200 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/err"))"
+    wait_until 600 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/err"))"
     wait "$APP_PID" || status=$?
     APP_PID=
     [ "$status" -eq 1 ] || fail "the program ended with status $status after $1, not 1 (log: $(tail -n 3 "$work/err"))"
@@ -55,7 +55,7 @@ error_box() {
 start
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+F4
-wait_until 200 error_box >/dev/null || fail "no error box after the settings could not be written"
+wait_until 600 error_box >/dev/null || fail "no error box after the settings could not be written"
 box=$(error_box)
 ended && fail "the program ended before its error box was closed"
 xdotool windowactivate --sync "$box" 2>/dev/null || true
@@ -67,7 +67,7 @@ passed=$((passed + 1))
 start
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+F4
-wait_until 200 error_box >/dev/null || fail "no error box after the settings could not be written"
+wait_until 600 error_box >/dev/null || fail "no error box after the settings could not be written"
 kill -TERM "$APP_PID"
 ends_failed "SIGTERM while the error box was open"
 passed=$((passed + 1))

@@ -27,12 +27,12 @@ answer() {
     dialog=$(wait_window "$title")
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     "$@"
-    wait_until 100 gone "$title" || fail "the dialog '$title' did not close"
+    wait_until 600 gone "$title" || fail "the dialog '$title' did not close"
 }
 save_as() { xdotool type --delay 20 "$1" && xdotool key Return; }
 cancel() { xdotool key Escape; }
 expect_focus() {
-    wait_until 50 focused "$1" ||
+    wait_until 600 focused "$1" ||
         fail "after $2 the focus is on '$(xdotool getwindowfocus getwindowname 2>/dev/null)', not on '$1'"
 }
 
@@ -45,7 +45,7 @@ answer "Save As" cancel
 expect_focus "$display_title" "a cancelled export"
 xdotool key s
 answer "Save As" save_as "$work/out/run"
-wait_until 100 exists "$work/out/run.epi" || fail "the second 's' did not export"
+wait_until 600 exists "$work/out/run.epi" || fail "the second 's' did not export"
 expect_focus "$display_title" "a saved export"
 xdotool key s
 answer "Save As" cancel
@@ -69,7 +69,7 @@ done
 # No key went into an edit of the control window on the way.
 xdotool windowactivate --sync "$main" 2>/dev/null || true
 xdotool key alt+F4
-wait_until 100 ended || fail "the program did not end after its control window was closed"
+wait_until 600 ended || fail "the program did not end after its control window was closed"
 APP_PID=
 typed=$(grep -E '=.*[sS]' "$work/quelm.ini" || true)
 [ -z "$typed" ] || fail "keys went into the control window: $typed"

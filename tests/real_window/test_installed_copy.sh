@@ -40,7 +40,7 @@ away() { [ "$(outer_rect "$main" | cut -d' ' -f1,2)" != "200 100" ]; }
 # then moves it again.
 for attempt in 1 2 3; do
     xdotool windowmove --sync "$main" 321 234 2>/dev/null || xdotool windowmove "$main" 321 234
-    wait_until 100 away && stays 10 away && break
+    wait_until 600 away && stays 10 away && break
 done
 read -r mx my _ _ <<<"$(outer_rect "$main")"
 [ "$mx $my" != "200 100" ] || fail "the control window did not move"

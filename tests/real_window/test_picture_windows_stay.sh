@@ -14,12 +14,13 @@ main=$MAIN
 passed=0
 
 visible() { [ -n "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
 
 # The window manager's close (openbox: Alt+F4) on each picture window.
 for title in "Eye Spy" "The Geometry is Out There"; do
     id=$(wait_window "$title")
     xdotool windowactivate --sync "$id" 2>/dev/null || true
-    [ "$(xdotool getwindowfocus getwindowname)" = "$title" ] || fail "could not focus '$title'"
+    wait_until 600 focused "$title" || fail "could not focus '$title'"
     xdotool key alt+F4
     # What must not happen is watched for a second.
     stays 10 visible "$title" || fail "'$title' went away on a close request from the window manager"

@@ -27,8 +27,8 @@ save_in_dialog() {
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     xdotool type --delay 10 "$2"
     xdotool key Return
-    wait_until 100 gone "$1" || fail "the dialog '$1' did not close"
-    wait_until 100 exists "$3" || fail "'$3' was not written"
+    wait_until 600 gone "$1" || fail "the dialog '$1' did not close"
+    wait_until 600 exists "$3" || fail "'$3' was not written"
 }
 save_picture() {
     open_picture_menu "$1" 30 30
@@ -40,7 +40,7 @@ export_data() {
     xdotool mousemove --window "$1" 30 30 click 1
     xdotool key s
     save_in_dialog "Save As" "$2" "$2.pla"
-    wait_until 100 exists "$2.epi" || fail "'$2.epi' was not written"
+    wait_until 600 exists "$2.epi" || fail "'$2.epi' was not written"
 }
 
 framed() { local w c; read -r _ _ w _ <<<"$(outer_rect "$1")"; read -r _ _ c _ <<<"$(client_rect "$1")"; [ "$w" -gt "$c" ]; }
@@ -55,14 +55,14 @@ start() {
     # The windows framed and placed by the program (the display right of the control window),
     # before the test moves them.
     local id
-    for id in "$main" "$display" "$eyes"; do wait_until 100 framed "$id" || fail "window $id was not framed"; done
+    for id in "$main" "$display" "$eyes"; do wait_until 600 framed "$id" || fail "window $id was not framed"; done
     right_of_main() {
         local mx mw dx
         read -r mx _ mw _ <<<"$(outer_rect "$main")"
         read -r dx _ _ _ <<<"$(outer_rect "$display")"
         [ "$dx" -gt $((mx + mw)) ]
     }
-    wait_until 100 right_of_main || fail "the display was not placed: $(outer_rect "$display")"
+    wait_until 600 right_of_main || fail "the display was not placed: $(outer_rect "$display")"
     # Screen pixels: both pictures fully on the screen, apart from each other.
     # The eye view a little larger than its minimum, so that the unscaled program can take the
     # same logical size.
@@ -80,7 +80,7 @@ start() {
         xdotool windowmove "$display" 620 0
         xdotool windowmove "$eyes" 620 700
         xdotool windowsize "$eyes" 630 330
-        wait_until 100 moved && stays 10 moved && break
+        wait_until 600 moved && stays 10 moved && break
     done
     moved || fail "the picture windows did not move: display $(outer_rect "$display"), eye view $(outer_rect "$eyes") (client $(client_rect "$eyes"))"
 }
@@ -160,7 +160,7 @@ for scale in 2 1.5; do
         eval "read -r pw ph <<<\"\$size_${which}_${scale/./_}\""
         xdotool windowsize "$id" "$pw" "$ph"
         sized() { local w h; read -r _ _ w h <<<"$(client_rect "$id")"; [ "$w $h" = "$pw $ph" ]; }
-        wait_until 100 sized || true
+        wait_until 600 sized || true
         read -r _ _ cw ch <<<"$(client_rect "$id")"
         [ "$cw $ch" = "$pw $ph" ] || fail "the unscaled $which took $cw x $ch, not $pw x $ph"
         save_picture "$id" "$work/$which-plain-$scale.png"

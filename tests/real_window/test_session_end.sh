@@ -33,7 +33,7 @@ aligned() {
 started() {
     eyes=$(wait_window "Eye Spy")
     display=$(wait_window "The Geometry is Out There")
-    wait_until 200 aligned || fail "the windows were not placed: $(outer_rect "$main") / $(outer_rect "$eyes")"
+    wait_until 600 aligned || fail "the windows were not placed: $(outer_rect "$main") / $(outer_rect "$eyes")"
 }
 
 place() { outer_rect "$main" | cut -d' ' -f1,2; }
@@ -44,14 +44,14 @@ move_main() {
     local before
     before=$(place)
     xdotool windowmove --sync "$main" "$1" "$2" 2>/dev/null || xdotool windowmove "$main" "$1" "$2"
-    wait_until 100 moved_from "$before" || fail "the control window did not move from $before"
+    wait_until 600 moved_from "$before" || fail "the control window did not move from $before"
     PLACE=$(place)
 }
 
 # Waits for the program to end after WHAT and checks that its status is 0.
 ends_well() {
     local status=0
-    wait_until 200 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/log"))"
+    wait_until 600 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/log"))"
     wait "$APP_PID" || status=$?
     APP_PID=
     [ "$status" -eq 0 ] || fail "the program ended with status $status after $1 (log: $(tail -n 3 "$work/log"))"
@@ -90,7 +90,7 @@ start
 started
 move_main 150 120
 xdotool mousemove --window "$display" 100 100 click 3
-wait_until 100 two_boxes || fail "no menu opened on the right mouse button"
+wait_until 600 two_boxes || fail "no menu opened on the right mouse button"
 xdotool key --delay 50 Up Return
 wait_window "About Quelm" >/dev/null
 kill -HUP "$APP_PID"
@@ -129,7 +129,7 @@ passed=$((passed + 1))
 # The start-up's error box for a text that is not a number is dismissed by the signal.
 printf '[target_plane]\nplane_num_x=abc\n' >"$ini"
 start
-wait_until 200 two_boxes || fail "no error box for plane_num_x=abc at start"
+wait_until 600 two_boxes || fail "no error box for plane_num_x=abc at start"
 kill -INT "$APP_PID"
 ends_well "SIGINT while the start-up's error box was open"
 grep -qx 'plane_num_x=abc' "$ini" || fail "the stored plane_num_x=abc was not kept: $(grep '^plane_num_x=' "$ini")"

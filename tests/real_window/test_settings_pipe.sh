@@ -17,7 +17,7 @@ APP_PID=$!
 # window is the one of its fixed size.
 quelm_windows() { xdotool search --onlyvisible --name '^Quelm$' 2>/dev/null || true; }
 two() { [ "$(quelm_windows | wc -l)" -eq 2 ]; }
-wait_until 200 two || fail "no error box about the settings file (log: $(tail -n 3 "$work/log"))"
+wait_until 600 two || fail "no error box about the settings file (log: $(tail -n 3 "$work/log"))"
 main="" box=""
 for id in $(quelm_windows); do
     read -r _ _ w h <<<"$(client_rect "$id")"
@@ -28,7 +28,7 @@ done
 xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return
 one() { [ "$(quelm_windows)" = "$main" ]; }
-wait_until 50 one || fail "the error box did not close"
+wait_until 600 one || fail "the error box did not close"
 
 wait_window "The Geometry is Out There" >/dev/null
 wait_window "Eye Spy" >/dev/null

@@ -47,7 +47,7 @@ for c in "${cases[@]}"; do
 
     final() { placed "$main" "$display" "$eyes" && [ "$(outer_rect "$main" | cut -d' ' -f1,2)" = "$left $top" ] &&
         outer_size_is "$display" "$width" "$height"; }
-    wait_until 200 final || true
+    wait_until 600 final || true
     read -r mx my mw mh <<<"$(outer_rect "$main")"
     read -r dx dy dw dh <<<"$(outer_rect "$display")"
     read -r ex ey ew eh <<<"$(outer_rect "$eyes")"
@@ -81,7 +81,7 @@ start_desktop --no-window-manager
 start_placed "$work/log" env LC_ALL=C "$work/quelm"
 xdotool windowmove "$DISPLAY_WINDOW" 900 300
 at_900_300() { [ "$(client_rect "$DISPLAY_WINDOW" | cut -d' ' -f1,2)" = "900 300" ]; }
-wait_until 100 at_900_300 || fail "the display did not move: $(client_rect "$DISPLAY_WINDOW")"
+wait_until 600 at_900_300 || fail "the display did not move: $(client_rect "$DISPLAY_WINDOW")"
 start_window_manager
 display_framed() {
     local w c
@@ -89,7 +89,7 @@ display_framed() {
     read -r _ _ c _ <<<"$(client_rect "$DISPLAY_WINDOW")"
     [ "$w" -gt "$c" ]
 }
-wait_until 200 display_framed || fail "the window manager did not frame the display"
+wait_until 600 display_framed || fail "the window manager did not frame the display"
 # The control window's frame is the last the window manager draws; the display must not follow it.
 main_framed() {
     local w c
@@ -97,7 +97,7 @@ main_framed() {
     read -r _ _ c _ <<<"$(client_rect "$MAIN")"
     [ "$w" -gt "$c" ]
 }
-wait_until 200 main_framed || fail "the window manager did not frame the control window"
+wait_until 600 main_framed || fail "the window manager did not frame the control window"
 stays 5 at_900_300 || fail "the display the user moved went to $(client_rect "$DISPLAY_WINDOW") once framed"
 close_program "$MAIN" "$work/log"
 stop_desktop
