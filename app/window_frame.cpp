@@ -10,6 +10,8 @@
 #include <optional>
 #include <xcb/xcb.h>
 
+namespace quelm::app {
+
 namespace {
 
 // The replies of xcb are the caller's to free.
@@ -94,8 +96,6 @@ HeldFrames::~HeldFrames()
     delete heldFrames;
     heldFrames = nullptr;
 }
-
-namespace quelm::app {
 
 QMargins frameMargins(const QWidget &window)
 {
