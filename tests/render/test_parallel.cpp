@@ -132,6 +132,12 @@ class TestParallel : public QObject {
     // A forked child has none of its parent's threads; its pool starts again.
     void aForkedChildHasAPoolOfItsOwn()
     {
+#ifdef __SANITIZE_ADDRESS__
+        // The sanitizer's own allocator may be held by one of the parent's threads at the moment
+        // of the fork, and a thread started in the child can then wait on it for good; the release
+        // build holds the pool's behaviour.
+        QSKIP("a thread started in a forked child can hang inside AddressSanitizer's allocator");
+#endif
         QVERIFY(ranSideBySide()); // the parent's pool is running
         const pid_t child = fork();
         QVERIFY(child >= 0);
