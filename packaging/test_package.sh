@@ -89,7 +89,9 @@ grep -qxF python3-numpy <<<"$names" || fail "Depends lacks python3-numpy: $depen
 if readelf -d "$module/quelm-worker" "$module"/_quelm*.so | grep -qE 'RPATH|RUNPATH'; then
     fail "the Python module keeps a library path"
 fi
-PYTHONPATH=$(dirname "$module") env -u QT_QPA_PLATFORM /usr/bin/python3 -c '
+# A sanitized build's module needs the sanitizers' runtimes loaded first (Python is not built
+# with them); only Python gets them.
+PYTHONPATH=$(dirname "$module") LD_PRELOAD="${QUELM_PYTHON_PRELOAD:-}" env -u QT_QPA_PLATFORM /usr/bin/python3 -c '
 import sys, quelm
 assert quelm.__file__.startswith(sys.argv[1]), quelm.__file__
 r = quelm.render(None, display_size=(200, 150))

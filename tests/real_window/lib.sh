@@ -85,6 +85,26 @@ wait_window() {
     echo "$id"
 }
 
+# Types NAME into the file dialog titled TITLE and accepts it; true once the dialog has closed.
+# A dialog that has not yet given its name field the keyboard when the keys arrive (a slow start,
+# under a sanitizer on a busy machine) drops them: while it is still open and still the active
+# window a while later, the name is typed again over what the field holds. A box the dialog
+# opened (a question) is the active window instead, and is left to the caller.
+no_window_titled() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+type_file_name() {
+    local title=$1 name=$2 dialog try
+    dialog=$(wait_window "$title")
+    for try in 1 2 3; do
+        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$name"
+        xdotool key Return
+        wait_until 200 no_window_titled "$title" && return 0
+        [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ] || break
+    done
+    wait_until 600 no_window_titled "$title"
+}
+
 # Outer rectangle (frame included) of a window: "X Y W H".
 outer_rect() {
     local id=$1 frame

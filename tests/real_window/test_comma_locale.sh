@@ -79,11 +79,7 @@ export_to() {
     xdotool windowactivate --sync "$display" 2>/dev/null || true
     xdotool mousemove --window "$display" 100 100 click 1
     xdotool key s
-    local dialog
-    dialog=$(wait_window "Save As")
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 20 "$1"
-    xdotool key Return
+    type_file_name "Save As" "$1" || fail "the save dialog did not close"
     wait_until 600 test -e "$1.pla" -a -e "$1.epi" ||
         fail "$1.pla and .epi did not appear (log: $(tail -n 3 "$dir/log"))"
 }

@@ -22,12 +22,7 @@ png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256
 
 # Types the name $2 into the dialog titled $1 and waits until the file $3 exists.
 save_in_dialog() {
-    local dialog
-    dialog=$(wait_window "$1")
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    xdotool type --delay 10 "$2"
-    xdotool key Return
-    wait_until 600 gone "$1" || fail "the dialog '$1' did not close"
+    type_file_name "$1" "$2" || fail "the dialog '$1' did not close"
     wait_until 600 exists "$3" || fail "'$3' was not written"
 }
 save_picture() {
