@@ -90,7 +90,8 @@ wait_window() {
 # under a sanitizer on a busy machine) drops them: while it is still open and still the active
 # window a while later, the name is typed again over what the field holds. A box the dialog
 # opened (a question) is the active window instead, and is left to the caller.
-no_window_titled() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+# Whether no window titled TITLE is shown.
+gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 type_file_name() {
     local title=$1 name=$2 dialog try
     dialog=$(wait_window "$title")
@@ -99,10 +100,10 @@ type_file_name() {
         xdotool key ctrl+a
         xdotool type --delay 20 "$name"
         xdotool key Return
-        wait_until 200 no_window_titled "$title" && return 0
+        wait_until 200 gone "$title" && return 0
         [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ] || break
     done
-    wait_until 600 no_window_titled "$title"
+    wait_until 600 gone "$title"
 }
 
 # Outer rectangle (frame included) of a window: "X Y W H".

@@ -28,7 +28,6 @@ windows_titled() { xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | wc 
 box_shown() { [ "$(windows_titled Quelm)" -eq 2 ]; }
 box_gone() { [ "$(windows_titled Quelm)" -eq 1 ]; }
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
-gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 click() { xdotool mousemove --window "$main" $1 click 1; }
 
 # The text of the edit at a place, as the user copies it.

@@ -18,7 +18,7 @@ passed=0
 
 both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
 
-no_dialog() { [ -z "$(xdotool search --onlyvisible --name '^Save As$' 2>/dev/null)" ]; }
+no_dialog() { gone "Save As"; }
 
 # Types "s" into the display window and waits for the save dialog; prints its id.
 request_export() {

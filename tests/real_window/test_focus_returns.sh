@@ -17,7 +17,6 @@ display=$DISPLAY_WINDOW
 passed=0
 
 focused() { [ "$(xdotool getwindowfocus getwindowname 2>/dev/null)" = "$1" ]; }
-gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 exists() { [ -e "$1" ]; }
 
 # Waits for the dialog titled $1, answers it with the keys that follow, and waits until it is gone.

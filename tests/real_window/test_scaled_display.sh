@@ -14,7 +14,6 @@ printf '[screen layout]\nmain_top=0\nmain_left=0\ndisplay_width=460\ndisplay_hei
 cp "$work/quelm.ini" "$work/start.ini"
 passed=0
 
-gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 exists() { [ -e "$1" ]; }
 
 # Width and height of a PNG, from its header.
