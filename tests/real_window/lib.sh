@@ -85,26 +85,43 @@ wait_window() {
     echo "$id"
 }
 
-# Types NAME into the file dialog titled TITLE and accepts it; true once the dialog has closed.
-# A dialog that has not yet given its name field the keyboard when the keys arrive (a slow start,
-# under a sanitizer on a busy machine) drops them: while it is still open and still the active
-# window a while later, the name is typed again over what the field holds. A box the dialog
-# opened (a question) is the active window instead, and is left to the caller.
 # Whether no window titled TITLE is shown.
 gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
-type_file_name() {
-    local title=$1 name=$2 dialog try
-    dialog=$(wait_window "$title")
+# Whether the window with id ID is no longer shown.
+window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+
+# Answers the dialog or box ID: runs COMMAND... (keys) with ID the active window, and is true once
+# ID has closed. A dialog that has not yet taken the keyboard when the keys arrive (a slow start,
+# under a sanitizer on a busy machine) drops them, or they reach a window it blocks: while it is
+# still open a while later, and no window has opened over it, COMMAND is run again. A window it
+# opened in turn (a question) is the active one instead, and is left to the caller.
+answer_window() {
+    local id=$1 try before active
+    shift
+    before=$(program_windows)
     for try in 1 2 3; do
-        xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-        xdotool key ctrl+a
-        xdotool type --delay 20 "$name"
-        xdotool key Return
-        wait_until 200 gone "$title" && return 0
-        [ "$(xdotool getactivewindow 2>/dev/null)" = "$dialog" ] || break
+        xdotool windowactivate --sync "$id" 2>/dev/null || true
+        "$@"
+        wait_until 200 window_gone "$id" && return 0
+        active=$(xdotool getactivewindow 2>/dev/null) || active=""
+        [ -z "$active" ] || grep -qx "$active" <<<"$before" || break
     done
-    wait_until 600 gone "$title"
+    wait_until 600 window_gone "$id"
 }
+
+# The keys of a name typed over what the focused field holds, then Return.
+enter_name() {
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$1"
+    xdotool key Return
+}
+
+# Types NAME into the file dialog titled TITLE and accepts it; true once the dialog has closed.
+type_file_name() { answer_window "$(wait_window "$1")" enter_name "$2"; }
+# Closes the dialog titled TITLE with Escape; true once it has closed.
+cancel_dialog() { answer_window "$(wait_window "$1")" xdotool key Escape; }
+# Accepts the dialog or box titled TITLE with Return as it stands; true once it has closed.
+accept_dialog() { answer_window "$(wait_window "$1")" xdotool key Return; }
 
 # Outer rectangle (frame included) of a window: "X Y W H".
 outer_rect() {

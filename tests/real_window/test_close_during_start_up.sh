@@ -69,10 +69,7 @@ start
 display=$(wait_window "The Geometry is Out There")
 xdotool windowfocus "$display"
 xdotool mousemove --window "$display" 100 100 key s
-dialog=$(wait_window "Save As")
-xdotool windowfocus "$dialog"
-xdotool type --delay 20 "$work/data"
-xdotool key Return
+type_file_name "Save As" "$work/data" || fail "the save dialog did not close"
 wait_until 600 test -s "$work/data.pla" || fail "no export file appeared"
 rows=$(wc -l <"$work/data.pla")
 [ "$rows" -eq 6 ] || fail "the export holds $rows rows, not the 6 dots of the stored 3 x 2 plane"

@@ -21,8 +21,7 @@ wait_boxes() { wait_until "$2" boxes_are "$1"; }
 dismiss() {
     local box
     box=$(xdotool search --onlyvisible --name '^Quelm$' | grep -vx "$main" | head -n 1)
-    xdotool windowactivate --sync "$box" 2>/dev/null || true
-    xdotool key Return
+    answer_window "$box" xdotool key Return || fail "the error box did not close"
 }
 
 # Client coordinates on the "Eye Position" page: its tab, the "Activate" box, the left eye's X
@@ -37,17 +36,17 @@ click 30 12
 click 22 336
 click 125 359
 xdotool key End BackSpace
-wait_boxes 1 50 || fail "emptying the X factor raised no error box: the clicks missed their controls"
+wait_boxes 1 600 || fail "emptying the X factor raised no error box: the clicks missed their controls"
 dismiss
-wait_boxes 0 50 || fail "the error box did not close"
+wait_boxes 0 600 || fail "the error box did not close"
 
 click 275 59
-wait_boxes 1 50 || fail "a step of the horizontal version raised no error box"
+wait_boxes 1 600 || fail "a step of the horizontal version raised no error box"
 # The bar's auto-repeat would step again after half a second and every 50 ms thereafter: what must
 # not happen is watched for two seconds.
 stays 20 boxes_are 1 || fail "one click on the arrow raised $(boxes) error boxes"
 dismiss
-wait_boxes 0 50 || fail "the error box did not close"
+wait_boxes 0 600 || fail "the error box did not close"
 stays 20 boxes_are 0 || fail "dismissing the box raised $(boxes) more"
 
 # The stored position tells the steps taken.

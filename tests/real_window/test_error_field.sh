@@ -48,7 +48,9 @@ edit_text() {
 # Closes the error box with Return, once it shows.
 close_box() {
     wait_until 600 box_shown || fail "no error box (log: $(tail -n 3 "$work/log"))"
-    xdotool key Return
+    local box
+    box=$(xdotool search --onlyvisible --name '^Quelm$' | grep -vx "$main" | head -n 1)
+    answer_window "$box" xdotool key Return || fail "the error box did not close"
     wait_until 600 box_gone || fail "the error box did not close"
 }
 
@@ -65,11 +67,7 @@ xdotool windowactivate --sync "$display" 2>/dev/null || true
 xdotool mousemove --window "$display" 100 100 click 1
 wait_until 600 focused "The Geometry is Out There" || fail "a click into the display did not give it the focus"
 xdotool key s
-dialog=$(wait_window "Save As")
-xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-xdotool type --delay 20 "$work/run"
-xdotool key Return
-wait_until 600 gone "Save As" || fail "the save dialog did not close"
+type_file_name "Save As" "$work/run" || fail "the save dialog did not close"
 close_box
 wait_until 600 focused Quelm ||
     fail "after the box the focus is on '$(xdotool getwindowfocus getwindowname 2>/dev/null)', not on the control window"

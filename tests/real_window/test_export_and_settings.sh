@@ -18,8 +18,6 @@ passed=0
 
 both_files() { [ -e "$work/out/run.pla" ] && [ -e "$work/out/run.epi" ]; }
 
-no_dialog() { gone "Save As"; }
-
 # Types "s" into the display window and waits for the save dialog; prints its id.
 request_export() {
     xdotool windowactivate --sync "$display" 2>/dev/null || true
@@ -32,9 +30,7 @@ request_export() {
 }
 
 # The export: a full path in the dialog's name field, Return.
-request_export >/dev/null
-xdotool type --delay 20 "$work/out/run"
-xdotool key Return
+answer_window "$(request_export)" enter_name "$work/out/run" || fail "the save dialog did not close"
 wait_until 600 both_files || fail "run.pla and run.epi did not appear in $work/out (log: $(tail -n 3 "$work/log"))"
 
 pla=$work/out/run.pla
@@ -52,18 +48,14 @@ passed=$((passed + 1))
 
 # The dialog proposes the last confirmed name; a cancel writes nothing.
 rm -f "$pla" "$epi"
-request_export >/dev/null
-xdotool key Return
+answer_window "$(request_export)" xdotool key Return || fail "the save dialog did not close on Return"
 wait_until 600 both_files || fail "the dialog did not propose the last name run again"
 rm -f "$pla" "$epi"
-request_export >/dev/null
-xdotool key Escape
-wait_until 600 no_dialog || fail "the save dialog did not close on Escape"
+answer_window "$(request_export)" xdotool key Escape || fail "the save dialog did not close on Escape"
 # The next request is answered only once the cancelled one's repaint has ended.
-request_export >/dev/null
+dialog=$(request_export)
 [ ! -e "$pla" ] && [ ! -e "$epi" ] || fail "a cancelled export wrote files"
-xdotool key Escape
-wait_until 600 no_dialog || fail "the save dialog did not close on Escape"
+answer_window "$dialog" xdotool key Escape || fail "the save dialog did not close on Escape"
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after a cancelled export"
 passed=$((passed + 1))
 

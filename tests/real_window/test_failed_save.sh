@@ -58,8 +58,7 @@ xdotool key alt+F4
 wait_until 600 error_box >/dev/null || fail "no error box after the settings could not be written"
 box=$(error_box)
 ended && fail "the program ended before its error box was closed"
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key Return
+answer_window "$box" xdotool key Return || fail "the error box did not close"
 ends_failed "the error box was closed"
 passed=$((passed + 1))
 

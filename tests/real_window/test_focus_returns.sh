@@ -21,14 +21,11 @@ exists() { [ -e "$1" ]; }
 
 # Waits for the dialog titled $1, answers it with the keys that follow, and waits until it is gone.
 answer() {
-    local title=$1 dialog
+    local title=$1
     shift
-    dialog=$(wait_window "$title")
-    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
-    "$@"
-    wait_until 600 gone "$title" || fail "the dialog '$title' did not close"
+    answer_window "$(wait_window "$title")" "$@" || fail "the dialog '$title' did not close"
 }
-save_as() { xdotool type --delay 20 "$1" && xdotool key Return; }
+save_as() { enter_name "$1"; }
 cancel() { xdotool key Escape; }
 expect_focus() {
     wait_until 600 focused "$1" ||

@@ -25,8 +25,7 @@ for id in $(quelm_windows); do
 done
 [ -n "$main" ] && [ -n "$box" ] || fail "no control window of 298 x 410 beside the error box"
 # Its words are the in-process test's to check; here it is there, and goes with a key.
-xdotool windowactivate --sync "$box" 2>/dev/null || true
-xdotool key Return
+answer_window "$box" xdotool key Return || fail "the error box did not close"
 one() { [ "$(quelm_windows)" = "$main" ]; }
 wait_until 600 one || fail "the error box did not close"
 
