@@ -178,16 +178,23 @@ open_picture_menu() {
 # The program started as APP_PID has ended.
 ended() { ! kill -0 "$APP_PID" 2>/dev/null; }
 
+# Waits for the program started as APP_PID to end after WHAT, and checks its status:
+# ends_with STATUS WHAT LOG, the log quoted when it does not.
+ends_with() {
+    local expected=$1 what=$2 log=$3 status=0
+    wait_until 600 ended || fail "the program did not end after $what (log: $(tail -n 3 "$log"))"
+    wait "$APP_PID" || status=$?
+    APP_PID=
+    [ "$status" -eq "$expected" ] ||
+        fail "the program ended with status $status after $what, not $expected (log: $(tail -n 3 "$log"))"
+}
+
 # Closes the control window (window id $1) as a user does, with the window manager's Alt+F4, and
-# checks that the program ends with status 0; $2 is its log, quoted when it does not.
+# checks that the program ends with status 0; $2 is its log.
 close_program() {
     xdotool windowactivate --sync "$1" 2>/dev/null || true
     xdotool key alt+F4
-    wait_until 600 ended || fail "the program did not end after its control window was closed (log: $(tail -n 3 "$2"))"
-    local status=0
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$2"))"
+    ends_with 0 "its control window was closed" "$2"
 }
 
 # The three windows placed against the control window (ids $1, $2, $3: control window, display,

@@ -42,11 +42,7 @@ start() {
 close_at_once() {
     start
     "$work/close_request" "$(wait_window "Quelm")"
-    wait_until 600 ended || fail "the program did not end after a close request during its start-up"
-    local status=0
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status (log: $(tail -n 3 "$work/log"))"
+    ends_with 0 "a close request during its start-up" "$work/log"
 }
 
 ini=$work/quelm.ini

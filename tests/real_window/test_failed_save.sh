@@ -33,14 +33,7 @@ start() {
     wait_window "Eye Spy" >/dev/null
 }
 
-# Waits for the program to end after WHAT and checks that its status is 1.
-ends_failed() {
-    local status=0
-    wait_until 600 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/err"))"
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 1 ] || fail "the program ended with status $status after $1, not 1 (log: $(tail -n 3 "$work/err"))"
-}
+ends_failed() { ends_with 1 "$1" "$work/err"; }
 
 # The error box over the control window: Qt names it after the program.
 error_box() {

@@ -48,14 +48,7 @@ move_main() {
     PLACE=$(place)
 }
 
-# Waits for the program to end after WHAT and checks that its status is 0.
-ends_well() {
-    local status=0
-    wait_until 600 ended || fail "the program did not end after $1 (log: $(tail -n 3 "$work/log"))"
-    wait "$APP_PID" || status=$?
-    APP_PID=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status after $1 (log: $(tail -n 3 "$work/log"))"
-}
+ends_well() { ends_with 0 "$1" "$work/log"; }
 
 # A box or a menu over the control window: Qt names both after the program.
 two_boxes() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null | wc -l)" -ge 2 ]; }
