@@ -1,9 +1,5 @@
 #include "tools/export_csv.h"
 
-#include "chain/export_files.h"
-#include "format/file_error.h"
-
-#include <QStringList>
 #include <charconv>
 #include <string>
 
@@ -45,7 +41,7 @@ const std::string planeHeader =
 const std::string epipolarHeader =
     std::string("plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,") + angleColumns + "\r\n";
 
-void planeRow(std::string &out, const ExportRow &row)
+void planeCsvRow(std::string &out, const ExportRow &row)
 {
     number(out, row.i);
     field(out, row.j);
@@ -55,7 +51,7 @@ void planeRow(std::string &out, const ExportRow &row)
     restOfRow(out, row);
 }
 
-void epipolarRow(std::string &out, const ExportRow &row)
+void epipolarCsvRow(std::string &out, const ExportRow &row)
 {
     number(out, row.j);
     field(out, row.i);
@@ -64,18 +60,8 @@ void epipolarRow(std::string &out, const ExportRow &row)
 
 } // namespace
 
-void writeExportCsv(const QString &base, const ExportRows &plaLines, const ExportRows &epiLines)
+void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    QStringList failures;
-    auto attempt = [&](const char *suffix, const std::string &header, const ExportRows &rows,
-                       void (*row)(std::string &, const ExportRow &)) {
-        try {
-            writeRows(base + QLatin1String(suffix), header, rows, row);
-        } catch (const FileError &e) {
-            failures << QString::fromStdString(e.what());
-        }
-    };
-    attempt("-plane.csv", planeHeader, plaLines, planeRow);
-    attempt("-epipolar.csv", epipolarHeader, epiLines, epipolarRow);
-    if (!failures.isEmpty()) throw FileError(failures.join('\n'));
+    outputs.pla.addFile(base + QLatin1String("-plane.csv"), planeHeader, planeCsvRow);
+    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), epipolarHeader, epipolarCsvRow);
 }

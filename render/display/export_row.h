@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::render {
 
@@ -34,6 +38,55 @@ struct ExportRow {
     model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
 };
 using ExportRows = QList<ExportRow>;
+
+// Where the rows of an export go as a stage makes them: a block at a time, in the files' order.
+// format() turns rows into what the sink takes (the texts of its files, one each, or the rows
+// themselves), after what the block holds already; it may run on any thread, for blocks in any
+// order. put() hands a block over on the stage's thread, in order, and does not throw: what a
+// sink cannot write it keeps to report later, so that a full disk never stops the picture.
+class RowSink {
+  public:
+    struct Block {
+        std::vector<std::string> texts;
+        std::vector<ExportRow> rows;
+    };
+    virtual ~RowSink() = default;
+    virtual void format(std::span<const ExportRow> rows, Block &block) const = 0;
+    virtual void put(Block &block) = 0;
+};
+
+// Keeps the blocks of an export that wait to be handed over few, so that their text is never held
+// whole: a helper thread about to make a block more than `ahead` blocks past the last one handed
+// over waits until the calling thread (the one that made this, which hands them over and never
+// waits) has caught up. Blocks are started in order, so the ones being waited for are always in
+// hand of threads that do not wait. After a failure, release() lets every waiting thread go on.
+class BlockWindow {
+  public:
+    explicit BlockWindow(std::size_t ahead);
+    ~BlockWindow();
+    BlockWindow(const BlockWindow &) = delete;
+    BlockWindow &operator=(const BlockWindow &) = delete;
+    void enter(std::size_t block);
+    void handedOver(std::size_t block);
+    void release();
+    // Runs one block's step; a failure releases the window before it goes on.
+    template <class Step> void step(Step run)
+    {
+        try {
+            run();
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+  private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+// Rows made all at once, handed to a sink in blocks formatted on the pool (render/parallel.h).
+void putRows(RowSink &sink, std::span<const ExportRow> rows);
 
 // The ".pla" row of dot (i, j) at position.
 ExportRow planeRow(int i, int j, model::Vector3 position, const RowAngles &fields, const RowAngles &exact);
