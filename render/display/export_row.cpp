@@ -7,7 +7,6 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
-#include <pthread.h>
 
 namespace quelm::render {
 
@@ -42,48 +41,91 @@ ExportRow epipolarRow(int i, int j, const RowAngles &fields)
     return {fields, fields, i, j, {}};
 }
 
-struct BlockWindow::State {
+struct RowStream::State {
+    RowSink &sink;
     std::size_t ahead;
-    pthread_t caller = pthread_self();
-    std::atomic<std::size_t> handedOver{0}; // blocks handed over so far
+    std::vector<RowSink::Block> blocks;
+    std::unique_ptr<std::atomic<bool>[]> made;
+    std::size_t next = 0;             // the next block to hand over, read and written by the token's holder
+    std::atomic<bool> handing{false}; // the token: a thread is handing blocks over
+    std::atomic<std::size_t> handedOver{0};
     std::atomic<int> waiting{0};
     std::atomic<bool> released{false};
     std::mutex mutex;
-    std::condition_variable wake;
+    // Block b waits on place b % ahead, which the hand-over that lets it go on wakes alone.
+    std::vector<std::condition_variable> places;
+
+    State(RowSink &sink, std::size_t count, std::size_t ahead)
+        : sink(sink), ahead(std::max<std::size_t>(ahead, 1)), blocks(count),
+          made(new std::atomic<bool>[count]), places(this->ahead)
+    {
+        for (std::size_t b = 0; b < count; ++b) made[b].store(false, std::memory_order_relaxed);
+    }
 
     bool open(std::size_t block) const { return released.load() || block < handedOver.load() + ahead; }
+
+    void wake(std::size_t place)
+    {
+        if (waiting.load() == 0) return;
+        // Under the lock, so that a thread between its check and its sleep hears it.
+        const std::lock_guard lock(mutex);
+        places[place % ahead].notify_all();
+    }
 };
 
-BlockWindow::BlockWindow(std::size_t ahead) : d_(std::make_unique<State>())
+RowStream::RowStream(RowSink &sink, std::size_t blocks, std::size_t ahead)
+    : d_(std::make_unique<State>(sink, blocks, ahead))
 {
-    d_->ahead = std::max<std::size_t>(ahead, 1);
 }
 
-BlockWindow::~BlockWindow() = default;
+RowStream::~RowStream() = default;
 
-void BlockWindow::enter(std::size_t block)
+const RowSink &RowStream::sink() const
 {
-    if (pthread_equal(pthread_self(), d_->caller) || d_->open(block)) return;
+    return d_->sink;
+}
+
+RowSink::Block &RowStream::block(std::size_t b)
+{
+    return d_->blocks[b];
+}
+
+void RowStream::enter(std::size_t b)
+{
+    if (d_->open(b)) return;
     std::unique_lock lock(d_->mutex);
     ++d_->waiting;
-    d_->wake.wait(lock, [&] { return d_->open(block); });
+    d_->places[b % d_->ahead].wait(lock, [&] { return d_->open(b); });
     --d_->waiting;
 }
 
-void BlockWindow::handedOver(std::size_t block)
+void RowStream::made(std::size_t b)
 {
-    d_->handedOver.store(block + 1);
-    if (d_->waiting.load() == 0) return;
-    // Under the lock, so that a thread between its check and its sleep hears it.
-    const std::lock_guard lock(d_->mutex);
-    d_->wake.notify_all();
+    State &s = *d_;
+    s.made[b].store(true);
+    for (;;) {
+        // A thread that finds the token taken leaves its block to the holder, which looks once
+        // more after letting the token go.
+        if (s.handing.exchange(true)) return;
+        std::size_t n = s.next;
+        while (n < s.blocks.size() && s.made[n].load()) {
+            s.sink.put(s.blocks[n]);
+            s.blocks[n] = {};
+            s.next = ++n;
+            s.handedOver.store(n);
+            // Handing block n − 1 over lets block n − 1 + ahead go on, which waits on its place.
+            s.wake(n - 1);
+        }
+        s.handing.store(false);
+        if (n == s.blocks.size() || !s.made[n].load()) return;
+    }
 }
 
-void BlockWindow::release()
+void RowStream::release()
 {
     d_->released.store(true);
     const std::lock_guard lock(d_->mutex);
-    d_->wake.notify_all();
+    for (std::condition_variable &place : d_->places) place.notify_all();
 }
 
 void putRows(RowSink &sink, std::span<const ExportRow> rows)
@@ -91,24 +133,19 @@ void putRows(RowSink &sink, std::span<const ExportRow> rows)
     constexpr std::size_t blockRows = 8192;
     const int threads = parallel::usableCores();
     const std::size_t blocks = (rows.size() + blockRows - 1) / blockRows;
-    std::vector<RowSink::Block> made(blocks);
-    BlockWindow window(2 * static_cast<std::size_t>(threads));
+    RowStream stream(sink, blocks, static_cast<std::size_t>(threads));
+    // Blocks are claimed in order there, as the stream needs; they are handed over as they are made.
     parallel::orderedBlocks(
         blocks, threads,
-        [&](std::size_t k) {
-            window.step([&] {
-                window.enter(k);
-                const std::size_t begin = k * blockRows;
-                sink.format(rows.subspan(begin, std::min(blockRows, rows.size() - begin)), made[k]);
+        [&](std::size_t b) {
+            stream.step([&] {
+                stream.enter(b);
+                const std::size_t begin = b * blockRows;
+                sink.format(rows.subspan(begin, std::min(blockRows, rows.size() - begin)), stream.block(b));
+                stream.made(b);
             });
         },
-        [&](std::size_t k) {
-            window.step([&] {
-                sink.put(made[k]);
-                made[k] = {};
-                window.handedOver(k);
-            });
-        });
+        [](std::size_t) {});
 }
 
 } // namespace quelm::render

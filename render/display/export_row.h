@@ -55,21 +55,29 @@ class RowSink {
     virtual void put(Block &block) = 0;
 };
 
-// Keeps the blocks of an export that wait to be handed over few, so that their text is never held
-// whole: a helper thread about to make a block more than `ahead` blocks past the last one handed
-// over waits until the calling thread (the one that made this, which hands them over and never
-// waits) has caught up. Blocks are started in order, so the ones being waited for are always in
-// hand of threads that do not wait. After a failure, release() lets every waiting thread go on.
-class BlockWindow {
+// The blocks of one stage's rows on their way to a sink: made on any thread of the pool, in any
+// order, and handed to the sink in order as soon as they can be, by whichever thread finishes the
+// block that is next (one at a time), so that the writing never waits for a thread busy with
+// other work. A thread about to make a block more than `ahead` past the last one handed over waits
+// until the sink has caught up, so that the text waiting for the disk stays a few blocks, never
+// the whole of it. Blocks are claimed in order, so the ones being waited for are always in the
+// hands of threads that do not wait. Every step of a block goes through step(), so that a failure
+// lets every waiting thread go on; no block after a failed one is handed over.
+class RowStream {
   public:
-    explicit BlockWindow(std::size_t ahead);
-    ~BlockWindow();
-    BlockWindow(const BlockWindow &) = delete;
-    BlockWindow &operator=(const BlockWindow &) = delete;
-    void enter(std::size_t block);
-    void handedOver(std::size_t block);
-    void release();
-    // Runs one block's step; a failure releases the window before it goes on.
+    RowStream(RowSink &sink, std::size_t blocks, std::size_t ahead);
+    ~RowStream();
+    RowStream(const RowStream &) = delete;
+    RowStream &operator=(const RowStream &) = delete;
+
+    const RowSink &sink() const;
+    // Block b's storage, for the thread that makes it.
+    RowSink::Block &block(std::size_t b);
+    // Before block b is made: waits while it is too far ahead.
+    void enter(std::size_t b);
+    // Block b is made: it, and the made blocks after it, go to the sink if their turn has come.
+    void made(std::size_t b);
+
     template <class Step> void step(Step run)
     {
         try {
@@ -81,6 +89,7 @@ class BlockWindow {
     }
 
   private:
+    void release();
     struct State;
     std::unique_ptr<State> d_;
 };
