@@ -43,8 +43,9 @@ ExportRow epipolarRow(int i, int j, const RowAngles &fields)
 
 struct RowStream::State {
     RowSink &sink;
+    std::size_t count;
     std::size_t ahead;
-    std::vector<RowSink::Block> blocks;
+    std::vector<RowSink::Block> blocks; // block b in place b % ahead
     std::unique_ptr<std::atomic<bool>[]> made;
     std::size_t next = 0;             // the next block to hand over, read and written by the token's holder
     std::atomic<bool> handing{false}; // the token: a thread is handing blocks over
@@ -56,7 +57,7 @@ struct RowStream::State {
     std::vector<std::condition_variable> places;
 
     State(RowSink &sink, std::size_t count, std::size_t ahead)
-        : sink(sink), ahead(std::max<std::size_t>(ahead, 1)), blocks(count),
+        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1)), blocks(this->ahead),
           made(new std::atomic<bool>[count]), places(this->ahead)
     {
         for (std::size_t b = 0; b < count; ++b) made[b].store(false, std::memory_order_relaxed);
@@ -80,23 +81,20 @@ RowStream::RowStream(RowSink &sink, std::size_t blocks, std::size_t ahead)
 
 RowStream::~RowStream() = default;
 
-const RowSink &RowStream::sink() const
-{
-    return d_->sink;
-}
-
 RowSink::Block &RowStream::block(std::size_t b)
 {
-    return d_->blocks[b];
+    return d_->blocks[b % d_->ahead];
 }
 
-void RowStream::enter(std::size_t b)
+bool RowStream::enter(std::size_t b)
 {
-    if (d_->open(b)) return;
-    std::unique_lock lock(d_->mutex);
-    ++d_->waiting;
-    d_->places[b % d_->ahead].wait(lock, [&] { return d_->open(b); });
-    --d_->waiting;
+    if (!d_->open(b)) {
+        std::unique_lock lock(d_->mutex);
+        ++d_->waiting;
+        d_->places[b % d_->ahead].wait(lock, [&] { return d_->open(b); });
+        --d_->waiting;
+    }
+    return !d_->released.load();
 }
 
 void RowStream::made(std::size_t b)
@@ -108,16 +106,19 @@ void RowStream::made(std::size_t b)
         // more after letting the token go.
         if (s.handing.exchange(true)) return;
         std::size_t n = s.next;
-        while (n < s.blocks.size() && s.made[n].load()) {
-            s.sink.put(s.blocks[n]);
-            s.blocks[n] = {};
+        while (n < s.count && s.made[n].load()) {
+            RowSink::Block &block = s.blocks[n % s.ahead];
+            s.sink.put(block);
+            // Emptied, its memory kept for the block that takes its place next.
+            for (std::string &text : block.texts) text.clear();
+            block.rows.clear();
             s.next = ++n;
             s.handedOver.store(n);
             // Handing block n − 1 over lets block n − 1 + ahead go on, which waits on its place.
             s.wake(n - 1);
         }
         s.handing.store(false);
-        if (n == s.blocks.size() || !s.made[n].load()) return;
+        if (n == s.count || !s.made[n].load()) return;
     }
 }
 
@@ -139,7 +140,7 @@ void putRows(RowSink &sink, std::span<const ExportRow> rows)
         blocks, threads,
         [&](std::size_t b) {
             stream.step([&] {
-                stream.enter(b);
+                if (!stream.enter(b)) return;
                 const std::size_t begin = b * blockRows;
                 sink.format(rows.subspan(begin, std::min(blockRows, rows.size() - begin)), stream.block(b));
                 stream.made(b);

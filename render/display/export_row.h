@@ -70,12 +70,15 @@ class RowStream {
     RowStream(const RowStream &) = delete;
     RowStream &operator=(const RowStream &) = delete;
 
-    const RowSink &sink() const;
-    // Block b's storage, for the thread that makes it.
+    // Before block b's rows are made: waits while it is too far ahead. False once the stream has
+    // failed: no rows are made for it then.
+    bool enter(std::size_t b);
+    // Block b's storage, for the thread that makes it once it has entered. The `ahead` blocks that
+    // may be on their way at once each have a place of their own, used again by later blocks,
+    // so that the text's memory is taken once, not again for every block.
     RowSink::Block &block(std::size_t b);
-    // Before block b is made: waits while it is too far ahead.
-    void enter(std::size_t b);
-    // Block b is made: it, and the made blocks after it, go to the sink if their turn has come.
+    // Block b's rows are made: they, and the made blocks after them, go to the sink if their turn
+    // has come.
     void made(std::size_t b);
 
     template <class Step> void step(Step run)

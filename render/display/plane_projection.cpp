@@ -214,8 +214,9 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             const long long end = std::min(first + blockDots, count);
             if (!stream) return draw(results[b], first, end);
             stream->step([&] {
-                stream->enter(b);
+                const bool rows = stream->enter(b);
                 draw(results[b], first, end);
+                if (!rows) return;
                 makeRows(results[b], stream->block(b), first);
                 stream->made(b);
             });
