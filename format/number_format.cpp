@@ -1,6 +1,7 @@
 #include "format/number_format.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -93,17 +94,11 @@ QString formatFloat(const char *pattern, double value)
     return out;
 }
 
-void appendExportNumber(std::string &out, double value, std::string_view separator)
+char *writeExportNumber(char *out, double value, std::string_view separator)
 {
     const double magnitude = std::fabs(value);
     // Beyond this the thousandths no longer fit below; such angles take the long way.
-    if (!(magnitude < 1e12)) {
-        std::string text = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
-        const std::size_t point = text.rfind('.');
-        if (point != std::string::npos) text.replace(point, 1, separator);
-        out += text;
-        return;
-    }
+    if (!(magnitude < 1e12) || separator.size() > maxSeparatorBytes) return nullptr;
     // The value is m · 2^-shift with an integer m of at most 53 bits, so m · 1000 (63 bits at most)
     // is its exact binary value in thousandths, shifted: the bits shifted out are its exact
     // fraction, and an exact half goes away from zero, as the program rounds, everything else to
@@ -119,18 +114,29 @@ void appendExportNumber(std::string &out, double value, std::string_view separat
         thousandths = scaled >> shift;
         if ((scaled >> (shift - 1)) & 1) ++thousandths;
     }
-    if (std::signbit(value) && thousandths != 0) out += '-';
-    char digits[24];
+    if (std::signbit(value) && thousandths != 0) *out++ = '-';
     const std::uint64_t integer = thousandths / 1000;
-    // "##": no zero before the point.
-    if (integer != 0)
-        out.append(digits, static_cast<std::size_t>(
-                               std::to_chars(digits, digits + sizeof digits, integer).ptr - digits));
-    out += separator;
+    // "##": no zero before the point; at most 13 digits (10^12 itself, rounded up to).
+    if (integer != 0) out = std::to_chars(out, out + 13, integer).ptr;
+    out = std::copy(separator.begin(), separator.end(), out);
     const auto decimals = static_cast<unsigned>(thousandths % 1000);
-    const char three[3] = {char('0' + decimals / 100), char('0' + decimals / 10 % 10),
-                           char('0' + decimals % 10)};
-    out.append(three, 3);
+    *out++ = char('0' + decimals / 100);
+    *out++ = char('0' + decimals / 10 % 10);
+    *out++ = char('0' + decimals % 10);
+    return out;
+}
+
+void appendExportNumber(std::string &out, double value, std::string_view separator)
+{
+    char text[maxExportNumberBytes];
+    if (const char *end = writeExportNumber(text, value, separator)) {
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    std::string slow = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
+    const std::size_t point = slow.rfind('.');
+    if (point != std::string::npos) slow.replace(point, 1, separator);
+    out += slow;
 }
 
 } // namespace quelm::format

@@ -15,13 +15,22 @@ using namespace quelm::model;
 
 void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator)
 {
-    appendExportNumber(out, fields[0], separator);
-    out += "  ";
-    appendExportNumber(out, fields[1], separator);
-    out += "   ";
-    appendExportNumber(out, fields[2], separator);
-    out += "   ";
-    appendExportNumber(out, fields[3], separator);
+    // Made in a buffer of its own and appended whole, where every number has a short text.
+    char text[4 * maxExportNumberBytes + 8];
+    char *end = text;
+    constexpr std::string_view blanks[4] = {"", "  ", "   ", "   "};
+    for (std::size_t k = 0; k < 4 && end; ++k) {
+        end = std::copy(blanks[k].begin(), blanks[k].end(), end);
+        end = writeExportNumber(end, fields[k], separator);
+    }
+    if (end) {
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        out += blanks[k];
+        appendExportNumber(out, fields[k], separator);
+    }
 }
 
 QString exportRow(double a, double b, double c, double d)
