@@ -18,15 +18,19 @@ DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize cli
 }
 
 void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  ExportRows *epiLines)
+                  RowSink *epiLines)
 {
     EpipolarLayers layers;
     layers.lines = controls.ticked(Ctl::DrEpiLin);
     layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
     // Both eyes read the same text within one repaint, so one reading serves both.
     layers.spacing = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
-    fromControl(Ctl::dEpipolar,
-                [&] { render::drawEpipolar(layers, state.currentAngles, frame, list, epiLines); });
+    // The samples' rows are few: they are handed on once the layers are drawn.
+    ExportRows rows;
+    fromControl(Ctl::dEpipolar, [&] {
+        render::drawEpipolar(layers, state.currentAngles, frame, list, epiLines ? &rows : nullptr);
+    });
+    if (epiLines) putRows(*epiLines, rows);
 }
 
 void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
@@ -37,7 +41,7 @@ void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, Displa
 }
 
 void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
-                        const DisplayFrame &frame, DisplayList &list, ExportRows *plaLines)
+                        const DisplayFrame &frame, DisplayList &list, RowSink *plaLines)
 {
     PlaneProjection p;
     p.showPlane = controls.ticked(Ctl::ShowPlane);

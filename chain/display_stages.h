@@ -19,7 +19,7 @@ render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, Q
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
 // that is not a number (an empty edit too) means a right angle between the planes.
 void drawEpipolar(Controls &controls, const ProgramState &state, const render::DisplayFrame &frame,
-                  render::DisplayList &list, render::ExportRows *epiLines);
+                  render::DisplayList &list, render::RowSink *epiLines);
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.
@@ -30,6 +30,6 @@ void drawCoordinateSquares(Controls &controls, const render::DisplayFrame &frame
 // drawn, so a bad right-eye value leaves the left eye's image in the picture.
 void projectTargetPlane(Controls &controls, ProgramState &state, const model::PlaneFrame &planeFrame,
                         const render::DisplayFrame &frame, render::DisplayList &list,
-                        render::ExportRows *plaLines);
+                        render::RowSink *plaLines);
 
 } // namespace quelm::chain

@@ -1,11 +1,8 @@
 #include "chain/export_files.h"
 
+#include "format/file_error.h"
 #include "format/number_format.h"
 #include "format/replace_file.h"
-#include "render/parallel.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace quelm::chain {
 
@@ -20,41 +17,105 @@ const QLatin1String epiExtension(".epi");
 
 } // namespace
 
-void writeRows(const QString &path, std::string_view header, const ExportRows &rows,
-               const std::function<void(std::string &out, const ExportRow &row)> &row)
+struct RowOutputs::File {
+    std::unique_ptr<FileReplacement> out; // none once the file is given up
+    RowFormat row;
+    QString failure;
+    // Read by the threads that format, so that a file given up costs no more formatting.
+    std::atomic<bool> going{true};
+};
+
+RowOutputs::RowOutputs() = default;
+RowOutputs::~RowOutputs() = default;
+
+void RowOutputs::addFile(const QString &path, std::string header, RowFormat row)
 {
-    // Blocks of rows are formatted on the pool and written in order as they come. A batch of a few
-    // blocks a thread at a time bounds what waits for the disk.
-    constexpr qsizetype blockRows = 8192;
-    const int threads = parallel::usableCores();
-    const qsizetype blocks = (rows.size() + blockRows - 1) / blockRows;
-    const qsizetype batch = qsizetype{threads} * 2;
-    replaceFile(path, [&](const TextWriter &write) {
-        write(header.data(), header.size());
-        std::vector<std::string> texts(static_cast<std::size_t>(std::min(batch, blocks)));
-        for (qsizetype first = 0; first < blocks; first += batch) {
-            const auto count = static_cast<std::size_t>(std::min(batch, blocks - first));
-            parallel::orderedBlocks(
-                count, threads,
-                [&](std::size_t k) {
-                    std::string &text = texts[k];
-                    text.clear();
-                    const qsizetype begin = (first + qsizetype(k)) * blockRows;
-                    const qsizetype end = std::min(begin + blockRows, rows.size());
-                    for (qsizetype r = begin; r < end; ++r) row(text, rows[r]);
-                },
-                [&](std::size_t k) { write(texts[k].data(), texts[k].size()); });
+    auto file = std::make_unique<File>();
+    file->row = std::move(row);
+    try {
+        file->out = std::make_unique<FileReplacement>(path);
+        file->out->write(header.data(), header.size());
+    } catch (const FileError &e) {
+        file->failure = QString::fromStdString(e.what());
+        file->out.reset();
+        file->going = false;
+    }
+    files_.push_back(std::move(file));
+}
+
+void RowOutputs::addExportFile(const QString &path)
+{
+    addFile(path, {},
+            [separator = QString(decimalSeparator()).toStdString()](std::string &out, const ExportRow &r) {
+                appendExportRow(out, r.fields, separator);
+                out += "\r\n";
+            });
+}
+
+void RowOutputs::format(std::span<const ExportRow> rows, Block &block) const
+{
+    if (keep_) block.rows.insert(block.rows.end(), rows.begin(), rows.end());
+    block.texts.resize(files_.size());
+    for (std::size_t f = 0; f < files_.size(); ++f) {
+        if (!files_[f]->going.load(std::memory_order_relaxed)) continue;
+        std::string &text = block.texts[f];
+        for (const ExportRow &row : rows) files_[f]->row(text, row);
+    }
+}
+
+void RowOutputs::put(Block &block)
+{
+    if (keep_) rows_.append(ExportRows(block.rows.begin(), block.rows.end()));
+    for (std::size_t f = 0; f < files_.size() && f < block.texts.size(); ++f) {
+        File &file = *files_[f];
+        if (!file.out) continue;
+        try {
+            file.out->write(block.texts[f].data(), block.texts[f].size());
+        } catch (const FileError &e) {
+            file.failure = QString::fromStdString(e.what());
+            file.out.reset();
+            file.going = false;
         }
-    });
+    }
+}
+
+QStringList RowOutputs::commit()
+{
+    QStringList failures;
+    for (const std::unique_ptr<File> &file : files_) {
+        if (file->out) {
+            try {
+                file->out->commit();
+            } catch (const FileError &e) {
+                file->failure = QString::fromStdString(e.what());
+            }
+            file->out.reset();
+            file->going = false;
+        }
+        if (!file->failure.isEmpty()) failures << file->failure;
+    }
+    return failures;
+}
+
+void ExportOutputs::addExportFiles(const QString &base)
+{
+    const QStringList files = exportFileNames(base);
+    pla.addExportFile(files[0]);
+    epi.addExportFile(files[1]);
+}
+
+QStringList ExportOutputs::commit()
+{
+    return pla.commit() + epi.commit();
 }
 
 void saveRows(const QString &path, const ExportRows &rows)
 {
-    const std::string separator = QString(decimalSeparator()).toStdString();
-    writeRows(path, {}, rows, [&](std::string &out, const ExportRow &r) {
-        appendExportRow(out, r.fields, separator);
-        out += "\r\n";
-    });
+    RowOutputs outputs;
+    outputs.addExportFile(path);
+    putRows(outputs, rows);
+    if (const QStringList failures = outputs.commit(); !failures.isEmpty())
+        throw FileError(failures.join('\n'));
 }
 
 QStringList exportFileNames(const QString &base)

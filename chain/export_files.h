@@ -4,19 +4,67 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
-#include <string_view>
+#include <vector>
+
+namespace quelm::format {
+class FileReplacement;
+}
 
 namespace quelm::chain {
 
-// Writes `header`, then each row as `row` appends it to a block of text, replacing the file whole
-// (format/replace_file.h). Blocks are written as they fill, so the text of all rows is never held
-// at once.
-void writeRows(const QString &path, std::string_view header, const render::ExportRows &rows,
-               const std::function<void(std::string &out, const render::ExportRow &row)> &row);
+// How one row is written into a file of rows, after the end of `out`.
+using RowFormat = std::function<void(std::string &out, const render::ExportRow &row)>;
 
-// Writes the rows' texts, each followed by CR LF.
+// Where one kind of an export's rows goes (the plane's dots, or the epipolar samples): files, each
+// replaced whole (format/replace_file.h), and, for callers that read them, the rows themselves.
+// The rows' text streams into every file as the blocks come, so that neither the rows nor their
+// text are ever held whole; a file takes the place of the old one only at commit(), and destroyed
+// without it the outputs leave every old file as it was. A file that cannot be written is given
+// up at once and named by commit().
+class RowOutputs : public render::RowSink {
+  public:
+    RowOutputs();
+    ~RowOutputs() override;
+    RowOutputs(const RowOutputs &) = delete;
+    RowOutputs &operator=(const RowOutputs &) = delete;
+
+    // A file of `header`, then each row as `row` writes it.
+    void addFile(const QString &path, std::string header, RowFormat row);
+    // A ".pla" or ".epi" file: each row's text followed by CR LF.
+    void addExportFile(const QString &path);
+    // The rows are kept as well.
+    void keepRows() { keep_ = true; }
+    const render::ExportRows &rows() const { return rows_; }
+
+    void format(std::span<const render::ExportRow> rows, Block &block) const override;
+    void put(Block &block) override;
+
+    // Every file written whole takes its target's place; gives the messages of the ones that
+    // could not be written, in the order they were added.
+    QStringList commit();
+
+  private:
+    struct File;
+    std::vector<std::unique_ptr<File>> files_;
+    bool keep_ = false;
+    render::ExportRows rows_;
+};
+
+// Both kinds of one export's rows.
+struct ExportOutputs {
+    RowOutputs pla;
+    RowOutputs epi;
+    // BASE.pla and BASE.epi.
+    void addExportFiles(const QString &base);
+    // Both kinds' files; the failures of all.
+    QStringList commit();
+};
+
+// Writes the rows' texts, each followed by CR LF, replacing the file whole.
 void saveRows(const QString &path, const render::ExportRows &rows);
 
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.

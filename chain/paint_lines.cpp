@@ -16,43 +16,34 @@ using namespace quelm::render;
 
 namespace {
 
-// The rows of one export, alive from the prompt to the saving within one repaint.
+// One export within one repaint, from the prompt to the commit: the outputs the stages give their
+// rows to, the repaint's own for a file name.
 struct ExportRun {
-    ExportTarget target;
-    ExportRows plaLines;
-    ExportRows epiLines;
+    ExportOutputs own;
+    ExportOutputs *outputs = &own;
 };
 
-std::optional<ExportRun> startExport(Controls &controls, const ExportPrompt &prompt)
+std::unique_ptr<ExportRun> startExport(Controls &controls, const ExportPrompt &prompt)
 {
-    if (!controls.ticked(Ctl::WriteFile)) return std::nullopt;
+    if (!controls.ticked(Ctl::WriteFile)) return nullptr;
     std::optional<ExportTarget> target = prompt ? prompt() : std::nullopt;
     if (!target) {
         controls.setTicked(Ctl::WriteFile, false);
-        return std::nullopt;
+        return nullptr;
     }
-    return ExportRun{std::move(*target), {}, {}};
+    auto run = std::make_unique<ExportRun>();
+    if (target->outputs)
+        run->outputs = target->outputs;
+    else if (!target->baseName.isEmpty())
+        run->own.addExportFiles(target->baseName);
+    return run;
 }
 
 // Every file is attempted even when one fails, and the request ends either way, so one bad name
 // never leaves the export pending for the next repaint.
-void exportFiles(Controls &controls, const ExportRun &run)
+void exportFiles(Controls &controls, ExportRun &run)
 {
-    QStringList failures;
-    auto attempt = [&](const std::function<void()> &write) {
-        try {
-            write();
-        } catch (const FileError &e) {
-            failures << QString::fromStdString(e.what());
-        }
-    };
-    const QString &base = run.target.baseName;
-    if (!base.isEmpty()) {
-        const QStringList files = exportFileNames(base);
-        attempt([&] { saveRows(files[0], run.plaLines); });
-        attempt([&] { saveRows(files[1], run.epiLines); });
-    }
-    if (run.target.alsoWrite) attempt([&] { run.target.alsoWrite(run.plaLines, run.epiLines); });
+    const QStringList failures = run.own.commit();
     controls.setTicked(Ctl::WriteFile, false);
     if (!failures.isEmpty()) throw FileError(failures.join('\n'));
 }
@@ -68,7 +59,7 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
     list.clear();
     auto flush = qScopeGuard([&] { rasterize(list, displayBitmap); });
 
-    std::optional<ExportRun> run = startExport(controls, prompt);
+    std::unique_ptr<ExportRun> run = startExport(controls, prompt);
     // A repaint that fails part-way ends the export request too; otherwise the next repaint of
     // any kind would ask for a file name again.
     auto endRequest = qScopeGuard([&] {
@@ -81,10 +72,10 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
     PlaneFrame planeFrame{};
     const bool planeBuilt = buildTargetPlane(controls, state, planeFrame);
     const DisplayFrame frame = setUpFrame(controls, state, clientSize, list);
-    drawEpipolar(controls, state, frame, list, run ? &run->epiLines : nullptr);
+    drawEpipolar(controls, state, frame, list, run ? &run->outputs->epi : nullptr);
     drawCoordinateSquares(controls, frame, list);
     if (planeBuilt)
-        projectTargetPlane(controls, state, planeFrame, frame, list, run ? &run->plaLines : nullptr);
+        projectTargetPlane(controls, state, planeFrame, frame, list, run ? &run->outputs->pla : nullptr);
     if (run) {
         flush.dismiss();
         rasterize(list, displayBitmap);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/controls.h"
+#include "chain/export_files.h"
 #include "chain/program_state.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
@@ -12,12 +13,14 @@
 
 namespace quelm::chain {
 
-// Where one export's rows go once the repaint has collected them: NAME.pla and NAME.epi for the
-// name the save dialog gives, and whatever else a caller writes from the same rows.
+// Where one export's rows go: NAME.pla and NAME.epi for the name the save dialog gives, which the
+// repaint replaces once the picture is drawn; or outputs of the caller's, which the rows stream
+// into and which the caller commits (or drops) once it knows the frame stands.
 struct ExportTarget {
     ExportTarget(QString name = {}) : baseName(std::move(name)) {} // a confirmed name is a target
-    QString baseName;                                              // empty: neither file
-    std::function<void(const render::ExportRows &plaLines, const render::ExportRows &epiLines)> alsoWrite;
+    explicit ExportTarget(ExportOutputs &outputs) : outputs(&outputs) {}
+    QString baseName;
+    ExportOutputs *outputs = nullptr;
 };
 
 // Asks where the export goes (the save dialog); nothing means the user cancelled.
@@ -25,7 +28,9 @@ using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 
 // One repaint of the geometry display, in the program's drawing order: the export prompt, the
 // target plane, the frame set-up, the epipolar layers, the coordinate squares, the plane's
-// projection, the export files. The primitives go to `list` and are rasterised into the bitmap
+// projection, the export files. The rows go to the export's files as the stages make them, and
+// the files replace the old ones only once the picture is rasterised: a repaint that fails
+// part-way leaves every old file as it was. The primitives go to `list` and are rasterised into the bitmap
 // also when a step fails, so the picture shows the layers drawn up to the failure. A call while
 // the display is being painted returns at once.
 void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,

@@ -1,8 +1,11 @@
 #include "format/number_format.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -91,35 +94,49 @@ QString formatFloat(const char *pattern, double value)
     return out;
 }
 
-void appendExportNumber(std::string &out, double value, std::string_view separator)
+char *writeExportNumber(char *out, double value, std::string_view separator)
 {
     const double magnitude = std::fabs(value);
-    // Beyond this the thousandths are no longer exact below; such angles take the long way.
-    if (!(magnitude < 1e12) || std::numeric_limits<long double>::digits < 64) {
-        std::string text = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
-        const std::size_t point = text.rfind('.');
-        if (point != std::string::npos) text.replace(point, 1, separator);
-        out += text;
+    // Beyond this the thousandths no longer fit below; such angles take the long way.
+    if (!(magnitude < 1e12) || separator.size() > maxSeparatorBytes) return nullptr;
+    // The value is m · 2^-shift with an integer m of at most 53 bits, so m · 1000 (63 bits at most)
+    // is its exact binary value in thousandths, shifted: the bits shifted out are its exact
+    // fraction, and an exact half goes away from zero, as the program rounds, everything else to
+    // the nearest. Below 10^12 the shift is at least 13.
+    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto exponent = static_cast<int>(bits >> 52);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t m = exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int shift = exponent == 0 ? 1074 : 1075 - exponent;
+    std::uint64_t thousandths = 0;
+    if (shift < 64) {
+        const std::uint64_t scaled = m * 1000;
+        thousandths = scaled >> shift;
+        if ((scaled >> (shift - 1)) & 1) ++thousandths;
+    }
+    if (std::signbit(value) && thousandths != 0) *out++ = '-';
+    const std::uint64_t integer = thousandths / 1000;
+    // "##": no zero before the point; at most 13 digits (10^12 itself, rounded up to).
+    if (integer != 0) out = std::to_chars(out, out + 13, integer).ptr;
+    out = std::copy(separator.begin(), separator.end(), out);
+    const auto decimals = static_cast<unsigned>(thousandths % 1000);
+    *out++ = char('0' + decimals / 100);
+    *out++ = char('0' + decimals / 10 % 10);
+    *out++ = char('0' + decimals % 10);
+    return out;
+}
+
+void appendExportNumber(std::string &out, double value, std::string_view separator)
+{
+    char text[maxExportNumberBytes];
+    if (const char *end = writeExportNumber(text, value, separator)) {
+        out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
-    // A double has 53 bits and 1000 takes 10, so with a 64-bit mantissa the product is the exact
-    // binary value in thousandths, and so is its fraction: an exact half goes away from zero, as
-    // the program rounds, and everything else to the nearest.
-    const long double thousandthsExact = static_cast<long double>(magnitude) * 1000.0L;
-    auto thousandths = static_cast<unsigned long long>(thousandthsExact);
-    if (thousandthsExact - static_cast<long double>(thousandths) >= 0.5L) ++thousandths;
-    if (std::signbit(value) && thousandths != 0) out += '-';
-    char digits[24];
-    const unsigned long long integer = thousandths / 1000;
-    // "##": no zero before the point.
-    if (integer != 0)
-        out.append(digits, static_cast<std::size_t>(
-                               std::to_chars(digits, digits + sizeof digits, integer).ptr - digits));
-    out += separator;
-    const auto fraction = static_cast<unsigned>(thousandths % 1000);
-    const char decimals[3] = {char('0' + fraction / 100), char('0' + fraction / 10 % 10),
-                              char('0' + fraction % 10)};
-    out.append(decimals, 3);
+    std::string slow = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
+    const std::size_t point = slow.rfind('.');
+    if (point != std::string::npos) slow.replace(point, 1, separator);
+    out += slow;
 }
 
 } // namespace quelm::format

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,5 +20,12 @@ QChar decimalSeparator();
 // formatFloat("##.000", value) as UTF-8 after the end of `out`, with the separator given as UTF-8:
 // the export's pattern for many numbers, without a text of 40 decimals for each.
 void appendExportNumber(std::string &out, double value, std::string_view separator);
+
+// The same into a buffer of at least maxExportNumberBytes, for a value below 10^12 and a separator
+// of at most maxSeparatorBytes; gives the end of the text, or null for any other, which only
+// appendExportNumber writes.
+constexpr std::size_t maxSeparatorBytes = 8;
+constexpr std::size_t maxExportNumberBytes = 1 + 13 + maxSeparatorBytes + 3;
+char *writeExportNumber(char *out, double value, std::string_view separator);
 
 } // namespace quelm::format

@@ -136,53 +136,6 @@ QByteArray readBack(int fd, off_t size)
     return bytes;
 }
 
-// The text of one replacement, made once: from a whole buffer or piece by piece. Pieces go
-// straight to the new file; where the target turns out to be written in place after all, the
-// text is taken back from the file it went to, or gathered first where it went nowhere yet.
-class Text {
-  public:
-    explicit Text(const QByteArray &bytes) : bytes_(&bytes) {}
-    explicit Text(const std::function<void(const TextWriter &)> &produce) : produce_(&produce) {}
-
-    // Writes the whole text into fd from its start; gives its length.
-    off_t writeTo(int fd)
-    {
-        if (bytes_) {
-            writeAll(fd, *bytes_, 0);
-            return bytes_->size();
-        }
-        off_t offset = 0;
-        consume([&](const char *data, std::size_t size) {
-            writeAll(fd, data, size, offset);
-            offset += static_cast<off_t>(size);
-        });
-        return offset;
-    }
-
-    // The whole text in memory, for a target written in place; `written` is the file it was
-    // written to, if it was.
-    QByteArray whole(int written, off_t length)
-    {
-        if (bytes_) return *bytes_;
-        if (written >= 0) return readBack(written, length);
-        QByteArray gathered;
-        consume(
-            [&](const char *data, std::size_t size) { gathered.append(data, static_cast<qsizetype>(size)); });
-        return gathered;
-    }
-
-  private:
-    void consume(const TextWriter &write)
-    {
-        if (consumed_) fail(EINVAL);
-        consumed_ = true;
-        (*produce_)(write);
-    }
-
-    const QByteArray *bytes_ = nullptr;
-    const std::function<void(const TextWriter &)> *produce_ = nullptr;
-    bool consumed_ = false;
-};
 void syncData(int fd)
 {
     // Some file systems and devices have nothing to flush; that is no failure.
@@ -348,87 +301,151 @@ bool folderRefuses(int error)
     return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT || error == ENAMETOOLONG;
 }
 
-// Where the target, `existing`, is better written in place: that target's text. Written through
-// the new file: nothing.
-std::optional<QByteArray> writeThroughNewFile(const QByteArray &target, Text &given,
-                                              const struct stat *existing)
-{
-    // Where a nameless file cannot be given a name, once more under a name of its own, from the
-    // text as it was written.
-    QByteArray written;
-    Text again(written);
-    Text *text = &given;
-    for (const bool nameless : {true, false}) {
-        NewFile file;
-        // An existing file's mode is given once the owner is; until then nobody else reads it.
-        const int error = file.open(target, existing ? 0600 : 0666, nameless);
-        if (nameless && unsupported(error)) continue;
-        if (error != 0) {
-            if (existing && folderRefuses(error)) return text->whole(-1, 0);
-            fail(error);
-        }
-        if (existing && !takeOver(file.fd(), *existing)) return text->whole(-1, 0);
-        const off_t length = text->writeTo(file.fd());
-        if (existing) {
-            restoreMode(file.fd(), existing->st_mode);
-            if (!hasMode(file.fd(), existing->st_mode)) return text->whole(file.fd(), length);
-        }
-        syncData(file.fd());
-        if (!file.name()) {
-            written = text->whole(file.fd(), length);
-            text = &again;
-            continue;
-        }
-        file.replaceTarget();
-        return std::nullopt;
-    }
-    fail(EOPNOTSUPP);
-}
-
-void writeFile(const QByteArray &path, Text &text)
-{
-    const QByteArray target = followLinks(path);
-    struct stat st {};
-    if (stat(target.constData(), &st) != 0) {
-        if (errno != ENOENT) fail(errno);
-        // A link whose text names nothing and which still leads somewhere is one of the system's
-        // (/proc/self/fd/N for a pipe or an open file): it is written through as it stands.
-        if (target != path && stat(path.constData(), &st) == 0) return writeInPlace(path, text.whole(-1, 0));
-        writeThroughNewFile(target, text, nullptr);
-        return;
-    }
-    if (S_ISDIR(st.st_mode)) fail(EISDIR);
-    // A file the user may not write is not replaced either, even in a folder they may write.
-    if (faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) fail(errno);
-    if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
-        if (std::optional<QByteArray> inPlace = writeThroughNewFile(target, text, &st))
-            writeInPlace(target, *inPlace);
-        return;
-    }
-    writeInPlace(target, text.whole(-1, 0));
-}
-
-void replace(const QString &path, Text &text)
-{
-    try {
-        writeFile(QFile::encodeName(path), text);
-    } catch (const Failure &f) {
-        throw FileError(QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
-    }
-}
-
 } // namespace
+
+// The replacement as it goes: the new file the text streams into, or, where the target is written
+// in place, the text held until the commit.
+struct FileReplacement::State {
+    QString path;
+    QByteArray target; // the file the text goes to, its links followed
+    // The target as it was, where it is a plain file of one name.
+    std::optional<struct stat> existing;
+    std::optional<NewFile> file; // none: written in place
+    off_t length = 0;
+    QByteArray held;
+    std::optional<FileError> failure;
+    bool committed = false;
+
+    void start(const QByteArray &given)
+    {
+        target = followLinks(given);
+        struct stat st {};
+        if (stat(target.constData(), &st) != 0) {
+            if (errno != ENOENT) fail(errno);
+            // A link whose text names nothing and which still leads somewhere is one of the system's
+            // (/proc/self/fd/N for a pipe or an open file): it is written through as it stands.
+            if (target != given && stat(given.constData(), &st) == 0) {
+                target = given;
+                return;
+            }
+            openNewFile(true);
+            return;
+        }
+        if (S_ISDIR(st.st_mode)) fail(EISDIR);
+        // A file the user may not write is not replaced either, even in a folder they may write.
+        if (faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) fail(errno);
+        if (S_ISREG(st.st_mode) && st.st_nlink == 1) {
+            existing = st;
+            openNewFile(true);
+        }
+    }
+
+    // The new file beside the target; none where the target is better written in place.
+    void openNewFile(bool namelessFirst)
+    {
+        length = 0;
+        for (const bool nameless : {true, false}) {
+            if (nameless && !namelessFirst) continue;
+            file.emplace();
+            // An existing file's mode is given once the owner is; until then nobody else reads it.
+            const int error = file->open(target, existing ? 0600 : 0666, nameless);
+            if (nameless && unsupported(error)) continue;
+            if (error != 0) {
+                file.reset();
+                if (existing && folderRefuses(error)) return;
+                fail(error);
+            }
+            if (existing && !takeOver(file->fd(), *existing)) file.reset();
+            return;
+        }
+        file.reset();
+        fail(EOPNOTSUPP);
+    }
+
+    void write(const char *data, std::size_t size)
+    {
+        if (!file) {
+            held.append(data, static_cast<qsizetype>(size));
+            return;
+        }
+        writeAll(file->fd(), data, size, length);
+        length += static_cast<off_t>(size);
+    }
+
+    void commit()
+    {
+        if (!file) return writeInPlace(target, held);
+        if (existing) {
+            restoreMode(file->fd(), existing->st_mode);
+            if (!hasMode(file->fd(), existing->st_mode)) {
+                const QByteArray text = readBack(file->fd(), length);
+                file.reset();
+                return writeInPlace(target, text);
+            }
+        }
+        syncData(file->fd());
+        if (!file->name()) {
+            // Where a nameless file cannot be given a name (no /proc), once more under a name of its
+            // own, from the text as it was written.
+            const QByteArray text = readBack(file->fd(), length);
+            openNewFile(false);
+            write(text.constData(), static_cast<std::size_t>(text.size()));
+            return commit();
+        }
+        file->replaceTarget();
+        file.reset();
+    }
+
+    // Runs one step; a failure ends the replacement, which gives back the room the new text took
+    // at once, and is thrown again by every later step.
+    template <class Step> void guarded(Step step)
+    {
+        if (failure) throw *failure;
+        try {
+            step();
+        } catch (const Failure &f) {
+            failure.emplace(
+                QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
+            file.reset();
+            held.clear();
+            throw *failure;
+        }
+    }
+};
+
+FileReplacement::FileReplacement(const QString &path) : d_(std::make_unique<State>())
+{
+    d_->path = path;
+    d_->guarded([&] { d_->start(QFile::encodeName(path)); });
+}
+
+FileReplacement::~FileReplacement() = default;
+
+void FileReplacement::write(const char *data, std::size_t size)
+{
+    if (d_->committed) d_->guarded([] { fail(EINVAL); });
+    d_->guarded([&] { d_->write(data, size); });
+}
+
+void FileReplacement::commit()
+{
+    if (d_->committed) d_->guarded([] { fail(EINVAL); });
+    d_->guarded([&] { d_->commit(); });
+    d_->committed = true;
+}
 
 void replaceFile(const QString &path, const QByteArray &bytes)
 {
-    Text text(bytes);
-    replace(path, text);
+    FileReplacement file(path);
+    file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file.commit();
 }
 
 void replaceFile(const QString &path, const std::function<void(const TextWriter &write)> &produce)
 {
-    Text text(produce);
-    replace(path, text);
+    FileReplacement file(path);
+    produce([&](const char *data, std::size_t size) { file.write(data, size); });
+    file.commit();
 }
 
 } // namespace quelm::format

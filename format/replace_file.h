@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstddef>
 #include <functional>
+#include <memory>
 
 namespace quelm::format {
 
@@ -19,11 +20,30 @@ void replaceFile(const QString &path, const QByteArray &bytes);
 using TextWriter = std::function<void(const char *data, std::size_t size)>;
 
 // The same for a text made piece by piece as it is written, such as an export of many rows:
-// `produce` is called once and hands the text to `write` in pieces, each written as it comes,
-// with every guarantee above. An exception from `produce` leaves the target as it was and goes on
-// to the caller. Where the target is written in place, the text is held whole first (taken back
-// from the new file where it was already written there), since its room is taken before the old
-// text changes.
+// `produce` is called once and hands the text to `write` in pieces. An exception from `produce`
+// leaves the target as it was and goes on to the caller.
 void replaceFile(const QString &path, const std::function<void(const TextWriter &write)> &produce);
+
+// One such replacement held open while its text is made elsewhere: the pieces are written as they
+// come, and the target changes only at commit(), with every guarantee of replaceFile. Destroyed
+// without a commit, or after a failure, it leaves the target as it was and nothing beside it; a
+// failure gives back the room the new text took at once. Where the target is written in place,
+// the text is held whole until the commit (taken back from the new file where it was already
+// written there), since its room is taken before the old text changes. Every step throws a
+// FileError naming the file, and after one failure every later step throws it again.
+class FileReplacement {
+  public:
+    explicit FileReplacement(const QString &path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+
+    void write(const char *data, std::size_t size);
+    void commit();
+
+  private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
 
 } // namespace quelm::format

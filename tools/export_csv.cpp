@@ -1,10 +1,10 @@
 #include "tools/export_csv.h"
 
-#include "chain/export_files.h"
-#include "format/file_error.h"
-
-#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <string>
 
 using namespace quelm::format;
@@ -17,27 +17,55 @@ namespace {
 // The angle columns that both files share after their own: exact angles, then left minus right.
 constexpr const char *angleColumns = "left_h,left_v,right_h,right_v,disparity_h,disparity_v";
 
-template <class T> void number(std::string &out, T value)
-{
-    char digits[32];
-    const std::to_chars_result r = std::to_chars(digits, digits + sizeof digits, value);
-    out.append(digits, static_cast<std::size_t>(r.ptr - digits));
-}
+// One row is made in a buffer of its own and appended whole: a field is at most 24 characters
+// and its comma, a row 15 fields and its CR LF.
+class Row {
+  public:
+    template <class T> void number(T value) { end_ = std::to_chars(end_, text_ + sizeof text_, value).ptr; }
+    // A comma, then the field: every field but the first of a row.
+    template <class T> void field(T value)
+    {
+        *end_++ = ',';
+        number(value);
+    }
+    // Where the next field starts, and a field written before written again.
+    char *position() const { return end_; }
+    void again(const char *from, const char *to)
+    {
+        *end_++ = ',';
+        end_ = std::copy(from, to, end_);
+    }
+    void end(std::string &out)
+    {
+        *end_++ = '\r';
+        *end_++ = '\n';
+        out.append(text_, static_cast<std::size_t>(end_ - text_));
+    }
 
-// A comma, then the field: every field but the first of a row.
-template <class T> void field(std::string &out, T value)
-{
-    out += ',';
-    number(out, value);
-}
+  private:
+    char text_[512];
+    char *end_ = text_;
+};
 
-void restOfRow(std::string &out, const ExportRow &row)
+void restOfRow(Row &out, const ExportRow &row, std::string &text)
 {
-    for (double v : row.fields) field(out, v);
-    for (double v : row.exact) field(out, v);
-    field(out, row.exact[0] - row.exact[2]);
-    field(out, row.exact[1] - row.exact[3]);
-    out += "\r\n";
+    // Where an exact angle is its field's (the right eye's, an epipolar sample's), the same bits
+    // give the same text, which is copied rather than made again.
+    std::array<const char *, 5> starts;
+    for (std::size_t k = 0; k < 4; ++k) {
+        starts[k] = out.position() + 1;
+        out.field(row.fields[k]);
+    }
+    starts[4] = out.position();
+    for (std::size_t k = 0; k < 4; ++k) {
+        if (std::bit_cast<std::uint64_t>(row.exact[k]) == std::bit_cast<std::uint64_t>(row.fields[k]))
+            out.again(starts[k], starts[k + 1] - (k < 3 ? 1 : 0));
+        else
+            out.field(row.exact[k]);
+    }
+    out.field(row.exact[0] - row.exact[2]);
+    out.field(row.exact[1] - row.exact[3]);
+    out.end(text);
 }
 
 const std::string planeHeader =
@@ -45,37 +73,29 @@ const std::string planeHeader =
 const std::string epipolarHeader =
     std::string("plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,") + angleColumns + "\r\n";
 
-void planeRow(std::string &out, const ExportRow &row)
+void planeCsvRow(std::string &text, const ExportRow &row)
 {
-    number(out, row.i);
-    field(out, row.j);
-    field(out, row.position.x);
-    field(out, row.position.y);
-    field(out, row.position.z);
-    restOfRow(out, row);
+    Row out;
+    out.number(row.i);
+    out.field(row.j);
+    out.field(row.position.x);
+    out.field(row.position.y);
+    out.field(row.position.z);
+    restOfRow(out, row, text);
 }
 
-void epipolarRow(std::string &out, const ExportRow &row)
+void epipolarCsvRow(std::string &text, const ExportRow &row)
 {
-    number(out, row.j);
-    field(out, row.i);
-    restOfRow(out, row);
+    Row out;
+    out.number(row.j);
+    out.field(row.i);
+    restOfRow(out, row, text);
 }
 
 } // namespace
 
-void writeExportCsv(const QString &base, const ExportRows &plaLines, const ExportRows &epiLines)
+void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    QStringList failures;
-    auto attempt = [&](const char *suffix, const std::string &header, const ExportRows &rows,
-                       void (*row)(std::string &, const ExportRow &)) {
-        try {
-            writeRows(base + QLatin1String(suffix), header, rows, row);
-        } catch (const FileError &e) {
-            failures << QString::fromStdString(e.what());
-        }
-    };
-    attempt("-plane.csv", planeHeader, plaLines, planeRow);
-    attempt("-epipolar.csv", epipolarHeader, epiLines, epipolarRow);
-    if (!failures.isEmpty()) throw FileError(failures.join('\n'));
+    outputs.pla.addFile(base + QLatin1String("-plane.csv"), planeHeader, planeCsvRow);
+    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), epipolarHeader, epipolarCsvRow);
 }

@@ -1,7 +1,8 @@
 // quelm-bench: the refresh chain as the program runs it (nothing geometric kept between repaints)
 // over named configurations, and beside it the floor and two references: rasterising the dense
 // display list alone, painting the same list with QPainter, the trigonometry of a million dots,
-// filling a bitmap; and the exports of the million dots beside writing as many bytes. Run by ./bench.sh;
+// filling a bitmap; and what the exports of the million dots add to the repaint beside writing as
+// many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "app/display_form.h"
 #include "app/eyes_form.h"
@@ -20,6 +21,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -168,29 +170,43 @@ void clear(benchmark::State &state)
     }
 }
 
-// The whole export of plane-1M as the key "s" makes it, into the benchmark's folder: the ".pla"
-// and ".epi" files, or (as quelm-render --csv) the comma-separated files alone. The bytes it
-// writes are kept for the reference that writes as many.
+// The export of plane-1M as the key "s" makes it, into the benchmark's folder: the ".pla" and
+// ".epi" files, or (as quelm-render --csv) the comma-separated files alone. The export is part of
+// the display's repaint (the rows stream into the files while the plane is drawn), so its figure
+// is what it adds to that repaint: each time, the repaint alone and then the repaint with the
+// export are timed, and the figure is the difference. The repaint's own work (plane-1M's dots
+// and the picture) is thereby left out, and what is compared with the reference below is the
+// export's work alone: the rows, their text, and writing it to the disk until it stands. The
+// bytes it writes are kept for the reference that writes as many.
 std::map<bool, qint64> exportBytes; // by csv
 
-qint64 exportPlane(Bench &b, bool csv)
+// Seconds of one repaint, with the export or without.
+double repaint(Bench &b, bool exporting, bool csv)
 {
     TFormMain &main = b.main();
     const QString base = b.dir.filePath(csv ? QStringLiteral("csv") : QStringLiteral("export"));
     const ExportPrompt dialog = main.exportPrompt;
+    ExportOutputs outputs;
+    if (csv) addExportCsv(outputs, base);
     main.exportPrompt = [&]() -> std::optional<ExportTarget> {
-        ExportTarget target(csv ? QString() : base);
-        if (csv)
-            target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
-                writeExportCsv(base, pla, epi);
-            };
-        return target;
+        return csv ? ExportTarget(outputs) : ExportTarget(base);
     };
+    const auto start = std::chrono::steady_clock::now();
     guard::run([&] {
-        main.controls().setTicked(Ctl::WriteFile, true);
+        main.controls().setTicked(Ctl::WriteFile, exporting);
         main.paintLines();
+        // quelm-render's files stand once it commits them.
+        if (exporting && csv)
+            if (const QStringList failures = outputs.commit(); !failures.isEmpty()) reports << failures;
     });
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     main.exportPrompt = dialog;
+    return took.count();
+}
+
+qint64 exportPlane(Bench &b, bool csv)
+{
+    repaint(b, true, csv);
     qint64 bytes = 0;
     for (const QFileInfo &f : QDir(b.dir.path()).entryInfoList(QDir::Files))
         if (f.fileName().startsWith(csv ? QStringLiteral("csv") : QStringLiteral("export")))
@@ -201,11 +217,17 @@ qint64 exportPlane(Bench &b, bool csv)
 void exportFigure(benchmark::State &state, bool csv)
 {
     Bench &b = bench("plane-1M");
-    for (auto _ : state) exportBytes[csv] = exportPlane(b, csv);
+    exportBytes[csv] = exportPlane(b, csv);
+    for (auto _ : state) {
+        const double alone = repaint(b, false, csv);
+        state.SetIterationTime(std::max(0.0, repaint(b, true, csv) - alone));
+    }
     if (!failed(state)) state.counters["bytes"] = double(exportBytes[csv]);
 }
 
-// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk.
+// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk,
+// and made to stand on it with fdatasync as the export makes its files stand before they replace
+// the old ones: without it the reference would be the page cache's speed, not the disk's.
 void writeFigure(benchmark::State &state, bool csv)
 {
     if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
@@ -224,6 +246,8 @@ void writeFigure(benchmark::State &state, bool csv)
             std::fwrite(buffer.data(), 1, n, f);
             left -= static_cast<qint64>(n);
         }
+        std::fflush(f);
+        fdatasync(fileno(f));
         std::fclose(f);
     }
     state.counters["bytes"] = double(exportBytes[csv]);
@@ -277,13 +301,17 @@ int main(int argc, char **argv)
             add("qpainter-dense", qpainterDense);
         }
     }
-    // An export takes seconds: a few repetitions tell its median.
+    // An export and its reference take long: a few repetitions of a few runs tell their median.
     auto addExport = [&](const std::string &name, bool csv, void (*fn)(benchmark::State &, bool)) {
-        benchmark::RegisterBenchmark(name.c_str(), [csv, fn](benchmark::State &s) { fn(s, csv); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1)
-            ->Repetitions(5);
+        benchmark::internal::Benchmark *b =
+            benchmark::RegisterBenchmark(name.c_str(), [csv, fn](benchmark::State &s) { fn(s, csv); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->Repetitions(5);
+        if (fn == exportFigure)
+            b->UseManualTime();
+        else
+            b->UseRealTime();
         names.push_back(name);
     };
     addExport("export-1M-pla", false, exportFigure);

@@ -178,7 +178,12 @@ void checkNoOtherFrames(const RenderOptions &o)
 void renderFrame(const RenderOptions &o, const QByteArray &settings)
 {
     const bool exporting = !o.exportBase.isEmpty() || !o.csvBase.isEmpty();
-    Frame frame = ::renderFrame(FrameRequest{settings, o.displaySize, o.eyesSize, exporting});
+    // The export's files are written as the refresh makes the rows, and replace the old ones only
+    // once the pictures are saved.
+    ExportOutputs outputs;
+    if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase);
+    if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
+    Frame frame = ::renderFrame(FrameRequest{settings, o.displaySize, o.eyesSize, exporting, &outputs});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
 
     QStringList failures;
@@ -196,11 +201,7 @@ void renderFrame(const RenderOptions &o, const QByteArray &settings)
         attempt([&] { savePicture(o.eyes, frame.eyes.list, frame.eyes.bitmap, frame.eyes.title); });
     if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
     // Every export file is attempted even when one fails.
-    if (!o.exportBase.isEmpty()) {
-        attempt([&] { saveRows(o.exportBase + QLatin1String(".pla"), frame.pla); });
-        attempt([&] { saveRows(o.exportBase + QLatin1String(".epi"), frame.epi); });
-    }
-    if (!o.csvBase.isEmpty()) attempt([&] { writeExportCsv(o.csvBase, frame.pla, frame.epi); });
+    failures = outputs.commit();
     if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
 }
 

@@ -10,6 +10,7 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <utility>
 
 using namespace quelm::format;
 using namespace quelm::model;
@@ -51,6 +52,13 @@ Frame renderFrame(const FrameRequest &request)
     // The sizes and the export's request are in place before the settings are applied, so that
     // their one refresh is the frame. A size given for the display is held while the settings are
     // applied, in place of the stored one, which is then not drawn at all.
+    ExportOutputs kept;
+    ExportOutputs *outputs = request.outputs;
+    if (!outputs) {
+        kept.pla.keepRows();
+        kept.epi.keepRows();
+        outputs = &kept;
+    }
     QString sizeProblem;
     QSize maximum;
     auto prepare = [&](Windows &w) {
@@ -70,13 +78,10 @@ Frame renderFrame(const FrameRequest &request)
         if (!request.exportRows) return;
         // As the key "s" does: the request flag, and the repaint asks for the name; the rows of
         // that repaint are the frame's.
-        w.main->exportPrompt = [&]() -> std::optional<ExportTarget> {
-            ExportTarget target;
-            target.alsoWrite = [&](const ExportRows &pla, const ExportRows &epi) {
-                frame.pla = pla;
-                frame.epi = epi;
-            };
-            return target;
+        // One export a frame: its rows are the outputs' whole text.
+        w.main->exportPrompt = [&, asked = false]() mutable -> std::optional<ExportTarget> {
+            if (std::exchange(asked, true)) return std::nullopt;
+            return ExportTarget(*outputs);
         };
         w.main->controls().setTicked(Ctl::WriteFile, true);
     };
@@ -103,7 +108,10 @@ Frame renderFrame(const FrameRequest &request)
     frame.display = {main.displayBitmap, main.displayList, w->display->windowTitle()};
     frame.eyes = {main.eyesBitmap, main.eyesList, w->eyes->windowTitle()};
     frame.error = reports.join('\n');
-    if (!frame.error.isEmpty()) frame.pla = frame.epi = {};
+    if (frame.error.isEmpty() && !request.outputs) {
+        frame.pla = kept.pla.rows();
+        frame.epi = kept.epi.rows();
+    }
     frame.displayRefreshes = main.state().displayRepaints;
     frame.eyesRefreshes = main.state().eyesRepaints;
     return frame;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chain/export_files.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
@@ -25,6 +26,9 @@ struct FrameRequest {
     std::optional<QSize> displaySize; // none: the size the settings give the display
     QSize eyesSize{300, 160};
     bool exportRows = false; // the refresh is an export, as the display's key "s" makes one
+    // Where its rows go, which the caller commits once the frame stands; none: into the frame's
+    // pla and epi.
+    quelm::chain::ExportOutputs *outputs = nullptr;
 };
 
 struct FramePicture {
@@ -36,7 +40,8 @@ struct FramePicture {
 struct Frame {
     FramePicture display;
     FramePicture eyes;
-    // The export's rows in the files' order, when asked for and the refresh got that far.
+    // The export's rows in the files' order, when asked for without outputs and the refresh got
+    // that far.
     quelm::render::ExportRows pla;
     quelm::render::ExportRows epi;
     // Empty when the frame was drawn whole; else the program's messages, one a line, and the

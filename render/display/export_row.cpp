@@ -1,6 +1,12 @@
 #include "render/display/export_row.h"
 
 #include "format/number_format.h"
+#include "render/parallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 namespace quelm::render {
 
@@ -9,13 +15,22 @@ using namespace quelm::model;
 
 void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator)
 {
-    appendExportNumber(out, fields[0], separator);
-    out += "  ";
-    appendExportNumber(out, fields[1], separator);
-    out += "   ";
-    appendExportNumber(out, fields[2], separator);
-    out += "   ";
-    appendExportNumber(out, fields[3], separator);
+    // Made in a buffer of its own and appended whole, where every number has a short text.
+    char text[4 * maxExportNumberBytes + 8];
+    char *end = text;
+    constexpr std::string_view blanks[4] = {"", "  ", "   ", "   "};
+    for (std::size_t k = 0; k < 4 && end; ++k) {
+        end = std::copy(blanks[k].begin(), blanks[k].end(), end);
+        end = writeExportNumber(end, fields[k], separator);
+    }
+    if (end) {
+        out.append(text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    for (std::size_t k = 0; k < 4; ++k) {
+        out += blanks[k];
+        appendExportNumber(out, fields[k], separator);
+    }
 }
 
 QString exportRow(double a, double b, double c, double d)
@@ -33,6 +48,114 @@ ExportRow planeRow(int i, int j, Vector3 position, const RowAngles &fields, cons
 ExportRow epipolarRow(int i, int j, const RowAngles &fields)
 {
     return {fields, fields, i, j, {}};
+}
+
+struct RowStream::State {
+    RowSink &sink;
+    std::size_t count;
+    std::size_t ahead;
+    std::vector<RowSink::Block> blocks; // block b in place b % ahead
+    std::unique_ptr<std::atomic<bool>[]> made;
+    std::size_t next = 0;             // the next block to hand over, read and written by the token's holder
+    std::atomic<bool> handing{false}; // the token: a thread is handing blocks over
+    std::atomic<std::size_t> handedOver{0};
+    std::atomic<int> waiting{0};
+    std::atomic<bool> released{false};
+    std::mutex mutex;
+    // Block b waits on place b % ahead, which the hand-over that lets it go on wakes alone.
+    std::vector<std::condition_variable> places;
+
+    State(RowSink &sink, std::size_t count, std::size_t ahead)
+        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1)), blocks(this->ahead),
+          made(new std::atomic<bool>[count]), places(this->ahead)
+    {
+        for (std::size_t b = 0; b < count; ++b) made[b].store(false, std::memory_order_relaxed);
+    }
+
+    bool open(std::size_t block) const { return released.load() || block < handedOver.load() + ahead; }
+
+    void wake(std::size_t place)
+    {
+        if (waiting.load() == 0) return;
+        // Under the lock, so that a thread between its check and its sleep hears it.
+        const std::lock_guard lock(mutex);
+        places[place % ahead].notify_all();
+    }
+};
+
+RowStream::RowStream(RowSink &sink, std::size_t blocks, std::size_t ahead)
+    : d_(std::make_unique<State>(sink, blocks, ahead))
+{
+}
+
+RowStream::~RowStream() = default;
+
+RowSink::Block &RowStream::block(std::size_t b)
+{
+    return d_->blocks[b % d_->ahead];
+}
+
+bool RowStream::enter(std::size_t b)
+{
+    if (!d_->open(b)) {
+        std::unique_lock lock(d_->mutex);
+        ++d_->waiting;
+        d_->places[b % d_->ahead].wait(lock, [&] { return d_->open(b); });
+        --d_->waiting;
+    }
+    return !d_->released.load();
+}
+
+void RowStream::made(std::size_t b)
+{
+    State &s = *d_;
+    s.made[b].store(true);
+    for (;;) {
+        // A thread that finds the token taken leaves its block to the holder, which looks once
+        // more after letting the token go.
+        if (s.handing.exchange(true)) return;
+        std::size_t n = s.next;
+        while (n < s.count && s.made[n].load()) {
+            RowSink::Block &block = s.blocks[n % s.ahead];
+            s.sink.put(block);
+            // Emptied, its memory kept for the block that takes its place next.
+            for (std::string &text : block.texts) text.clear();
+            block.rows.clear();
+            s.next = ++n;
+            s.handedOver.store(n);
+            // Handing block n − 1 over lets block n − 1 + ahead go on, which waits on its place.
+            s.wake(n - 1);
+        }
+        s.handing.store(false);
+        if (n == s.count || !s.made[n].load()) return;
+    }
+}
+
+void RowStream::release()
+{
+    d_->released.store(true);
+    const std::lock_guard lock(d_->mutex);
+    for (std::condition_variable &place : d_->places) place.notify_all();
+}
+
+void putRows(RowSink &sink, std::span<const ExportRow> rows)
+{
+    constexpr std::size_t blockRows = 8192;
+    const int threads = parallel::usableCores();
+    const std::size_t blocks = (rows.size() + blockRows - 1) / blockRows;
+    RowStream stream(sink, blocks, static_cast<std::size_t>(threads));
+    // Blocks are claimed in order there, as the stream needs; they are handed over as they are made.
+    parallel::orderedBlocks(
+        blocks, threads,
+        [&](std::size_t b) {
+            stream.step([&] {
+                if (!stream.enter(b)) return;
+                const std::size_t begin = b * blockRows;
+                sink.format(rows.subspan(begin, std::min(blockRows, rows.size() - begin)), stream.block(b));
+                stream.made(b);
+            });
+        },
+        [](std::size_t) {});
 }
 
 } // namespace quelm::render

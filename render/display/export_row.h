@@ -5,8 +5,12 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <cstddef>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::render {
 
@@ -34,6 +38,67 @@ struct ExportRow {
     model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
 };
 using ExportRows = QList<ExportRow>;
+
+// Where the rows of an export go as a stage makes them: a block at a time, in the files' order.
+// format() turns rows into what the sink takes (the texts of its files, one each, or the rows
+// themselves), after what the block holds already; it may run on any thread, for blocks in any
+// order. put() hands a block over on the stage's thread, in order, and does not throw: what a
+// sink cannot write it keeps to report later, so that a full disk never stops the picture.
+class RowSink {
+  public:
+    struct Block {
+        std::vector<std::string> texts;
+        std::vector<ExportRow> rows;
+    };
+    virtual ~RowSink() = default;
+    virtual void format(std::span<const ExportRow> rows, Block &block) const = 0;
+    virtual void put(Block &block) = 0;
+};
+
+// The blocks of one stage's rows on their way to a sink: made on any thread of the pool, in any
+// order, and handed to the sink in order as soon as they can be, by whichever thread finishes the
+// block that is next (one at a time), so that the writing never waits for a thread busy with
+// other work. A thread about to make a block more than `ahead` past the last one handed over waits
+// until the sink has caught up, so that the text waiting for the disk stays a few blocks, never
+// the whole of it. Blocks are claimed in order, so the ones being waited for are always in the
+// hands of threads that do not wait. Every step of a block goes through step(), so that a failure
+// lets every waiting thread go on; no block after a failed one is handed over.
+class RowStream {
+  public:
+    RowStream(RowSink &sink, std::size_t blocks, std::size_t ahead);
+    ~RowStream();
+    RowStream(const RowStream &) = delete;
+    RowStream &operator=(const RowStream &) = delete;
+
+    // Before block b's rows are made: waits while it is too far ahead. False once the stream has
+    // failed: no rows are made for it then.
+    bool enter(std::size_t b);
+    // Block b's storage, for the thread that makes it once it has entered. The `ahead` blocks that
+    // may be on their way at once each have a place of their own, used again by later blocks,
+    // so that the text's memory is taken once, not again for every block.
+    RowSink::Block &block(std::size_t b);
+    // Block b's rows are made: they, and the made blocks after them, go to the sink if their turn
+    // has come.
+    void made(std::size_t b);
+
+    template <class Step> void step(Step run)
+    {
+        try {
+            run();
+        } catch (...) {
+            release();
+            throw;
+        }
+    }
+
+  private:
+    void release();
+    struct State;
+    std::unique_ptr<State> d_;
+};
+
+// Rows made all at once, handed to a sink in blocks formatted on the pool (render/parallel.h).
+void putRows(RowSink &sink, std::span<const ExportRow> rows);
 
 // The ".pla" row of dot (i, j) at position.
 ExportRow planeRow(int i, int j, model::Vector3 position, const RowAngles &fields, const RowAngles &exact);

@@ -8,6 +8,8 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace quelm::render {
@@ -91,8 +93,8 @@ struct DotGeometry {
 constexpr long long parallelDots = 32768;
 constexpr long long blockDots = 4096;
 
-// What one block of dots gives: its primitives, and while the rows of an export are written from
-// it, the angles of its dots.
+// What one block of dots gives: its primitives, and while the rows of an export are made from it,
+// the angles of its dots.
 struct DotBlock {
     DisplayList cells;
     std::vector<Angular> angles;
@@ -102,7 +104,7 @@ struct DotBlock {
 
 void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional<Magnification> magnification,
                        Grid<PixelPos> &leftPixels, Grid<Angular> &leftAngles, const DisplayFrame &frame,
-                       DisplayList &list, ExportRows *plaLines)
+                       DisplayList &list, RowSink *plaLines)
 {
     const int nx = projection.columns;
     const int ny = projection.rows;
@@ -172,8 +174,12 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             }
         }
     };
-    // The rows of an export, in dot order, on this thread.
-    auto writeRows = [&](const DotBlock &block, long long first) {
+    // The rows of an export, in dot order, on the block's thread; made a few at a time and given
+    // to the sink, which keeps only what it writes.
+    auto makeRows = [&](const DotBlock &block, RowSink::Block &made, long long first) {
+        constexpr std::size_t chunk = 256;
+        std::array<ExportRow, chunk> rows;
+        std::size_t kept = 0;
         int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
         for (const Angular &a : block.angles) {
             const double perUnit = frame.pixelsPerUnit;
@@ -184,29 +190,40 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
             const PlaneFrame &plane = projection.planeFrame;
             const Vector3 position = plane[0] + g * plane[1] + hd * plane[2];
-            plaLines->append(
+            rows[kept++] =
                 planeRow(i, j, position,
                          {static_cast<double>(xl - frame.centerX) / perUnit * 90.0,
                           static_cast<double>(frame.centerY - yl) / perUnit * 90.0, a.h * 90.0, -a.v * 90.0},
-                         {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0}));
+                         {l.h * 90.0, -l.v * 90.0, a.h * 90.0, -a.v * 90.0});
+            if (kept == chunk) plaLines->format(std::span(rows.data(), std::exchange(kept, 0)), made);
             if (++j == ny) j = 0, ++i;
         }
+        plaLines->format(std::span(rows.data(), kept), made);
     };
 
     const std::size_t blocks = static_cast<std::size_t>((count + blockDots - 1) / blockDots);
     const int threads = count < parallelDots ? 1 : parallel::usableCores();
     std::vector<DotBlock> results(blocks);
+    // An export's rows go to the sink as their blocks are made, a few blocks ahead at most.
+    std::optional<RowStream> stream;
+    if (rowsHere) stream.emplace(*plaLines, blocks, static_cast<std::size_t>(threads));
     parallel::orderedBlocks(
         blocks, threads,
         [&](std::size_t b) {
             const long long first = static_cast<long long>(b) * blockDots;
-            draw(results[b], first, std::min(first + blockDots, count));
+            const long long end = std::min(first + blockDots, count);
+            if (!stream) return draw(results[b], first, end);
+            stream->step([&] {
+                const bool rows = stream->enter(b);
+                draw(results[b], first, end);
+                if (!rows) return;
+                makeRows(results[b], stream->block(b), first);
+                stream->made(b);
+            });
         },
         [&](std::size_t b) {
-            DotBlock &block = results[b];
-            list.append(block.cells);
-            if (rowsHere) writeRows(block, static_cast<long long>(b) * blockDots);
-            block = DotBlock{};
+            list.append(results[b].cells);
+            results[b] = DotBlock{};
         });
 }
 

@@ -36,11 +36,11 @@ struct Magnification {
 
 // The target plane as one eye sees it. The left eye goes first: it keeps each dot's pixel in
 // leftPixels and, while an export runs, its exact angles in leftAngles, from which the right eye
-// draws the disparity traces and writes the export rows. While an export runs, plaLines collects
-// one row per dot; otherwise it is null.
+// draws the disparity traces and makes the export rows. While an export runs, plaLines is given
+// one row per dot, in blocks formatted on the threads that drew them; otherwise it is null.
 void projectPlaneInEye(model::Eye eye, const PlaneProjection &projection,
                        std::optional<Magnification> magnification, Grid<PixelPos> &leftPixels,
                        Grid<model::Angular> &leftAngles, const DisplayFrame &frame, DisplayList &list,
-                       ExportRows *plaLines);
+                       RowSink *plaLines);
 
 } // namespace quelm::render

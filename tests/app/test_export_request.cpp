@@ -413,6 +413,32 @@ class TestExportRequest : public QObject {
         QCOMPARE(p.reports, QStringList());
     }
 
+    // The rows go to the files while the stages draw, but a repaint that fails part-way (here at
+    // the right eye's magnification, after the epipolar rows and the left eye) leaves both earlier
+    // files as they were and nothing beside them.
+    void repaintFailingPartWayKeepsTheEarlierFiles()
+    {
+        Program p;
+        QTemporaryDir out;
+        const QByteArray earlier = "old\r\n";
+        writeAll(out.filePath("run.pla"), earlier);
+        writeAll(out.filePath("run.epi"), earlier);
+        p.act([&] { p.c().setTicked(Ctl::ActivateMag, true); });
+        p.act([&] { p.c().setText(Ctl::MagREX, "x"); });
+        p.reports.clear();
+        Dialog dialog;
+        dialog.answer = out.filePath("run");
+        dialog.install(p);
+        QTest::keyClick(display(p), 's');
+        QCOMPARE(p.reports.size(), 1);
+        QVERIFY(!p.c().ticked(Ctl::WriteFile));
+        QCOMPARE(readAll(out.filePath("run.pla")), earlier);
+        QCOMPARE(readAll(out.filePath("run.epi")), earlier);
+        QCOMPARE(
+            QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            (QStringList{"run.epi", "run.pla"}));
+    }
+
     // Both files are attempted and the request ends either way; an earlier file of that name is
     // not damaged.
     void unwritableFileIsReported_data()

@@ -3,6 +3,7 @@
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
 #include "support/fake_controls.h"
+#include "support/kept_rows.h"
 #include "support/replay.h"
 
 #include <QtTest>
@@ -137,7 +138,7 @@ class TestEpipolar : public QObject {
         FakeControls c = options(true, false, false, spacing);
         ProgramState state;
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         drawEpipolar(c, state, frame403(), list, &rows);
         const std::vector<Stroke> strokes = replay(list);
         const auto redLines = polylines(strokes, red);
@@ -286,7 +287,7 @@ class TestEpipolar : public QObject {
         fick.setTicked(Ctl::UseFick, true);
         fick.tick(Ctl::UseCS, true);
         DisplayList a, b;
-        ExportRows rowsA, rowsB;
+        KeptRows rowsA, rowsB;
         drawEpipolar(hh, plain, frame403(), a, &rowsA);
         drawEpipolar(fick, withReference, frame403(), b, &rowsB);
         QCOMPARE(a.prims().size(), b.prims().size());
@@ -306,7 +307,7 @@ class TestEpipolar : public QObject {
         FakeControls c = options(false, true, false, "5");
         ProgramState state;
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         drawEpipolar(c, state, frame403(), list, &rows);
         QCOMPARE(rows.size(), 35 * 59);
         for (int r = 0; r < rows.size(); ++r) {
@@ -325,7 +326,7 @@ class TestEpipolar : public QObject {
         state.currentAngles[LeftEye] = state.currentAngles[RightEye] = {deg(7), deg(-5), deg(6)};
         const EyeAngles &right = state.currentAngles[RightEye];
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         drawEpipolar(c, state, frame403(right.horizontal, -right.vertical), list, &rows);
         QVERIFY(rows.size() > 1000);
         for (const ExportRow &row : rows) {
@@ -386,7 +387,7 @@ class TestEpipolar : public QObject {
 
         FakeControls c = options(lines, dots, traces);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         drawEpipolar(c, state, f, list, &rows);
         const std::vector<Stroke> strokes = replay(list);
 

@@ -1,6 +1,7 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
 #include "support/fake_controls.h"
+#include "support/kept_rows.h"
 #include "support/replay.h"
 
 #include <QLocale>
@@ -90,7 +91,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 10, 10);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 100);
         QCOMPARE(rows.first().text(), QString("-7.776  24.264   -37.694   19.782"));
@@ -285,7 +286,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 8, 8);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 3.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 64);
         const QStringList f = fields(rows[i * 8 + j].text());
@@ -302,7 +303,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 10, 8);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 80);
         const Replay r = replay(list);
@@ -351,7 +352,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 2, 2);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         const double y = 3.5 + 20.0 * std::tan(10.0 / 180.0 * std::numbers::pi);
         projectTargetPlane(c, state, squarePlane({20, y, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
@@ -384,7 +385,7 @@ class TestPlaneProjection : public QObject {
         DisplayList list;
         list.resize(600, 500);
         list.fillRect(0, 0, 600, 500);
-        ExportRows rows;
+        KeptRows rows;
         QVERIFY_THROWS_EXCEPTION(ConversionError, projectTargetPlane(c, state, squarePlane({11, 0, 0}),
                                                                      frame600x500(), list, &rows));
         QCOMPARE(list.prims()[0].kind, PrimKind::Resize);
@@ -417,7 +418,7 @@ class TestPlaneProjection : public QObject {
         state.referenceAngles = {a, a};
         sizeGrids(state, 2, 2);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         // From the right eye the centre lies along (10, 10, 0), from the left along (10, 17, 0).
         projectTargetPlane(c, state, squarePlane({10, 13.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
@@ -439,7 +440,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         state.planeDotPixels.resize(10, 10);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QVERIFY(list.empty());
         QVERIFY(rows.isEmpty());
@@ -453,7 +454,7 @@ class TestPlaneProjection : public QObject {
         ProgramState state;
         sizeGrids(state, 3, 3);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QVERIFY(list.empty());
         QVERIFY(rows.isEmpty());
@@ -479,7 +480,7 @@ class TestPlaneProjection : public QObject {
         state.planeDots.resize(3, 3);
         state.planeDotPixels.resize(pixelColumns, pixelRows);
         DisplayList list;
-        ExportRows rows;
+        KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 9);
         const Replay r = replay(list);

@@ -117,6 +117,10 @@ class TestFormat : public QObject {
             const double t = k / 1000.0 + 0.0005;
             values.insert(values.end(), {t, std::nextafter(t, 0.0), std::nextafter(t, 1e9)});
         }
+        // The ends of the export's own way: the smallest numbers, a thousandth's half, the largest.
+        values.insert(values.end(),
+                      {5e-324, 1e-300, 0.0005, std::nextafter(0.0005, 1.0), 0.00049999999999999995,
+                       999999999999.9995, std::nextafter(1e12, 0.0), -0.0, 4503599627370.4965});
         std::uint64_t x = 12345;
         for (int n = 0; n < 20000; ++n) {
             x = x * 6364136223846793005ull + 1442695040888963407ull;
