@@ -225,10 +225,11 @@ void exportFigure(benchmark::State &state, bool csv)
     if (!failed(state)) state.counters["bytes"] = double(exportBytes[csv]);
 }
 
-// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk,
-// and made to stand on it with fdatasync as the export makes its files stand before they replace
-// the old ones: without it the reference would be the page cache's speed, not the disk's.
-void writeFigure(benchmark::State &state, bool csv)
+// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk;
+// the synced reference also makes them stand on it with fdatasync, as the export makes its files
+// stand before they replace the old ones. The plain one is the page cache's speed, the synced one
+// the disk's: both are printed, since the export pays the sync and the plain one does not.
+void writeBytes(benchmark::State &state, bool csv, bool sync)
 {
     if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
     current.reset();
@@ -247,10 +248,19 @@ void writeFigure(benchmark::State &state, bool csv)
             left -= static_cast<qint64>(n);
         }
         std::fflush(f);
-        fdatasync(fileno(f));
+        if (sync) fdatasync(fileno(f));
         std::fclose(f);
     }
     state.counters["bytes"] = double(exportBytes[csv]);
+}
+
+void writeFigure(benchmark::State &state, bool csv)
+{
+    writeBytes(state, csv, false);
+}
+void syncedWriteFigure(benchmark::State &state, bool csv)
+{
+    writeBytes(state, csv, true);
 }
 
 // The console table as usual, and the medians kept for the summary.
@@ -316,8 +326,10 @@ int main(int argc, char **argv)
     };
     addExport("export-1M-pla", false, exportFigure);
     addExport("write-pla-1M", false, writeFigure);
+    addExport("synced-pla-1M", false, syncedWriteFigure);
     addExport("export-1M-csv", true, exportFigure);
     addExport("write-csv-1M", true, writeFigure);
+    addExport("synced-csv-1M", true, syncedWriteFigure);
     add("trig-2M", trig);
     add("clear", clear);
 
@@ -338,7 +350,9 @@ int main(int argc, char **argv)
                                 {"plane-1M", "qpainter-dense"},
                                 {"plane-1M", "trig-2M"},
                                 {"export-1M-pla", "write-pla-1M"},
+                                {"export-1M-pla", "synced-pla-1M"},
                                 {"export-1M-csv", "write-csv-1M"},
+                                {"export-1M-csv", "synced-csv-1M"},
                                 {"plane-1M", "clear"}}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);
