@@ -176,6 +176,51 @@ class DisplayList {
     {
         box(PrimKind::Ellipse, x1, y1, x2, y2);
     }
+    // Squares of `kind` (FillRect, Rectangle, FrameRect or Ellipse) with half side h, 0 … 255,
+    // centred at centres[0 … n − 1] (points with int members x and y) in that order: the list that
+    // adding each one's box would make, written a run at a time.
+    template <class Point> void squares(PrimKind kind, int h, const Point *centres, std::size_t n)
+    {
+        auto fits = [h](const Point &c) {
+            const long long x = c.x, y = c.y;
+            return x - h >= shortMin && x + h <= shortMax && y - h >= shortMin && y + h <= shortMax;
+        };
+        while (n > 0) {
+            if (sinceMark_ == 0) newRun();
+            std::size_t take = std::min(markEvery - sinceMark_, n);
+            for (std::size_t k = 0; k < take; ++k)
+                if (!fits(centres[k])) take = k;
+            if (take == 0) { // one far out, as a box of its own
+                box(kind, centres->x - h, centres->y - h, centres->x + static_cast<long long>(h),
+                    centres->y + static_cast<long long>(h));
+                ++centres, --n;
+                continue;
+            }
+            const std::size_t at = cells_.size();
+            cells_.resize(at + take);
+            Cell *out = cells_.data() + at;
+            // The k-th joins box (count it makes) mod 2: the even ones of this stretch one box,
+            // the odd ones the other.
+            ListRun &run = runs_.back();
+            const std::size_t firstBox = (count_ + 1) & 1;
+            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
+            const Cell head = static_cast<Cell>(kind) | shortForm | static_cast<Cell>(h) << 8;
+            auto write = [&](std::size_t k, ListRun::Box &b) {
+                const int x = static_cast<int>(centres[k].x), y = static_cast<int>(centres[k].y);
+                out[k] =
+                    head | (static_cast<Cell>(x) & 0xffffff) << 16 | (static_cast<Cell>(y) & 0xffffff) << 40;
+                b.left = std::min(b.left, x - h), b.top = std::min(b.top, y - h);
+                b.right = std::max(b.right, x + h), b.bottom = std::max(b.bottom, y + h);
+            };
+            std::size_t k = 0;
+            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
+            if (k < take) write(k, even);
+            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
+            count_ += take;
+            sinceMark_ = (sinceMark_ + take) % markEvery;
+            centres += take, n -= take;
+        }
+    }
     void moveTo(long long x, long long y) { point(PrimKind::MoveTo, x, y); }
     void lineTo(long long x, long long y) { point(PrimKind::LineTo, x, y); }
 
