@@ -80,9 +80,9 @@ void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
 // Waking the pool's threads takes microseconds on an idle machine, and a scheduler slice or more on
 // a busy one, where a thread may wait for a core. A tile replays only the runs of the list that
 // reach into it, and the program draws neighbours after each other, so a million small dots cost
-// the tiles little more than one thread; only the summary of the runs reads the whole list once
-// more, and that is shared out too. So threads draw a list that takes a few milliseconds or more,
-// a thread for each share of it.
+// the tiles little more than one thread; which tiles a run reaches into the list kept as it was
+// recorded. So threads draw a list that takes a few milliseconds or more, a thread for each share
+// of it.
 constexpr double parallelNs = 2e6, shareNs = 0.5e6;
 // What a primitive costs on one thread besides its pixels: reading and clipping it.
 constexpr double primitiveNs = 2.0;
@@ -153,8 +153,8 @@ constexpr long long mostTiles = 64, tilesPerWorker = 4;
 constexpr double worthwhileShare = 0.75;
 constexpr long long minTileRows = 8;
 constexpr long long minTileColumns = 16; // a tile starts on a 64-byte boundary of its row
-// The list is summarised in chunks, the runs between its marks; the program draws neighbours after
-// each other, so a chunk touches few tiles, even where it alternates between two places.
+// A run with a box that reaches into more tiles than this is read through, several at a claim.
+constexpr int spreadTiles = 2;
 constexpr std::size_t chunksPerClaim = 16;
 
 // Tiles of 2^shiftX columns and 2^shiftY rows, at most mostTiles of them, row by row.
@@ -201,86 +201,78 @@ struct Tiles {
     }
 };
 
-// A run of primitives, which tiles its drawing may touch, and what it leaves set for the next.
-struct Chunk {
-    const Cell *first = nullptr, *last = nullptr;
-    std::uint64_t tiles = 0;
-    bool resized = false;   // holds a Resize, which only the thread that owns the bitmap may do
-    bool fromStart = false; // draws a line from the position the chunks before it leave, to `to`
-    int toX = 0, toY = 0;
-    bool setsPen = false, setsBrush = false, setsPosition = false;
-    ListState end;   // what it sets, where the flags say so
-    ListState start; // what it begins with
-
-    void summarise(const Tiles &cut)
-    {
-        ListState state;
-        forEach(first, last, state, [&](const Prim &p, const ListState &st) {
-            switch (p.kind) {
-            case PrimKind::Resize:
-                resized = true;
-                break;
-            case PrimKind::SetPen:
-                setsPen = true;
-                break;
-            case PrimKind::SetBrush:
-                setsBrush = true;
-                break;
-            case PrimKind::FillRect:
-            case PrimKind::Rectangle:
-            case PrimKind::FrameRect:
-            case PrimKind::Ellipse:
-                tiles |= cut.touched(p.x1, p.y1, p.x2, p.y2);
-                break;
-            case PrimKind::LineTo:
-                if (setsPosition)
-                    tiles |= cut.touched(st.x, st.y, p.x1, p.y1);
-                else
-                    fromStart = true, toX = p.x1, toY = p.y1;
-                setsPosition = true;
-                break;
-            case PrimKind::MoveTo:
-                setsPosition = true;
-                break;
-            }
-        });
-        end = state;
-    }
-};
-
-// Draws the list in tiles on `workers` threads, this one among them. First every chunk is
-// summarised, with the tiles it touches; then this thread gives each its starting state from the
-// ones before it; then each tile replays the chunks that touch it, in order. Returns false, having
-// drawn nothing, if the list resizes the bitmap on the way, or if its chunks reach into so many
-// tiles each that one thread draws it as quickly.
+// Draws the list in tiles on `workers` threads, this one among them. This thread gives each run of
+// the list its starting state from the runs before it and notes the tiles its drawing may touch,
+// from what the list kept of the run as it recorded it; then each tile replays the runs that touch
+// it, in order. Returns false, having drawn nothing, if the list resizes the bitmap on the way, or
+// if its runs reach into so many tiles each that one thread draws it as quickly.
 bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
 {
     const Cell *last = list.end();
     if (first == last) return true;
     const std::vector<std::size_t> &marks = list.marks();
-    std::vector<Chunk> chunks(marks.size());
-    for (std::size_t c = 0; c < chunks.size(); ++c) {
-        chunks[c].first = std::max(list.begin() + marks[c], first);
-        chunks[c].last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
-    }
+    const std::vector<ListRun> &runs = list.runs();
     const Tiles cut = Tiles::of(surface, std::min(mostTiles, tilesPerWorker * workers));
-    const std::size_t claims = (chunks.size() + chunksPerClaim - 1) / chunksPerClaim;
-    parallel::forEachIndex(claims, workers, [&](std::size_t claim) {
-        const std::size_t to = std::min((claim + 1) * chunksPerClaim, chunks.size());
-        for (std::size_t c = claim * chunksPerClaim; c < to; ++c) chunks[c].summarise(cut);
-    });
-
+    struct Chunk {
+        const Cell *first, *last;
+        std::uint64_t tiles;
+        bool spread; // a box of it reaches into more than spreadTiles tiles
+        ListState start;
+    };
+    std::vector<Chunk> chunks(marks.size());
     ListState state;
     double touches = 0;
-    for (Chunk &c : chunks) {
-        c.start = state;
-        if (c.fromStart) c.tiles |= cut.touched(state.x, state.y, c.toX, c.toY);
-        if (c.setsPen) state.pen = c.end.pen;
-        if (c.setsBrush) state.brush = c.end.brush;
-        if (c.setsPosition) state.x = c.end.x, state.y = c.end.y;
-        if (c.resized) return false;
-        touches += std::popcount(c.tiles);
+    for (std::size_t c = 0; c < chunks.size(); ++c) {
+        const ListRun &run = runs[c];
+        // The frame set-up's Resize, made by the caller before `first`, is the only one allowed.
+        if (run.resizes > (c == 0 && first != list.begin() ? 1 : 0)) return false;
+        Chunk &chunk = chunks[c];
+        chunk.first = std::max(list.begin() + marks[c], first);
+        chunk.last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
+        chunk.start = state;
+        chunk.tiles = 0;
+        chunk.spread = false;
+        for (const ListRun::Box &b : run.boxes) {
+            if (b.empty()) continue;
+            const std::uint64_t tiles = cut.touched(b.left, b.top, b.right, b.bottom);
+            chunk.spread |= std::popcount(tiles) > spreadTiles;
+            chunk.tiles |= tiles;
+        }
+        if (run.fromStart) chunk.tiles |= cut.touched(state.x, state.y, run.toX, run.toY);
+        if (run.setsPen) state.pen = run.end.pen;
+        if (run.setsBrush) state.brush = run.end.brush;
+        if (run.setsPosition) state.x = run.end.x, state.y = run.end.y;
     }
+    // A run drawn in more places than its two boxes tell apart (lines across the picture, say) is
+    // read through for the tiles each of its primitives touches; those of a plane's dots are not.
+    std::vector<std::size_t> spread;
+    for (std::size_t c = 0; c < chunks.size(); ++c)
+        if (chunks[c].spread) spread.push_back(c);
+    const std::size_t claims = (spread.size() + chunksPerClaim - 1) / chunksPerClaim;
+    parallel::forEachIndex(claims, workers, [&](std::size_t claim) {
+        const std::size_t to = std::min((claim + 1) * chunksPerClaim, spread.size());
+        for (std::size_t k = claim * chunksPerClaim; k < to; ++k) {
+            Chunk &chunk = chunks[spread[k]];
+            chunk.tiles = 0;
+            ListState at = chunk.start;
+            forEach(chunk.first, chunk.last, at, [&](const Prim &p, const ListState &st) {
+                switch (p.kind) {
+                case PrimKind::FillRect:
+                case PrimKind::Rectangle:
+                case PrimKind::FrameRect:
+                case PrimKind::Ellipse:
+                    chunk.tiles |= cut.touched(p.x1, p.y1, p.x2, p.y2);
+                    break;
+                case PrimKind::LineTo:
+                    chunk.tiles |= cut.touched(st.x, st.y, p.x1, p.y1);
+                    break;
+                default:
+                    break;
+                }
+            });
+        }
+    });
+    for (const Chunk &c : chunks) touches += std::popcount(c.tiles);
     if (touches > worthwhileShare * double(workers) * double(chunks.size())) return false;
 
     parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {

@@ -41,57 +41,91 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
     }
 }
 
+// The one-cell squares that lie inside the surface, nearly all of a plane's dots and the eye
+// view's squares of them, are drawn straight from their cells; the common sides have their rows
+// written out.
+bool drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
+{
+    int cx = 0, cy = 0, h = 0;
+    const bool outline = DisplayList::shortSquare(w, PrimKind::Rectangle, cx, cy, h);
+    if (!outline && !DisplayList::shortSquare(w, PrimKind::FillRect, cx, cy, h)) return false;
+    const long long x1 = cx - h, y1 = cy - h, x2 = cx + h, y2 = cy + h;
+    if (h < 1 || x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return false;
+    const quint32 brush = CanvasSurface::opaque(state.brush);
+    if (!outline) {
+        for (long long y = y1; y < y2; ++y) std::fill(s.row(y) + x1, s.row(y) + x2, brush);
+        return true;
+    }
+    const quint32 pen = CanvasSurface::opaque(state.pen);
+    if (h == 2) {
+        quint32 *r0 = s.row(y1) + x1, *r1 = s.row(y1 + 1) + x1, *r2 = s.row(y1 + 2) + x1,
+                *r3 = s.row(y1 + 3) + x1;
+        r0[0] = r0[1] = r0[2] = r0[3] = pen;
+        r1[0] = pen, r1[1] = r1[2] = brush, r1[3] = pen;
+        r2[0] = pen, r2[1] = r2[2] = brush, r2[3] = pen;
+        r3[0] = r3[1] = r3[2] = r3[3] = pen;
+        return true;
+    }
+    std::fill(s.row(y1) + x1, s.row(y1) + x2, pen);
+    for (long long y = y1 + 1; y < y2 - 1; ++y) {
+        quint32 *row = s.row(y);
+        row[x1] = pen;
+        std::fill(row + x1 + 1, row + x2 - 1, brush);
+        row[x2 - 1] = pen;
+    }
+    std::fill(s.row(y2 - 1) + x1, s.row(y2 - 1) + x2, pen);
+    return true;
+}
+
+bool drawn(const Prim &p, const CanvasSurface &s, const ListState &st)
+{
+    const quint32 pen = CanvasSurface::opaque(st.pen), brush = CanvasSurface::opaque(st.brush);
+    switch (p.kind) {
+    case PrimKind::Resize:
+        return false;
+    case PrimKind::SetPen:
+    case PrimKind::SetBrush:
+    case PrimKind::MoveTo:
+        break;
+    case PrimKind::FillRect: {
+        const Box b = normalised(p);
+        s.fill(b.left, b.top, b.right, b.bottom, brush);
+        break;
+    }
+    case PrimKind::Rectangle:
+        outlined(s, normalised(p), pen, true, brush);
+        break;
+    case PrimKind::FrameRect:
+        outlined(s, normalised(p), brush, false, 0);
+        break;
+    case PrimKind::Ellipse: {
+        const Box b = normalised(p);
+        drawCanvasEllipse(s, b.left, b.top, b.right, b.bottom, pen, brush);
+        break;
+    }
+    case PrimKind::LineTo:
+        drawCanvasLine(s, st.x, st.y, p.x1, p.y1, pen);
+        break;
+    }
+    return true;
+}
+
 } // namespace
 
 const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, ListState &state)
 {
-    return forEach(first, last, state, [&s](const Prim &p, const ListState &st) {
-        const quint32 pen = CanvasSurface::opaque(st.pen), brush = CanvasSurface::opaque(st.brush);
-        switch (p.kind) {
-        case PrimKind::Resize:
-            return false;
-        case PrimKind::SetPen:
-        case PrimKind::SetBrush:
-        case PrimKind::MoveTo:
-            break;
-        case PrimKind::FillRect: {
-            const Box b = normalised(p);
-            s.fill(b.left, b.top, b.right, b.bottom, brush);
-            break;
+    Prim p;
+    for (const Cell *c = first; c != last;) {
+        if (drawnFromCell(*c, s, state)) {
+            ++c;
+            continue;
         }
-        case PrimKind::Rectangle:
-            // A plane's dots come as millions of small outlined squares, each drawn here in full
-            // when it lies inside the surface.
-            if (p.x1 >= s.left && p.x2 <= s.right && p.y1 >= s.top && p.y2 <= s.bottom && p.x2 - p.x1 >= 2 &&
-                p.y2 - p.y1 >= 2) {
-                quint32 *row = s.row(p.y1);
-                std::fill(row + p.x1, row + p.x2, pen);
-                for (int y = p.y1 + 1; y < p.y2 - 1; ++y) {
-                    row = s.row(y);
-                    row[p.x1] = pen;
-                    std::fill(row + p.x1 + 1, row + p.x2 - 1, brush);
-                    row[p.x2 - 1] = pen;
-                }
-                row = s.row(p.y2 - 1);
-                std::fill(row + p.x1, row + p.x2, pen);
-                break;
-            }
-            outlined(s, normalised(p), pen, true, brush);
-            break;
-        case PrimKind::FrameRect:
-            outlined(s, normalised(p), brush, false, 0);
-            break;
-        case PrimKind::Ellipse: {
-            const Box b = normalised(p);
-            drawCanvasEllipse(s, b.left, b.top, b.right, b.bottom, pen, brush);
-            break;
-        }
-        case PrimKind::LineTo:
-            drawCanvasLine(s, st.x, st.y, p.x1, p.y1, pen);
-            break;
-        }
-        return true;
-    });
+        const Cell *next = DisplayList::read(c, p);
+        if (!drawn(p, s, state)) return c;
+        apply(p, state);
+        c = next;
+    }
+    return last;
 }
 
 bool draws(const Cell *first, const Cell *last)

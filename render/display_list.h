@@ -2,6 +2,8 @@
 
 #include <QRgb>
 #include <QSize>
+#include <algorithm>
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -33,6 +35,71 @@ struct Prim {
     int x1, y1, x2, y2;
 };
 
+// What is in force as a list is played: the pen and brush colours and the current position. Every
+// playing starts with a black pen, a white brush and the position (0, 0).
+struct ListState {
+    QRgb pen = qRgb(0, 0, 0);
+    QRgb brush = qRgb(255, 255, 255);
+    int x = 0;
+    int y = 0;
+};
+
+// What one run of a list's primitives (see DisplayList::marks) draws on and leaves in force, kept
+// while the run is recorded, so that a canvas sharing the list out in tiles need not read it
+// through first. The drawing lies in two boxes, one of the run's even primitives and one of its
+// odd ones, since the program often draws in two places in turn (the eye view's plane from above
+// and from the side); where neither box is small, the canvas reads the run through.
+struct ListRun {
+    // Columns left … right and rows top … bottom, both ends included; an empty box is turned inside
+    // out, so that joining a box to it gives that box.
+    struct Box {
+        int left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+        bool empty() const { return right < left; }
+    };
+    Box boxes[2];
+    int resizes = 0;
+    bool setsPen = false, setsBrush = false, setsPosition = false;
+    // Draws a line from the position in force before the run, which the list did not know when it
+    // recorded it (a part recorded apart), to (toX, toY).
+    bool fromStart = false;
+    int toX = 0, toY = 0;
+    ListState end; // what the run leaves set, where the flags say so
+
+    // Into box `which`, 0 or 1.
+    void cover(long long x1, long long y1, long long x2, long long y2, std::size_t which)
+    {
+        auto bound = [](long long v) {
+            return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
+        };
+        cover(Box{bound(std::min(x1, x2)), bound(std::min(y1, y2)), bound(std::max(x1, x2)),
+                  bound(std::max(y1, y2))},
+              which);
+    }
+    // A box in order, left ≤ right and top ≤ bottom.
+    void cover(const Box &b, std::size_t which)
+    {
+        Box &into = boxes[which & 1];
+        into = Box{std::min(into.left, b.left), std::min(into.top, b.top), std::max(into.right, b.right),
+                   std::max(into.bottom, b.bottom)};
+    }
+    // The run `later`, which follows this one, taken into it.
+    void take(const ListRun &later)
+    {
+        for (std::size_t k = 0; k < 2; ++k)
+            if (!later.boxes[k].empty()) cover(later.boxes[k], k);
+        resizes += later.resizes;
+        if (later.fromStart) {
+            if (setsPosition)
+                cover(end.x, end.y, later.toX, later.toY, 0);
+            else
+                fromStart = true, toX = later.toX, toY = later.toY;
+        }
+        if (later.setsPen) setsPen = true, end.pen = later.end.pen;
+        if (later.setsBrush) setsBrush = true, end.brush = later.end.brush;
+        if (later.setsPosition) setsPosition = true, end.x = later.end.x, end.y = later.end.y;
+    }
+};
+
 // The list is held in 8-byte cells, so that its memory follows the picture rather than the
 // primitives: a plane of millions of dots writes millions of primitives, nearly all of them small
 // squares and line ends near the bitmap. Those take one cell each (the kind, the half side and a
@@ -47,10 +114,11 @@ class DisplayList {
     {
         cells_.clear();
         marks_.clear();
+        runs_.clear();
         count_ = 0;
         sinceMark_ = 0;
         decoded_.clear();
-        penKnown_ = brushKnown_ = false;
+        penKnown_ = brushKnown_ = positionKnown_ = false;
         firstPen_ = firstBrush_ = none;
     }
     // Room for `cells` more cells, where a stage knows how many it is about to write.
@@ -60,6 +128,7 @@ class DisplayList {
     {
         head(PrimKind::Resize, 0);
         pair(width, height);
+        ++runs_.back().resizes;
     }
     // A colour that is already in force is not recorded again: the drawing code sets its colours
     // for every dot, and a plane of millions of dots would otherwise carry them all.
@@ -70,6 +139,8 @@ class DisplayList {
         penKnown_ = true;
         pen_ = c;
         head(PrimKind::SetPen, c);
+        runs_.back().setsPen = true;
+        runs_.back().end.pen = c;
     }
     void setBrush(QRgb c)
     {
@@ -78,6 +149,8 @@ class DisplayList {
         brushKnown_ = true;
         brush_ = c;
         head(PrimKind::SetBrush, c);
+        runs_.back().setsBrush = true;
+        runs_.back().end.brush = c;
     }
 
     // The primitives of `part`, a list recorded apart from this one (on another thread, say), added
@@ -102,6 +175,51 @@ class DisplayList {
     void ellipse(long long x1, long long y1, long long x2, long long y2)
     {
         box(PrimKind::Ellipse, x1, y1, x2, y2);
+    }
+    // Squares of `kind` (FillRect, Rectangle, FrameRect or Ellipse) with half side h, 0 … 255,
+    // centred at centres[0 … n − 1] (points with int members x and y) in that order: the list that
+    // adding each one's box would make, written a run at a time.
+    template <class Point> void squares(PrimKind kind, int h, const Point *centres, std::size_t n)
+    {
+        auto fits = [h](const Point &c) {
+            const long long x = c.x, y = c.y;
+            return x - h >= shortMin && x + h <= shortMax && y - h >= shortMin && y + h <= shortMax;
+        };
+        while (n > 0) {
+            if (sinceMark_ == 0) newRun();
+            std::size_t take = std::min(markEvery - sinceMark_, n);
+            for (std::size_t k = 0; k < take; ++k)
+                if (!fits(centres[k])) take = k;
+            if (take == 0) { // one far out, as a box of its own
+                box(kind, centres->x - h, centres->y - h, centres->x + static_cast<long long>(h),
+                    centres->y + static_cast<long long>(h));
+                ++centres, --n;
+                continue;
+            }
+            const std::size_t at = cells_.size();
+            cells_.resize(at + take);
+            Cell *out = cells_.data() + at;
+            // The k-th joins box (count it makes) mod 2: the even ones of this stretch one box,
+            // the odd ones the other.
+            ListRun &run = runs_.back();
+            const std::size_t firstBox = (count_ + 1) & 1;
+            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
+            const Cell head = static_cast<Cell>(kind) | shortForm | static_cast<Cell>(h) << 8;
+            auto write = [&](std::size_t k, ListRun::Box &b) {
+                const int x = static_cast<int>(centres[k].x), y = static_cast<int>(centres[k].y);
+                out[k] =
+                    head | (static_cast<Cell>(x) & 0xffffff) << 16 | (static_cast<Cell>(y) & 0xffffff) << 40;
+                b.left = std::min(b.left, x - h), b.top = std::min(b.top, y - h);
+                b.right = std::max(b.right, x + h), b.bottom = std::max(b.bottom, y + h);
+            };
+            std::size_t k = 0;
+            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
+            if (k < take) write(k, even);
+            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
+            count_ += take;
+            sinceMark_ = (sinceMark_ + take) % markEvery;
+            centres += take, n -= take;
+        }
     }
     void moveTo(long long x, long long y) { point(PrimKind::MoveTo, x, y); }
     void lineTo(long long x, long long y) { point(PrimKind::LineTo, x, y); }
@@ -157,6 +275,8 @@ class DisplayList {
     // cuts the list into runs there. A list written in one piece has a mark every markEvery.
     static constexpr std::size_t markEvery = 64;
     const std::vector<std::size_t> &marks() const { return marks_; }
+    // What each run draws on and leaves in force, one for each mark.
+    const std::vector<ListRun> &runs() const { return runs_; }
 
     // The primitives read back into one array, for inspecting a list; the canvases walk the cells.
     const std::vector<Prim> &prims() const;
@@ -178,9 +298,14 @@ class DisplayList {
     // after it makes the list longer than the copy.
     void start()
     {
-        if (sinceMark_ == 0) marks_.push_back(cells_.size());
+        if (sinceMark_ == 0) newRun();
         sinceMark_ = (sinceMark_ + 1) % markEvery;
         ++count_;
+    }
+    [[gnu::noinline]] void newRun()
+    {
+        marks_.push_back(cells_.size());
+        runs_.emplace_back();
     }
     void head(PrimKind k, QRgb c)
     {
@@ -202,21 +327,43 @@ class DisplayList {
     {
         const long long h = (x2 - x1) / 2;
         if (x1 >= shortMin && x2 <= shortMax && y1 >= shortMin && y2 <= shortMax && h >= 0 && h <= 0xff &&
-            x2 - x1 == 2 * h && y2 - y1 == 2 * h)
-            return shortCell(k, h, x1 + h, y1 + h);
+            x2 - x1 == 2 * h && y2 - y1 == 2 * h) {
+            shortCell(k, h, x1 + h, y1 + h);
+            runs_.back().cover(ListRun::Box{static_cast<int>(x1), static_cast<int>(y1), static_cast<int>(x2),
+                                            static_cast<int>(y2)},
+                               count_);
+            return;
+        }
         head(k, 0);
         pair(x1, y1);
         pair(x2, y2);
+        runs_.back().cover(x1, y1, x2, y2, count_);
     }
     void point(PrimKind k, long long x, long long y)
     {
-        if (fitsShort(x) && fitsShort(y)) return shortCell(k, 0, x, y);
-        head(k, 0);
-        pair(x, y);
+        if (fitsShort(x) && fitsShort(y)) {
+            shortCell(k, 0, x, y);
+        } else {
+            head(k, 0);
+            pair(x, y);
+        }
+        ListRun &run = runs_.back();
+        const int px = sat(x), py = sat(y);
+        if (k == PrimKind::LineTo) {
+            if (positionKnown_)
+                run.cover(x_, y_, px, py, count_);
+            else
+                run.fromStart = true, run.toX = px, run.toY = py;
+        }
+        positionKnown_ = true;
+        x_ = px, y_ = py;
+        run.setsPosition = true;
+        run.end.x = px, run.end.y = py;
     }
 
     std::vector<Cell> cells_;
     std::vector<std::size_t> marks_;
+    std::vector<ListRun> runs_;
     std::size_t count_ = 0;
     std::size_t sinceMark_ = 0; // primitives since the last mark, modulo markEvery
     mutable std::vector<Prim> decoded_;
@@ -224,20 +371,34 @@ class DisplayList {
     QRgb brush_ = 0;
     bool penKnown_ = false;
     bool brushKnown_ = false;
+    // The current position, once a primitive has set it.
+    bool positionKnown_ = false;
+    int x_ = 0, y_ = 0;
     // The cells of the colours recorded while none was in force, if any.
     static constexpr std::size_t none = SIZE_MAX;
     std::size_t firstPen_ = none;
     std::size_t firstBrush_ = none;
 };
 
-// What is in force as a list is played: the pen and brush colours and the current position. Every
-// playing starts with a black pen, a white brush and the position (0, 0).
-struct ListState {
-    QRgb pen = qRgb(0, 0, 0);
-    QRgb brush = qRgb(255, 255, 255);
-    int x = 0;
-    int y = 0;
-};
+// The primitive's own change to what is in force.
+inline void apply(const Prim &p, ListState &state)
+{
+    switch (p.kind) {
+    case PrimKind::SetPen:
+        state.pen = p.color;
+        break;
+    case PrimKind::SetBrush:
+        state.brush = p.color;
+        break;
+    case PrimKind::MoveTo:
+    case PrimKind::LineTo:
+        state.x = p.x1;
+        state.y = p.y1;
+        break;
+    default:
+        break;
+    }
+}
 
 // The one walk through a list's cells: visit(p, state) for each primitive from `first` up to
 // `last`, with the state in force when it draws (a LineTo starts at state.x, state.y); then the
@@ -255,21 +416,7 @@ const DisplayList::Cell *forEach(const DisplayList::Cell *first, const DisplayLi
         } else {
             visit(p, std::as_const(state));
         }
-        switch (p.kind) {
-        case PrimKind::SetPen:
-            state.pen = p.color;
-            break;
-        case PrimKind::SetBrush:
-            state.brush = p.color;
-            break;
-        case PrimKind::MoveTo:
-        case PrimKind::LineTo:
-            state.x = p.x1;
-            state.y = p.y1;
-            break;
-        default:
-            break;
-        }
+        apply(p, state);
     }
     return last;
 }
@@ -314,14 +461,22 @@ inline void DisplayList::append(const DisplayList &part)
         from = skip[k] + 1;
     }
     cells_.insert(cells_.end(), part.cells_.begin() + static_cast<std::ptrdiff_t>(from), part.cells_.end());
-    for (const std::size_t m : part.marks_) {
-        const std::size_t at = moved(m);
-        if (at < cells_.size() && (marks_.empty() || marks_.back() != at)) marks_.push_back(at);
+    // A run of the part that only held colours left out joins the run after it, or goes.
+    for (std::size_t r = 0; r < part.marks_.size(); ++r) {
+        const std::size_t at = moved(part.marks_[r]);
+        if (at >= cells_.size()) break;
+        if (!marks_.empty() && marks_.back() == at) {
+            runs_.back().take(part.runs_[r]);
+            continue;
+        }
+        marks_.push_back(at);
+        runs_.push_back(part.runs_[r]);
     }
     count_ += part.count_ - static_cast<std::size_t>(skips);
     sinceMark_ = part.sinceMark_;
     if (part.penKnown_) penKnown_ = true, pen_ = part.pen_;
     if (part.brushKnown_) brushKnown_ = true, brush_ = part.brush_;
+    if (part.positionKnown_) positionKnown_ = true, x_ = part.x_, y_ = part.y_;
 }
 
 inline const std::vector<Prim> &DisplayList::prims() const

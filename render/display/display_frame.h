@@ -44,12 +44,14 @@ struct FrameAlignment {
 DisplayFrame setUpFrame(QSize clientSize, double displayScale, const model::EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list);
 
+// Half the side of a dot's square.
+constexpr int dotHalfSide = 2;
 // The 4 × 4 dot centred on a pixel, its corners in 64 bits so that a saturated pixel stays far
 // off the canvas.
 inline void drawDot(DisplayList &list, PixelPos p)
 {
     const long long x = p.x, y = p.y;
-    list.rectangle(x - 2, y - 2, x + 2, y + 2);
+    list.rectangle(x - dotHalfSide, y - dotHalfSide, x + dotHalfSide, y + dotHalfSide);
 }
 
 } // namespace quelm::render

@@ -140,6 +140,7 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
     // A block's primitives, in dot order: the same as this thread would write for those dots. The
     // left eye leaves each dot's pixel and angles in the grids, at the dot's own place.
     const bool rowsHere = plaLines && eye == RightEye;
+    const bool squaresOnly = showPlane && !showDisp;
     auto draw = [&](DotBlock &block, long long first, long long end) {
         DisplayList &out = block.cells;
         out.reserve(static_cast<std::size_t>(end - first) * (1 + (showDisp ? 6 : 0)) + 4);
@@ -150,12 +151,20 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
             const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
             geometry.project(d, size, pixels.data(), angles.data());
             int i = static_cast<int>(d / ny), j = static_cast<int>(d % ny);
-            for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
-                // The trace below changes the pen, so every dot sets its own colours.
+            // The trace below changes the pen, so every dot sets its own colours; without traces
+            // they are in force after the first, and the dots' squares go to the list at once.
+            if (squaresOnly) {
                 out.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
                 out.setBrush(palette::white);
+                out.squares(PrimKind::Rectangle, dotHalfSide, pixels.data(), static_cast<std::size_t>(size));
+            }
+            for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
                 const PixelPos px = pixels[static_cast<std::size_t>(k)];
-                if (showPlane) drawDot(out, px);
+                if (!squaresOnly) {
+                    out.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
+                    out.setBrush(palette::white);
+                    if (showPlane) drawDot(out, px);
+                }
                 if (eye == LeftEye) {
                     if (keepLeftPixels) leftPixels.at(i, j) = px;
                     if (plaLines) leftAngles.at(i, j) = angles[static_cast<std::size_t>(k)];

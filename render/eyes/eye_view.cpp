@@ -101,19 +101,26 @@ void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3
             DisplayList &part = parts[b];
             const int first = static_cast<int>(b) * columnsPerBlock,
                       end = std::min(first + columnsPerBlock, columns);
-            part.reserve(3 * static_cast<std::size_t>(end - first) * static_cast<std::size_t>(rows));
+            part.reserve(2 * static_cast<std::size_t>(end - first) * static_cast<std::size_t>(rows) + 1);
+            // Each dot sets the brush, in force after the first, and draws its square from above
+            // and from the side; the squares go to the list a batch of centres at a time.
+            part.setBrush(palette::black);
+            struct Centre {
+                long long x, y;
+            };
+            constexpr std::size_t batch = 256;
+            Centre centres[batch];
+            std::size_t held = 0;
             for (int i = first; i < end; ++i) {
                 for (int j = 0; j < rows; ++j) {
                     const Vector3 &p = dots.at(i, j);
-                    part.setBrush(palette::black);
-                    const long long tx = cx + fl(eyeViewScale * p.y - 0.55 * R);
-                    const long long ty = cy + fl(0.4 * R - eyeViewScale * p.x);
-                    part.fillRect(tx - 1, ty - 1, tx + 1, ty + 1);
-                    const long long sx = cx + fl(eyeViewScale * p.x + 0.15 * R);
-                    const long long sy = cy + fl(eyeViewScale * p.z);
-                    part.fillRect(sx - 1, sy - 1, sx + 1, sy + 1);
+                    centres[held++] = {cx + fl(eyeViewScale * p.y - 0.55 * R),
+                                       cy + fl(0.4 * R - eyeViewScale * p.x)};
+                    centres[held++] = {cx + fl(eyeViewScale * p.x + 0.15 * R), cy + fl(eyeViewScale * p.z)};
+                    if (held == batch) part.squares(PrimKind::FillRect, 1, centres, held), held = 0;
                 }
             }
+            part.squares(PrimKind::FillRect, 1, centres, held);
         },
         [&](std::size_t b) {
             list.append(parts[b]);

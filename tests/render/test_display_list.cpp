@@ -134,6 +134,54 @@ class TestDisplayList : public QObject {
         QVERIFY(marksCutIntoRuns(whole));
     }
 
+    // Squares written a run at a time are the list that adding each one's box makes, cell for cell,
+    // whether they start on a run's edge or inside one, and where a centre lies beyond a cell's
+    // reach (2^23) and takes a box of its own; and they draw the same in tiles.
+    void squaresAsBoxes_data()
+    {
+        QTest::addColumn<int>("before"); // primitives already in the list
+        QTest::addColumn<int>("far");    // the square whose centre lies out of a cell's reach, or −1
+        QTest::newRow("from the list's first run") << 3 << -1;
+        QTest::newRow("inside a run") << 37 << -1;
+        QTest::newRow("from a run's start, after one") << 64 << -1;
+        QTest::newRow("one far out") << 5 << 70;
+        QTest::newRow("the first far out") << 63 << 0;
+    }
+    void squaresAsBoxes()
+    {
+        QFETCH(int, before);
+        QFETCH(int, far);
+        struct Centre {
+            long long x, y;
+        };
+        std::vector<Centre> centres;
+        for (int k = 0; k < 300; ++k)
+            centres.push_back(k == far ? Centre{(1LL << 23) + 5, 40}
+                                       : Centre{(k * 37) % 210 - 5, (k * 53) % 170 - 5});
+        for (const auto &[kind, h] : {std::pair{PrimKind::Rectangle, 2}, std::pair{PrimKind::FillRect, 1}}) {
+            DisplayList one, batch;
+            for (DisplayList *l : {&one, &batch}) {
+                l->resize(200, 160);
+                l->setBrush(qRgb(0, 0, 255));
+                l->fillRect(0, 0, 200, 160); // every pixel drawn, so that the bitmaps compare whole
+                for (int k = 0; k < before - 3; ++k) l->fillRect(k, k, k + 3, k + 1);
+            }
+            for (const Centre &c : centres) {
+                const long long x1 = c.x - h, y1 = c.y - h, x2 = c.x + h, y2 = c.y + h;
+                kind == PrimKind::Rectangle ? one.rectangle(x1, y1, x2, y2) : one.fillRect(x1, y1, x2, y2);
+            }
+            batch.squares(kind, h, centres.data(), 100);
+            batch.squares(kind, h, centres.data() + 100, 200);
+            QCOMPARE(batch.size(), one.size());
+            QVERIFY(std::equal(batch.begin(), batch.end(), one.begin(), one.end()));
+            QCOMPARE(batch.marks(), one.marks());
+            QImage expected, bitmap;
+            rasterize(one, expected, 1);
+            rasterize(batch, bitmap, 8);
+            QVERIFY(bitmap == expected);
+        }
+    }
+
     // A new repaint starts from the canvas defaults, so its first colours are always recorded.
     void clearForgetsTheColours()
     {
