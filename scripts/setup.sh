@@ -9,6 +9,7 @@ QUELM_PACKAGES=(
     pkg-config
     qt6-base-dev
     libxcb1-dev
+    libfmt-dev
     qt6-svg-dev
     libgl-dev
     fonts-dejavu-core

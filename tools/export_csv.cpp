@@ -1,5 +1,7 @@
 #include "tools/export_csv.h"
 
+#include "format/shortest_number.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -18,10 +20,11 @@ namespace {
 constexpr const char *angleColumns = "left_h,left_v,right_h,right_v,disparity_h,disparity_v";
 
 // One row is made in a buffer of its own and appended whole: a field is at most 24 characters
-// and its comma, a row 15 fields and its CR LF.
+// and its comma, a row 15 fields and its CR LF, and the last number's shortestRoom.
 class Row {
   public:
-    template <class T> void number(T value) { end_ = std::to_chars(end_, text_ + sizeof text_, value).ptr; }
+    void number(int value) { end_ = std::to_chars(end_, text_ + sizeof text_, value).ptr; }
+    void number(double value) { end_ = writeShortest(end_, value); }
     // A comma, then the field: every field but the first of a row.
     template <class T> void field(T value)
     {

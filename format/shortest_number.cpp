@@ -1,0 +1,195 @@
+#include "format/shortest_number.h"
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+// Only the shortest-digits search of fmt (Dragonbox, with its full table of powers) is used, compiled into
+// this file: no library to link or to ship.
+#define FMT_HEADER_ONLY
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
+#include <fmt/format.h>
+
+namespace quelm::format {
+
+namespace {
+
+constexpr char digitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+constexpr std::uint64_t powersOfTen[] = {1ull,
+                                         10ull,
+                                         100ull,
+                                         1000ull,
+                                         10000ull,
+                                         100000ull,
+                                         1000000ull,
+                                         10000000ull,
+                                         100000000ull,
+                                         1000000000ull,
+                                         10000000000ull,
+                                         100000000000ull,
+                                         1000000000000ull,
+                                         10000000000000ull,
+                                         100000000000000ull,
+                                         1000000000000000ull,
+                                         10000000000000000ull,
+                                         100000000000000000ull,
+                                         1000000000000000000ull,
+                                         10000000000000000000ull};
+
+// Decimal digits of n > 0: log10 from the bit length (1233 / 4096 is just above log10 2), then one
+// comparison to settle it.
+int digitCount(std::uint64_t n)
+{
+    const int guess = (std::bit_width(n) * 1233) >> 12;
+    return guess + 1 - (n < powersOfTen[guess] ? 1 : 0);
+}
+
+__extension__ using Wide = unsigned __int128;
+
+// n / 10^k for n < 2^57 (every significand: 10^17 < 2^57) and 0 < k < 17, as a product: a division
+// instruction, or a branch for each k, would cost more than all the rest of a number. With
+// l = ceil(log2 10^k) and m = ceil(2^(57 + l) / 10^k), m * 10^k - 2^(57 + l) < 10^k <= 2^l, which
+// makes floor(n * m / 2^(57 + l)) = floor(n / 10^k) for every n < 2^57 (Granlund and Montgomery,
+// "Division by invariant integers using multiplication", theorem 4.2); m < 2^57 + 1.
+struct Reciprocal {
+    std::uint64_t factor;
+    int shift;
+};
+
+constexpr std::array<Reciprocal, 17> reciprocals = [] {
+    std::array<Reciprocal, 17> table{};
+    for (int k = 1; k < 17; ++k) {
+        const std::uint64_t divisor = powersOfTen[k];
+        const int l = std::bit_width(divisor - 1);
+        const Wide numerator = Wide(1) << (57 + l);
+        table[k] = {static_cast<std::uint64_t>((numerator + divisor - 1) / divisor), 57 + l};
+    }
+    return table;
+}();
+
+std::uint64_t divideByPowerOfTen(std::uint64_t n, int k)
+{
+    const Reciprocal r = reciprocals[k];
+    return static_cast<std::uint64_t>(Wide(n) * r.factor >> r.shift);
+}
+
+static_assert(std::endian::native == std::endian::little, "digits are put together in a word's bytes");
+
+std::uint64_t pairAt(std::uint32_t n)
+{
+    std::uint16_t pair;
+    std::memcpy(&pair, digitPairs + n * 2, 2);
+    return pair;
+}
+
+// n < 10^8 as the bytes of exactly 8 digits, put together in a register from independent
+// products: stored at once, and read back by nothing.
+[[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint32_t n)
+{
+    const std::uint32_t high = n / 10000;
+    const std::uint32_t low = n % 10000;
+    return pairAt(high / 100) | pairAt(high % 100) << 16 | pairAt(low / 100) << 32 | pairAt(low % 100) << 48;
+}
+
+// The last `count` digits of n < 10^count, count <= 17, leading zeros and all, ending at `end`;
+// may write up to 8 bytes after `end`. Each word is stored whole where its digits go, so that
+// nothing has to be read back: the word that begins the digits is shifted to drop those before.
+void writeDigits(char *end, std::uint64_t n, int count)
+{
+    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
+    if (count <= 8) {
+        const std::uint64_t word = low >> (8 * (8 - count));
+        std::memcpy(end - count, &word, 8);
+        return;
+    }
+    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(n / 100000000 % 100000000));
+    if (count == 17) {
+        end[-17] = static_cast<char>('0' + n / 10000000000000000);
+        std::memcpy(end - 16, &high, 8);
+    } else {
+        const std::uint64_t word = high >> (8 * (16 - count));
+        std::memcpy(end - count, &word, 8);
+    }
+    std::memcpy(end - 8, &low, 8);
+}
+
+// n as its digits, ending at `end`.
+void writeInteger(char *end, std::uint64_t n)
+{
+    for (; n >= 100; n /= 100) {
+        end -= 2;
+        std::memcpy(end, digitPairs + n % 100 * 2, 2);
+    }
+    if (n >= 10)
+        std::memcpy(end - 2, digitPairs + n * 2, 2);
+    else
+        end[-1] = static_cast<char>('0' + n);
+}
+
+} // namespace
+
+char *writeShortest(char *out, double value)
+{
+    // Infinities and NaNs, which no export writes, and the one case below whose digits are not
+    // the value's own, are left to the library, whose text this is by definition.
+    if (!std::isfinite(value)) return std::to_chars(out, out + maxShortestBytes, value).ptr;
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    const std::uint64_t significand = decimal.significand; // below 10^17
+    const int exponent = decimal.exponent;                 // |value| = significand * 10^exponent
+    const int digits = value == 0 ? 1 : digitCount(significand);
+    const int point = digits + exponent; // digits before the point in fixed form
+    const int scientificExponent = point - 1;
+    const int absExponent = scientificExponent < 0 ? -scientificExponent : scientificExponent;
+    const int scientificLength = digits + (digits > 1 ? 1 : 0) + 2 + (absExponent >= 100 ? 3 : 2);
+    const int fixedLength = exponent >= 0 ? point : point > 0 ? digits + 1 : 2 - point + digits;
+    const bool scientific = fixedLength > scientificLength;
+
+    // The sign without a branch: signs of neighbouring numbers often differ.
+    *out = '-';
+    out += std::signbit(value) ? 1 : 0;
+    // The digits before the point and those after, when there is a point after a digit.
+    const int integerDigits = scientific ? 1 : exponent < 0 && point > 0 ? point : 0;
+    if (integerDigits > 0) {
+        const int fractionDigits = digits - integerDigits;
+        char *end = out + integerDigits;
+        if (fractionDigits == 0) {
+            writeInteger(end, significand);
+        } else {
+            const std::uint64_t integer = divideByPowerOfTen(significand, fractionDigits);
+            end += 1 + fractionDigits;
+            writeDigits(end, significand - integer * powersOfTen[fractionDigits], fractionDigits);
+            out[integerDigits] = '.';
+            writeInteger(out + integerDigits, integer);
+        }
+        if (!scientific) return end;
+        *end++ = 'e';
+        *end++ = scientificExponent < 0 ? '-' : '+';
+        if (absExponent >= 100) *end++ = static_cast<char>('0' + absExponent / 100);
+        std::memcpy(end, digitPairs + absExponent % 100 * 2, 2);
+        return end + 2;
+    }
+    if (exponent >= 0) {
+        // An integer. Below 2^53 every integer is a double, so the shortest digits followed by
+        // zeros are its exact value; above, the library writes the double's exact value, which
+        // may differ from the shortest digits' in the last places. Fixed is the shorter only with
+        // at most 5 zeros.
+        if (exponent > 0 && std::fabs(value) >= 9007199254740992.0)
+            return std::to_chars(out, out + maxShortestBytes - 1, std::fabs(value)).ptr;
+        writeInteger(out + digits, significand);
+        std::memset(out + digits, '0', 8);
+        return out + point;
+    }
+    // 0.000ddd: fixed is the shorter only with at most 3 zeros after the point.
+    std::memcpy(out, "0.000", 5);
+    writeDigits(out + fixedLength, significand, digits);
+    return out + fixedLength;
+}
+
+} // namespace quelm::format
