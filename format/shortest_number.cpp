@@ -82,20 +82,17 @@ std::uint64_t divideByPowerOfTen(std::uint64_t n, int k)
 
 static_assert(std::endian::native == std::endian::little, "digits are put together in a word's bytes");
 
-std::uint64_t pairAt(std::uint32_t n)
-{
-    std::uint16_t pair;
-    std::memcpy(&pair, digitPairs + n * 2, 2);
-    return pair;
-}
-
-// n < 10^8 as the bytes of exactly 8 digits, put together in a register from independent
-// products: stored at once, and read back by nothing.
+// n < 10^8 as the bytes of exactly 8 digits, worked out in the lanes of one register: the halves
+// of four digits in 32-bit lanes, their pairs in 16-bit lanes, the digits in bytes, each step a
+// product with a reciprocal that is exact for the lane's values (v * 10486 >> 20 = v / 100 for
+// v < 10^4, v * 103 >> 10 = v / 10 for v < 100), with no table and no loop.
 [[gnu::always_inline]] inline std::uint64_t eightDigits(std::uint32_t n)
 {
-    const std::uint32_t high = n / 10000;
-    const std::uint32_t low = n % 10000;
-    return pairAt(high / 100) | pairAt(high % 100) << 16 | pairAt(low / 100) << 32 | pairAt(low % 100) << 48;
+    const std::uint64_t halves = n / 10000 | std::uint64_t(n % 10000) << 32;
+    const std::uint64_t hundreds = (halves * 10486 >> 20) & 0x0000007F0000007F;
+    const std::uint64_t pairs = hundreds | (halves - hundreds * 100) << 16;
+    const std::uint64_t tens = (pairs * 103 >> 10) & 0x000F000F000F000F;
+    return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
 }
 
 // The last `count` digits of n < 10^count, count <= 17, leading zeros and all, ending at `end`;
