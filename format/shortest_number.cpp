@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-// Only the shortest-digits search of fmt (Dragonbox, with its full table of powers) is used, compiled into
-// this file: no library to link or to ship.
+// Only the shortest-digits search of fmt (Dragonbox, with its full table of powers) is used,
+// compiled into this file: no library to link or to ship.
 #define FMT_HEADER_ONLY
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
