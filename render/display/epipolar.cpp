@@ -132,6 +132,14 @@ struct PlaneBlock {
     ExportRows rows;
 };
 
+// The blocks of the calling thread's repaints, kept between them only to spare their lists'
+// allocations; every block that is read has been cleared and written earlier in the same repaint.
+std::vector<PlaneBlock> &planeBlocks()
+{
+    thread_local std::vector<PlaneBlock> blocks;
+    return blocks;
+}
+
 } // namespace
 
 void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
@@ -154,7 +162,13 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
     // The right eye's lines are joined onto the list as their blocks come; the left eye's follow
     // them all, in plane order, so the list and the rows are the ones one thread would make.
     const std::size_t blocks = static_cast<std::size_t>((planes + blockPlanes - 1) / blockPlanes);
-    std::vector<PlaneBlock> results(blocks);
+    std::vector<PlaneBlock> &results = planeBlocks();
+    if (results.size() < blocks) results.resize(blocks);
+    for (std::size_t b = 0; b < blocks; ++b) {
+        results[b].right.clear();
+        results[b].left.clear();
+        results[b].rows.clear();
+    }
     parallel::orderedBlocks(
         blocks, parallel::usableCores(),
         [&](std::size_t b) {
@@ -163,13 +177,10 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
             pass.drawPlanes(first, std::min(first + blockPlanes, n + 1), block.rightLines.data(), block.right,
                             block.left, epiLines ? &block.rows : nullptr);
         },
-        [&](std::size_t b) {
-            list.append(results[b].right);
-            results[b].right = DisplayList{};
-        });
-    for (PlaneBlock &block : results) {
-        list.append(block.left);
-        if (epiLines) epiLines->append(block.rows);
+        [&](std::size_t b) { list.append(results[b].right); });
+    for (std::size_t b = 0; b < blocks; ++b) {
+        list.append(results[b].left);
+        if (epiLines) epiLines->append(results[b].rows);
     }
 }
 
