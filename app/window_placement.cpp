@@ -39,16 +39,18 @@ void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::ar
 
 PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &seen, bool quiet)
 {
+    bool framed = false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (seen[i].frame != frames_[i]) {
-            retries_ = 0;
-            return Verdict::Place;
-        }
+        if (seen[i].reparented) takenOver_[i] = true;
+        if (seen[i].frame != frames_[i]) framed = true;
+    }
+    if (framed) {
+        retries_ = 0;
+        return Verdict::Place;
     }
     bool behind = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Seen &s = seen[i];
-        if (s.reparented) takenOver_[i] = true;
         if (s.held == placed_[i] && s.shown == placed_[i]) {
             reached_[i] = true;
             continue;

@@ -55,7 +55,8 @@ class TestWindowPlacement : public QObject {
     }
 
     // Taken into a frame, a window stands for a moment at the screen's corner before the window
-    // manager has announced the frame; however long that lasts, it is no move of the user's.
+    // manager has announced the frame, or after (the frame moved into place later); however long
+    // that lasts, it is no move of the user's.
     void takenIntoAFrame()
     {
         PlacementJudge judge;
@@ -64,9 +65,17 @@ class TestWindowPlacement : public QObject {
         QCOMPARE(judge.check(seen, true), Verdict::Done);
         seen[0] = {QMargins(), QRect(0, 0, 298, 410), QRect(0, 0, 298, 410), true};
         QCOMPARE(judge.check(seen, true), Verdict::Place);
-        // The frame announced: placed again by it.
+        judge.placed(unframed, Frames{});
+        // The frames announced, the eye view taken into its own in the same batch.
         seen = inPlace(unframed, openbox);
+        seen[1].reparented = true;
         QCOMPARE(judge.check(seen, false), Verdict::Place);
+        judge.placed(framed, openbox);
+        seen = inPlace(framed, openbox);
+        QCOMPARE(judge.check(seen, false), Verdict::Wait);
+        seen[1].held = seen[1].shown = QRect(1, 20, 298, 160);
+        QCOMPARE(judge.check(seen, false), Verdict::Wait);
+        QCOMPARE(judge.check(inPlace(framed, openbox), true), Verdict::Done);
     }
 
     // The user moves a placed window (here the display, before any window manager runs): the
