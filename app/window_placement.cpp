@@ -51,8 +51,10 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
     bool behind = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Seen &s = seen[i];
+        // In its place: a take-over has ended, and a move from now on is the user's.
         if (s.held == placed_[i] && s.shown == placed_[i]) {
             reached_[i] = true;
+            takenOver_[i] = false;
             continue;
         }
         // A window manager may still change a window's size for a while after taking it over (from
@@ -66,8 +68,6 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
         behind = true;
     }
     if (!quiet) return Verdict::Wait;
-    // A take-over lasts until things are quiet, whatever was placed meanwhile.
-    takenOver_.fill(false);
     if (!behind || retries_ >= maxRetries) return Verdict::Done;
     ++retries_;
     return Verdict::Place;

@@ -21,8 +21,8 @@ class TFormMain;
 // that look like a move: the window sits for a moment inside a frame at the screen's corner, or
 // the window manager reports a place it read before the program's last request, and Qt takes that
 // as the window's. A move is the user's only when Qt and the X server agree on it, the frame is the
-// one the window was placed with, and no window manager has taken the window over since things
-// were last quiet; anything else is waited out, and the windows are placed again.
+// one the window was placed with, and no window manager has taken the window over since it was
+// last seen in its place; anything else is waited out, and the windows are placed again.
 class PlacementJudge {
   public:
     static constexpr std::size_t count = 3;
@@ -49,8 +49,8 @@ class PlacementJudge {
   private:
     std::array<QRect, count> placed_;
     std::array<QMargins, count> frames_;
-    // Seen in its place since it was put there; taken over by a window manager since the last
-    // quiet check.
+    // Seen in its place since it was put there; taken over by a window manager since it was last
+    // seen in its place.
     std::array<bool, count> reached_{};
     std::array<bool, count> takenOver_{};
     int retries_ = 0;

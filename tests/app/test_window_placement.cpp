@@ -55,8 +55,8 @@ class TestWindowPlacement : public QObject {
     }
 
     // Taken into a frame, a window stands for a moment at the screen's corner before the window
-    // manager has announced the frame, or after (the frame moved into place later); however long
-    // that lasts, it is no move of the user's.
+    // manager has announced the frame; however long that lasts, it is no move of the user's. Once
+    // it stands in its place by its frame, a move is the user's again, however soon it comes.
     void takenIntoAFrame()
     {
         PlacementJudge judge;
@@ -64,6 +64,7 @@ class TestWindowPlacement : public QObject {
         auto seen = inPlace(unframed, Frames{});
         QCOMPARE(judge.check(seen, true), Verdict::Done);
         seen[0] = {QMargins(), QRect(0, 0, 298, 410), QRect(0, 0, 298, 410), true};
+        QCOMPARE(judge.check(seen, false), Verdict::Wait);
         QCOMPARE(judge.check(seen, true), Verdict::Place);
         judge.placed(unframed, Frames{});
         // The frames announced, the eye view taken into its own in the same batch.
@@ -73,9 +74,8 @@ class TestWindowPlacement : public QObject {
         judge.placed(framed, openbox);
         seen = inPlace(framed, openbox);
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
-        seen[1].held = seen[1].shown = QRect(1, 20, 298, 160);
-        QCOMPARE(judge.check(seen, false), Verdict::Wait);
-        QCOMPARE(judge.check(inPlace(framed, openbox), true), Verdict::Done);
+        seen[1].held = seen[1].shown = QRect(151, 120, 298, 160);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
     }
 
     // The user moves a placed window (here the display, before any window manager runs): the
