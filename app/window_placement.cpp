@@ -37,6 +37,11 @@ void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::ar
     reached_.fill(false);
 }
 
+void PlacementJudge::reported(std::size_t window, const QRect &rect)
+{
+    if (window < count && rect == placed_[window]) reached_[window] = true;
+}
+
 PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &seen, bool quiet)
 {
     bool framed = false;
@@ -51,9 +56,10 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
     bool behind = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Seen &s = seen[i];
+        // Shown in its place, though Qt may still hold a place the window manager reported before.
+        if (s.shown == placed_[i]) reached_[i] = true;
         // In its place: a take-over has ended, and a move from now on is the user's.
         if (s.held == placed_[i] && s.shown == placed_[i]) {
-            reached_[i] = true;
             takenOver_[i] = false;
             continue;
         }
@@ -64,7 +70,6 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
         if (reached_[i] && !takenOver_[i] && s.held == s.shown &&
             (s.shown.topLeft() != placed_[i].topLeft() || retries_ >= maxRetries))
             return Verdict::Stop;
-        reached_[i] = false;
         behind = true;
     }
     if (!quiet) return Verdict::Wait;
@@ -166,7 +171,14 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
         return false;
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         if (windows_[i]->internalWinId() != window) continue;
-        if (type == XCB_REPARENT_NOTIFY) reparented_[i] = true;
+        if (type == XCB_REPARENT_NOTIFY) reparented_[i] = inFrame_[i] = true;
+        if (type == XCB_CONFIGURE_NOTIFY && windows_[i]->devicePixelRatio() == 1.0) {
+            // The screen's coordinates are those of a window manager's report (sent), or of the X
+            // server's for a window that no frame holds.
+            const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            if ((event->response_type & 0x80) || !inFrame_[i])
+                judge_.reported(i, QRect(e->x, e->y, e->width, e->height));
+        }
         if (!checkPending_) {
             checkPending_ = true;
             QMetaObject::invokeMethod(

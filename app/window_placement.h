@@ -43,6 +43,10 @@ class PlacementJudge {
 
     // The windows have just been placed: their client rectangles, and the frames placed with.
     void placed(const std::array<QRect, count> &rects, const std::array<QMargins, count> &frames);
+    // An event of the window system told the client rectangle of window `window` in the screen's
+    // coordinates. The window may have left it again before the next check looks: it was in its
+    // place all the same.
+    void reported(std::size_t window, const QRect &rect);
     // `quiet` once no event of the windows has come for a while.
     Verdict check(const std::array<Seen, count> &seen, bool quiet);
 
@@ -95,8 +99,9 @@ class WindowPlacement : public QObject, public QAbstractNativeEventFilter {
     QPoint mainPlace_;
     QSize displaySize_;
     PlacementJudge judge_;
-    // A window manager has put the window into a frame since the last check.
+    // A window manager has put the window into a frame since the last check; at all.
     std::array<bool, PlacementJudge::count> reparented_{};
+    std::array<bool, PlacementJudge::count> inFrame_{};
     QTimer retry_;
     int placements_ = 0;
     bool started_ = false;

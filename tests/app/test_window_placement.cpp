@@ -90,6 +90,27 @@ class TestWindowPlacement : public QObject {
         QCOMPARE(judge.check(seen, false), Verdict::Stop);
     }
 
+    // The user moves a window as soon as it stands in its place: before the check has seen it
+    // there (the report of it and the move came in one batch), or while Qt still holds a place
+    // the window manager reported before. It is the user's move all the same.
+    void userMoveSoonAfterThePlacement()
+    {
+        PlacementJudge judge;
+        judge.placed(framed, openbox);
+        judge.reported(0, framed[0]);
+        auto seen = inPlace(framed, openbox);
+        seen[0].held = seen[0].shown = QRect(321, 180, 298, 410);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
+
+        judge = PlacementJudge();
+        judge.placed(framed, openbox);
+        seen = inPlace(framed, openbox);
+        seen[0].held = QRect(200, 100, 298, 410);
+        QCOMPARE(judge.check(seen, false), Verdict::Wait);
+        seen[0].held = seen[0].shown = QRect(321, 180, 298, 410);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
+    }
+
     // A window manager that keeps answering with another size is asked a few times, then left
     // alone; a frame that changes after that places the windows again.
     void askedAFewTimes()
