@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QWidget>
-#include <utility>
 #include <xcb/xcb.h>
 
 namespace quelm::app {
@@ -37,18 +36,23 @@ void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::ar
     reached_.fill(false);
 }
 
+void PlacementJudge::reparented(std::size_t window)
+{
+    if (window < count) takenOver_[window] = true;
+}
+
 void PlacementJudge::reported(std::size_t window, const QRect &rect)
 {
-    if (window < count && rect == placed_[window]) reached_[window] = true;
+    if (window >= count || rect != placed_[window]) return;
+    reached_[window] = true;
+    takenOver_[window] = false;
 }
 
 PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &seen, bool quiet)
 {
     bool framed = false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (seen[i].reparented) takenOver_[i] = true;
+    for (std::size_t i = 0; i < count; ++i)
         if (seen[i].frame != frames_[i]) framed = true;
-    }
     if (framed) {
         retries_ = 0;
         return Verdict::Place;
@@ -137,8 +141,7 @@ void WindowPlacement::check(bool quiet)
     if (!following_) return;
     std::array<PlacementJudge::Seen, PlacementJudge::count> seen;
     for (std::size_t i = 0; i < windows_.size(); ++i)
-        seen[i] = {frameMargins(*windows_[i]), windows_[i]->geometry(), shownClientRect(*windows_[i]),
-                   std::exchange(reparented_[i], false)};
+        seen[i] = {frameMargins(*windows_[i]), windows_[i]->geometry(), shownClientRect(*windows_[i])};
     switch (judge_.check(seen, quiet)) {
     case PlacementJudge::Verdict::Wait:
         retry_.start();
@@ -171,7 +174,10 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
         return false;
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         if (windows_[i]->internalWinId() != window) continue;
-        if (type == XCB_REPARENT_NOTIFY) reparented_[i] = inFrame_[i] = true;
+        if (type == XCB_REPARENT_NOTIFY) {
+            inFrame_[i] = true;
+            judge_.reparented(i);
+        }
         if (type == XCB_CONFIGURE_NOTIFY && windows_[i]->devicePixelRatio() == 1.0) {
             // The screen's coordinates are those of a window manager's report (sent), or of the X
             // server's for a window that no frame holds.

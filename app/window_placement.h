@@ -26,13 +26,12 @@ class TFormMain;
 class PlacementJudge {
   public:
     static constexpr std::size_t count = 3;
-    // One window at a check: its frame, its client rectangle as Qt holds it and as the X server
-    // shows it, and whether it has been put into a (new) frame since the last check.
+    // One window at a check: its frame, and its client rectangle as Qt holds it and as the X
+    // server shows it.
     struct Seen {
         QMargins frame;
         QRect held;
         QRect shown;
-        bool reparented = false;
     };
     enum class Verdict {
         Wait,  // look again once things are quiet
@@ -43,9 +42,12 @@ class PlacementJudge {
 
     // The windows have just been placed: their client rectangles, and the frames placed with.
     void placed(const std::array<QRect, count> &rects, const std::array<QMargins, count> &frames);
-    // An event of the window system told the client rectangle of window `window` in the screen's
-    // coordinates. The window may have left it again before the next check looks: it was in its
-    // place all the same.
+    // The events of the window system, in their order. A window manager has put window `window`
+    // into a (new) frame.
+    void reparented(std::size_t window);
+    // An event told the window's client rectangle in the screen's coordinates. The window may have
+    // left it again before the next check looks: it was in its place all the same, and a
+    // take-over before has ended.
     void reported(std::size_t window, const QRect &rect);
     // `quiet` once no event of the windows has come for a while.
     Verdict check(const std::array<Seen, count> &seen, bool quiet);
@@ -99,8 +101,7 @@ class WindowPlacement : public QObject, public QAbstractNativeEventFilter {
     QPoint mainPlace_;
     QSize displaySize_;
     PlacementJudge judge_;
-    // A window manager has put the window into a frame since the last check; at all.
-    std::array<bool, PlacementJudge::count> reparented_{};
+    // A window manager has put the window into a frame.
     std::array<bool, PlacementJudge::count> inFrame_{};
     QTimer retry_;
     int placements_ = 0;

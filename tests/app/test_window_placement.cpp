@@ -29,7 +29,7 @@ const Rects framed{QRect(201, 120, 298, 410), QRect(201, 555, 298, 160), QRect(5
 std::array<Seen, PlacementJudge::count> inPlace(const Rects &rects, const Frames &frames)
 {
     std::array<Seen, PlacementJudge::count> seen;
-    for (std::size_t i = 0; i < seen.size(); ++i) seen[i] = {frames[i], rects[i], rects[i], false};
+    for (std::size_t i = 0; i < seen.size(); ++i) seen[i] = {frames[i], rects[i], rects[i]};
     return seen;
 }
 
@@ -63,18 +63,27 @@ class TestWindowPlacement : public QObject {
         judge.placed(unframed, Frames{});
         auto seen = inPlace(unframed, Frames{});
         QCOMPARE(judge.check(seen, true), Verdict::Done);
-        seen[0] = {QMargins(), QRect(0, 0, 298, 410), QRect(0, 0, 298, 410), true};
+        judge.reparented(0);
+        seen[0] = {QMargins(), QRect(0, 0, 298, 410), QRect(0, 0, 298, 410)};
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
         QCOMPARE(judge.check(seen, true), Verdict::Place);
         judge.placed(unframed, Frames{});
-        // The frames announced, the eye view taken into its own in the same batch.
+        // The frames announced, the eye view taken into its own.
+        judge.reparented(1);
         seen = inPlace(unframed, openbox);
-        seen[1].reparented = true;
         QCOMPARE(judge.check(seen, false), Verdict::Place);
         judge.placed(framed, openbox);
         seen = inPlace(framed, openbox);
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
         seen[1].held = seen[1].shown = QRect(151, 120, 298, 160);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
+        // Taken over once more, the window manager's report of the placed rectangle coming before
+        // the check, and the user's move with it.
+        judge.placed(framed, openbox);
+        judge.reparented(2);
+        judge.reported(2, framed[2]);
+        seen = inPlace(framed, openbox);
+        seen[2].held = seen[2].shown = QRect(700, 300, 598, 575);
         QCOMPARE(judge.check(seen, false), Verdict::Stop);
     }
 
