@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QWidget>
+#include <utility>
 #include <xcb/xcb.h>
 
 namespace quelm::app {
@@ -34,6 +35,7 @@ void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::ar
     placed_ = rects;
     frames_ = frames;
     reached_.fill(false);
+    waited_ = false;
 }
 
 void PlacementJudge::reparented(std::size_t window)
@@ -57,7 +59,7 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
         retries_ = 0;
         return Verdict::Place;
     }
-    bool behind = false;
+    bool behind = false, disagree = false;
     for (std::size_t i = 0; i < count; ++i) {
         const Seen &s = seen[i];
         // Shown in its place, though Qt may still hold a place the window manager reported before.
@@ -75,8 +77,15 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
             (s.shown.topLeft() != placed_[i].topLeft() || retries_ >= maxRetries))
             return Verdict::Stop;
         behind = true;
+        if (s.held != s.shown) disagree = true;
     }
-    if (!quiet) return Verdict::Wait;
+    if (!quiet) {
+        waited_ = false;
+        return Verdict::Wait;
+    }
+    // Qt still holding another rectangle than the X server shows may only wait for the window
+    // manager's report of a change (the user's move among them): it gets one more quiet while.
+    if (disagree && !std::exchange(waited_, true)) return Verdict::Wait;
     if (!behind || retries_ >= maxRetries) return Verdict::Done;
     ++retries_;
     return Verdict::Place;

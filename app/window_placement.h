@@ -59,6 +59,8 @@ class PlacementJudge {
     // seen in its place.
     std::array<bool, count> reached_{};
     std::array<bool, count> takenOver_{};
+    // A quiet check has waited for Qt to learn what the X server shows.
+    bool waited_ = false;
     int retries_ = 0;
 };
 

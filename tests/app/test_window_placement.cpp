@@ -49,6 +49,8 @@ class TestWindowPlacement : public QObject {
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
         seen[2].held = QRect(504, 100, 598, 575);
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
+        // Another report may be on its way: one more quiet while, then the window is asked again.
+        QCOMPARE(judge.check(seen, true), Verdict::Wait);
         QCOMPARE(judge.check(seen, true), Verdict::Place);
         judge.placed(framed, openbox);
         QCOMPARE(judge.check(inPlace(framed, openbox), true), Verdict::Done);
@@ -117,6 +119,16 @@ class TestWindowPlacement : public QObject {
         seen[0].held = QRect(200, 100, 298, 410);
         QCOMPARE(judge.check(seen, false), Verdict::Wait);
         seen[0].held = seen[0].shown = QRect(321, 180, 298, 410);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
+
+        // The X server shows the move before the window manager's report of it has reached Qt.
+        judge = PlacementJudge();
+        judge.placed(framed, openbox);
+        seen = inPlace(framed, openbox);
+        QCOMPARE(judge.check(seen, false), Verdict::Wait);
+        seen[0].shown = QRect(361, 200, 298, 410);
+        QCOMPARE(judge.check(seen, true), Verdict::Wait);
+        seen[0].held = seen[0].shown;
         QCOMPARE(judge.check(seen, false), Verdict::Stop);
     }
 
