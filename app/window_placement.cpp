@@ -30,6 +30,67 @@ constexpr int quietMs = 250;
 
 } // namespace
 
+void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::array<QMargins, count> &frames)
+{
+    placed_ = rects;
+    frames_ = frames;
+    reached_.fill(false);
+    waited_ = false;
+}
+
+void PlacementJudge::reparented(std::size_t window)
+{
+    if (window < count) takenOver_[window] = true;
+}
+
+void PlacementJudge::reported(std::size_t window, const QRect &rect)
+{
+    if (window >= count || rect != placed_[window]) return;
+    reached_[window] = true;
+    takenOver_[window] = false;
+}
+
+PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &seen, bool quiet)
+{
+    bool framed = false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (seen[i].frame != frames_[i]) framed = true;
+    if (framed) {
+        retries_ = 0;
+        return Verdict::Place;
+    }
+    bool behind = false, disagree = false;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Seen &s = seen[i];
+        // Shown in its place, though Qt may still hold a place the window manager reported before.
+        if (s.shown == placed_[i]) reached_[i] = true;
+        // In its place: a take-over has ended, and a move from now on is the user's.
+        if (s.held == placed_[i] && s.shown == placed_[i]) {
+            takenOver_[i] = false;
+            continue;
+        }
+        // A window manager may still change a window's size for a while after taking it over (from
+        // size hints it read before the last request), but it does not move it: the user moved
+        // it, or resized it again once the program has asked often enough. It is judged at once,
+        // since a window manager that starts next would frame it where it stands.
+        if (reached_[i] && !takenOver_[i] && s.held == s.shown &&
+            (s.shown.topLeft() != placed_[i].topLeft() || retries_ >= maxRetries))
+            return Verdict::Stop;
+        behind = true;
+        if (s.held != s.shown) disagree = true;
+    }
+    if (!quiet) {
+        waited_ = false;
+        return Verdict::Wait;
+    }
+    // Qt still holding another rectangle than the X server shows may only wait for the window
+    // manager's report of a change (the user's move among them): it gets one more quiet while.
+    if (disagree && !std::exchange(waited_, true)) return Verdict::Wait;
+    if (!behind || retries_ >= maxRetries) return Verdict::Done;
+    ++retries_;
+    return Verdict::Place;
+}
+
 WindowPlacement::WindowPlacement(TFormMain &main, QWidget &eyes, QWidget &display)
     : QObject(&main), main_(main), windows_{&main, &eyes, &display}
 {
@@ -65,18 +126,20 @@ void WindowPlacement::place()
     ++placements_;
     // The frames this placement works with: one that changes while it runs is a change for the
     // next check.
-    for (std::size_t i = 0; i < windows_.size(); ++i) frames_[i] = frameMargins(*windows_[i]);
+    HeldFrames held;
+    std::array<QMargins, PlacementJudge::count> frames;
+    for (std::size_t i = 0; i < windows_.size(); ++i) frames[i] = frameMargins(*windows_[i]);
     QWidget &display = *windows_[2];
     setOuterMinimum(*windows_[1], TFormEyes::minimumOuterSize);
     setOuterMinimum(display, TFormDisplay::minimumOuterSize);
     setOuterRect(main_, QRect(mainPlace_, outerRect(main_).size()));
     setOuterRect(display, QRect(outerRect(display).topLeft(), displaySize_));
     guard::run([this] { main_.AlignForms(); });
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        placed_[i] = windows_[i]->geometry();
-        reached_[i] = false;
-        shown_[i] = false;
-    }
+    std::array<QRect, PlacementJudge::count> rects;
+    for (std::size_t i = 0; i < windows_.size(); ++i) rects[i] = windows_[i]->geometry();
+    judge_.placed(rects, frames);
+    // A placement that changes nothing brings no event; the check comes all the same.
+    retry_.start();
 }
 
 // Runs after the window system's events of a batch have been handled, so that the frames and
@@ -85,47 +148,22 @@ void WindowPlacement::check(bool quiet)
 {
     if (!quiet) checkPending_ = false;
     if (!following_) return;
-    bool framed = false;
+    std::array<PlacementJudge::Seen, PlacementJudge::count> seen;
     for (std::size_t i = 0; i < windows_.size(); ++i)
-        if (frameMargins(*windows_[i]) != frames_[i]) framed = true;
-    if (framed) {
-        retries_ = 0;
-        place();
-        return;
-    }
-    bool behind = false, settling = false;
-    for (std::size_t i = 0; i < windows_.size(); ++i) {
-        const QRect now = windows_[i]->geometry();
-        // Until the window system has answered, the rectangle is only the one asked for.
-        if (std::exchange(answered_[i], false) && now == placed_[i]) shown_[i] = true;
-        // A request that no answer followed may have been dropped: what the window system shows
-        // tells.
-        if (now == placed_[i] && (shown_[i] || !quiet || shownClientRect(*windows_[i]) == now)) {
-            // In its place, and nothing has changed it since for a while.
-            if (shown_[i] && quiet) reached_[i] = true;
-            if (!reached_[i]) settling = true;
-            continue;
-        }
-        // It was in its place, and has left it with the same frame. A window manager may still
-        // change its size for a while after taking it over (from size hints it read before the
-        // last request), but it does not move it: the user moved it, or resized it again once
-        // the program has asked often enough.
-        if ((shown_[i] || reached_[i]) &&
-            (now.topLeft() != placed_[i].topLeft() || (reached_[i] && retries_ >= maxRetries))) {
-            stop();
-            return;
-        }
-        shown_[i] = false;
-        reached_[i] = false;
-        behind = true;
-    }
-    if (!behind && !settling) {
-        retry_.stop();
-    } else if (!quiet) {
+        seen[i] = {frameMargins(*windows_[i]), windows_[i]->geometry(), shownClientRect(*windows_[i])};
+    switch (judge_.check(seen, quiet)) {
+    case PlacementJudge::Verdict::Wait:
         retry_.start();
-    } else if (behind && retries_ < maxRetries) {
-        ++retries_;
+        break;
+    case PlacementJudge::Verdict::Place:
         place();
+        break;
+    case PlacementJudge::Verdict::Done:
+        retry_.stop();
+        break;
+    case PlacementJudge::Verdict::Stop:
+        stop();
+        break;
     }
 }
 
@@ -145,7 +183,17 @@ bool WindowPlacement::nativeEventFilter(const QByteArray &eventType, void *messa
         return false;
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         if (windows_[i]->internalWinId() != window) continue;
-        if (type == XCB_CONFIGURE_NOTIFY) answered_[i] = true;
+        if (type == XCB_REPARENT_NOTIFY) {
+            inFrame_[i] = true;
+            judge_.reparented(i);
+        }
+        if (type == XCB_CONFIGURE_NOTIFY && windows_[i]->devicePixelRatio() == 1.0) {
+            // The screen's coordinates are those of a window manager's report (sent), or of the X
+            // server's for a window that no frame holds.
+            const auto *e = reinterpret_cast<const xcb_configure_notify_event_t *>(event);
+            if ((event->response_type & 0x80) || !inFrame_[i])
+                judge_.reported(i, QRect(e->x, e->y, e->width, e->height));
+        }
         if (!checkPending_) {
             checkPending_ = true;
             QMetaObject::invokeMethod(

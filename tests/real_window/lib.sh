@@ -190,10 +190,11 @@ ends_with() {
 }
 
 # Closes the control window (window id $1) as a user does, with the window manager's Alt+F4, and
-# checks that the program ends with status 0; $2 is its log.
+# checks that the program ends with status 0; $2 is its log. A dialog that has just closed gives
+# the focus back to the window it came from, perhaps only once the control window has been
+# activated here (a busy machine): the keys then reach that window, and are sent again.
 close_program() {
-    xdotool windowactivate --sync "$1" 2>/dev/null || true
-    xdotool key alt+F4
+    answer_window "$1" xdotool key alt+F4 || true
     ends_with 0 "its control window was closed" "$2"
 }
 
