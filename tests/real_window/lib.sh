@@ -98,7 +98,7 @@ window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable
 answer_window() {
     local id=$1 try before active
     shift
-    before=$(program_windows)
+    before=$(program_windows) || true
     for try in 1 2 3; do
         xdotool windowactivate --sync "$id" 2>/dev/null || true
         "$@"
@@ -106,7 +106,13 @@ answer_window() {
         active=$(xdotool getactivewindow 2>/dev/null) || active=""
         [ -z "$active" ] || grep -qx "$active" <<<"$before" || break
     done
-    wait_until 600 window_gone "$id"
+    wait_until 600 window_gone "$id" && return 0
+    # What the caller's failure cannot tell: where the keys went, and whether the program still
+    # runs or waits in the kernel (a program that no longer reads its events leaves its box open).
+    echo "still open: window $id '$(xdotool getwindowname "$id" 2>/dev/null)'; active window:" \
+        "'$(xdotool getactivewindow getwindowname 2>/dev/null)'; program:" \
+        "$(ps -o stat=,wchan:32= -p "${APP_PID:-0}" 2>/dev/null || echo ended)" >&2
+    return 1
 }
 
 # The keys of a name typed over what the focused field holds, then Return.
