@@ -38,7 +38,7 @@ ends_failed() { ends_with 1 "$1" "$work/err"; }
 # The error box over the control window: Qt names it after the program.
 error_box() {
     local id
-    for id in $(xdotool search --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null); do
+    for id in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null); do
         [ "$id" != "$main" ] && echo "$id" && return 0
     done
     return 1
