@@ -44,11 +44,22 @@ error_box() {
     return 1
 }
 
+# Closes the control window with Alt+F4 and waits for the error box. The program hands the focus
+# back to a picture window late on a busy machine, which then takes the keys (and ignores them):
+# while no box shows a while later, the keys are sent again.
+close_to_box() {
+    local try
+    for try in 1 2 3; do
+        xdotool windowactivate --sync "$main" 2>/dev/null || true
+        xdotool key alt+F4
+        wait_until 200 error_box >/dev/null && return 0
+    done
+    fail "no error box after the settings could not be written"
+}
+
 # Closing the control window: the box, then status 1 once it is closed.
 start
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-wait_until 600 error_box >/dev/null || fail "no error box after the settings could not be written"
+close_to_box
 box=$(error_box)
 ended && fail "the program ended before its error box was closed"
 answer_window "$box" xdotool key Return || fail "the error box did not close"
@@ -57,9 +68,7 @@ passed=$((passed + 1))
 
 # The session ends while that box is open: the box goes, the status is still 1.
 start
-xdotool windowactivate --sync "$main" 2>/dev/null || true
-xdotool key alt+F4
-wait_until 600 error_box >/dev/null || fail "no error box after the settings could not be written"
+close_to_box
 kill -TERM "$APP_PID"
 ends_failed "SIGTERM while the error box was open"
 passed=$((passed + 1))
