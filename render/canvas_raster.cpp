@@ -222,6 +222,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
     std::vector<Chunk> chunks(marks.size());
     ListState state;
     double touches = 0;
+    const double worthwhile = worthwhileShare * double(workers) * double(chunks.size());
     for (std::size_t c = 0; c < chunks.size(); ++c) {
         const ListRun &run = runs[c];
         // The frame set-up's Resize, made by the caller before `first`, is the only one allowed.
@@ -239,6 +240,8 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
             chunk.tiles |= tiles;
         }
         if (run.fromStart) chunk.tiles |= cut.touched(state.x, state.y, run.toX, run.toY);
+        // The runs whose tiles are known already may tell that tiles do not pay off.
+        if (!chunk.spread && (touches += std::popcount(chunk.tiles)) > worthwhile) return false;
         if (run.setsPen) state.pen = run.end.pen;
         if (run.setsBrush) state.brush = run.end.brush;
         if (run.setsPosition) state.x = run.end.x, state.y = run.end.y;
@@ -272,8 +275,8 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
             });
         }
     });
-    for (const Chunk &c : chunks) touches += std::popcount(c.tiles);
-    if (touches > worthwhileShare * double(workers) * double(chunks.size())) return false;
+    for (const std::size_t c : spread) touches += std::popcount(chunks[c].tiles);
+    if (touches > worthwhile) return false;
 
     parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {
         const CanvasSurface tile = cut.tile(surface, static_cast<long long>(k));

@@ -41,20 +41,25 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
     }
 }
 
+enum class FromCell { No, Filled, Outlined };
+
+// No list holds this cell: its tag is one of a short form of no kind.
+constexpr Cell noCell = ~Cell{0};
+
 // The one-cell squares that lie inside the surface, nearly all of a plane's dots and the eye
 // view's squares of them, are drawn straight from their cells; the common sides have their rows
 // written out.
-bool drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
+FromCell drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
 {
     int cx = 0, cy = 0, h = 0;
     const bool outline = DisplayList::shortSquare(w, PrimKind::Rectangle, cx, cy, h);
-    if (!outline && !DisplayList::shortSquare(w, PrimKind::FillRect, cx, cy, h)) return false;
+    if (!outline && !DisplayList::shortSquare(w, PrimKind::FillRect, cx, cy, h)) return FromCell::No;
     const long long x1 = cx - h, y1 = cy - h, x2 = cx + h, y2 = cy + h;
-    if (h < 1 || x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return false;
+    if (h < 1 || x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return FromCell::No;
     const quint32 brush = CanvasSurface::opaque(state.brush);
     if (!outline) {
         for (long long y = y1; y < y2; ++y) std::fill(s.row(y) + x1, s.row(y) + x2, brush);
-        return true;
+        return FromCell::Filled;
     }
     const quint32 pen = CanvasSurface::opaque(state.pen);
     if (h == 2) {
@@ -64,7 +69,7 @@ bool drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
         r1[0] = pen, r1[1] = r1[2] = brush, r1[3] = pen;
         r2[0] = pen, r2[1] = r2[2] = brush, r2[3] = pen;
         r3[0] = r3[1] = r3[2] = r3[3] = pen;
-        return true;
+        return FromCell::Outlined;
     }
     std::fill(s.row(y1) + x1, s.row(y1) + x2, pen);
     for (long long y = y1 + 1; y < y2 - 1; ++y) {
@@ -74,7 +79,7 @@ bool drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
         row[x2 - 1] = pen;
     }
     std::fill(s.row(y2 - 1) + x1, s.row(y2 - 1) + x2, pen);
-    return true;
+    return FromCell::Outlined;
 }
 
 bool drawn(const Prim &p, const CanvasSurface &s, const ListState &st)
@@ -115,8 +120,25 @@ bool drawn(const Prim &p, const CanvasSurface &s, const ListState &st)
 const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, ListState &state)
 {
     Prim p;
+    // The last two squares filled from their cells, while nothing but such fills has been drawn
+    // since: all in the brush in force, so a square that repeats one of them sets no pixel anew.
+    // The eye view draws each dot from above and from the side in turn, and a plane seen edge-on
+    // puts thousands of dots on one square.
+    Cell recent[2] = {noCell, noCell};
     for (const Cell *c = first; c != last;) {
-        if (drawnFromCell(*c, s, state)) {
+        const Cell w = *c;
+        if (w == recent[0] || w == recent[1]) {
+            ++c;
+            continue;
+        }
+        const FromCell from = drawnFromCell(w, s, state);
+        if (from == FromCell::Filled) {
+            recent[1] = recent[0], recent[0] = w;
+            ++c;
+            continue;
+        }
+        recent[0] = recent[1] = noCell;
+        if (from == FromCell::Outlined) {
             ++c;
             continue;
         }

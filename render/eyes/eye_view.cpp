@@ -103,24 +103,36 @@ void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3
                       end = std::min(first + columnsPerBlock, columns);
             part.reserve(2 * static_cast<std::size_t>(end - first) * static_cast<std::size_t>(rows) + 1);
             // Each dot sets the brush, in force after the first, and draws its square from above
-            // and from the side; the squares go to the list a batch of centres at a time.
+            // and from the side; the squares go to the list a batch of centres at a time, whose
+            // pixels are worked out a step at a time for all of them.
             part.setBrush(palette::black);
             struct Centre {
                 long long x, y;
             };
-            constexpr std::size_t batch = 256;
-            Centre centres[batch];
-            std::size_t held = 0;
-            for (int i = first; i < end; ++i) {
-                for (int j = 0; j < rows; ++j) {
-                    const Vector3 &p = dots.at(i, j);
-                    centres[held++] = {cx + fl(eyeViewScale * p.y - 0.55 * R),
-                                       cy + fl(0.4 * R - eyeViewScale * p.x)};
-                    centres[held++] = {cx + fl(eyeViewScale * p.x + 0.15 * R), cy + fl(eyeViewScale * p.z)};
-                    if (held == batch) part.squares(PrimKind::FillRect, 1, centres, held), held = 0;
+            constexpr std::size_t batch = 128;
+            double at[4][batch];
+            int px[4][batch];
+            Centre centres[2 * batch];
+            const std::size_t n = static_cast<std::size_t>(end - first) * static_cast<std::size_t>(rows);
+            const Vector3 *p = n > 0 ? &dots.at(first, 0) : nullptr;
+            const double aboveX = 0.55 * R, aboveY = 0.4 * R, sideX = 0.15 * R;
+            for (std::size_t from = 0; from < n; from += batch, p += batch) {
+                const std::size_t m = std::min(batch, n - from);
+                for (std::size_t k = 0; k < m; ++k) {
+                    at[0][k] = eyeViewScale * p[k].y - aboveX;
+                    at[1][k] = aboveY - eyeViewScale * p[k].x;
+                    at[2][k] = eyeViewScale * p[k].x + sideX;
+                    at[3][k] = eyeViewScale * p[k].z;
                 }
+                for (std::size_t c = 0; c < 4; ++c) floorToIntAll(at[c], px[c], m);
+                // Pixel sums go through 64 bits: a floor that saturated must not overflow when the
+                // centre is added.
+                for (std::size_t k = 0; k < m; ++k) {
+                    centres[2 * k] = {cx + px[0][k], cy + px[1][k]};
+                    centres[2 * k + 1] = {cx + px[2][k], cy + px[3][k]};
+                }
+                part.squares(PrimKind::FillRect, 1, centres, 2 * m);
             }
-            part.squares(PrimKind::FillRect, 1, centres, held);
         },
         [&](std::size_t b) {
             list.append(parts[b]);

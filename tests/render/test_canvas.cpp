@@ -178,6 +178,51 @@ class TestCanvas : public QObject {
                 l.fillRect(1, 1, 3, 3);
             },
             rows(0, {"bbbb......", "b..b......", "b..b......", "bbbb......"}));
+        // A square filled again is drawn again, unless nothing but squares of the same brush came
+        // between.
+        add(
+            "a square filled again in another brush",
+            [](DisplayList &l) {
+                l.fillRect(1, 1, 3, 3);
+                l.setBrush(Pen);
+                l.fillRect(1, 1, 3, 3);
+            },
+            rows(1, {".pp.......", ".pp......."}));
+        add(
+            "a square filled again over an outline",
+            [](DisplayList &l) {
+                l.fillRect(1, 1, 5, 5);
+                l.rectangle(2, 2, 6, 6);
+                l.fillRect(1, 1, 5, 5);
+            },
+            rows(1, {".bbbb.....", ".bbbbp....", ".bbbbp....", ".bbbbp....", "..pppp...."}));
+        add(
+            "a square filled again over another brush",
+            [](DisplayList &l) {
+                l.fillRect(1, 1, 5, 5);
+                l.setBrush(Pen);
+                l.fillRect(3, 3, 7, 7);
+                l.setBrush(Brush);
+                l.fillRect(1, 1, 5, 5);
+            },
+            rows(1, {".bbbb.....", ".bbbb.....", ".bbbbpp...", ".bbbbpp...", "...pppp...", "...pppp..."}));
+        add(
+            "squares filled again among others of the same brush",
+            [](DisplayList &l) {
+                for (int k = 0; k < 3; ++k) l.fillRect(1, 1, 3, 3), l.fillRect(6, 6, 8, 8);
+                l.fillRect(4, 0, 6, 2);
+                l.fillRect(1, 1, 3, 3);
+            },
+            rows(0, {"....bb....", ".bb.bb....", ".bb.......", "..........", "..........", "..........",
+                     "......bb..", "......bb.."}));
+        add(
+            "a square filled again over the edge",
+            [](DisplayList &l) {
+                l.fillRect(8, 8, 12, 12);
+                l.setBrush(Pen);
+                l.fillRect(8, 8, 12, 12);
+            },
+            rows(8, {"........pp", "........pp"}));
     }
     void rectangles()
     {
