@@ -1,5 +1,6 @@
 #include "render/display/plane_projection.h"
 
+#include "model/floor_int.h"
 #include "model/retina_batch.h"
 #include "render/palette.h"
 #include "render/parallel.h"
@@ -63,27 +64,42 @@ struct DotGeometry {
     int nx;
     double width, height;
     bool circles;
+    // Without circles, a dot's offsets are those of its column and of its row, worked out once.
+    const double *columnOffsets, *rowOffsets;
 
     // Dots first … first + size − 1 in dot order (column i, row j is dot i · rows + j), at most
-    // maxBatchPoints of them, into pixels and angles. Each pass runs one step for all of them, so
-    // the processor overlaps their arctangents instead of waiting out one dot's chain of them.
-    void project(long long first, int size, PixelPos *pixels, Angular *angles) const
+    // maxBatchPoints of them, into pixels and angles; dots is room for their positions. Each pass
+    // runs one step for all of them, so the processor overlaps their arctangents instead of
+    // waiting out one dot's chain of them.
+    void project(long long first, int size, Vector3 *dots, PixelPos *pixels, Angular *angles) const
     {
-        std::array<Vector3, maxBatchPoints> dots;
         int i = static_cast<int>(first / ny), j = static_cast<int>(first % ny);
         for (int k = 0; k < size; ++k) {
             double g = 0.0, hd = 0.0;
-            gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            if (circles)
+                gridOffsets(i, j, nx, ny, width, height, circles, g, hd);
+            else
+                g = columnOffsets[i], hd = rowOffsets[j];
             dots[k] = Vector3{p.c.x + g * p.u.x + hd * p.w.x, p.c.y + g * p.u.y + hd * p.w.y,
                               p.c.z + g * p.u.z + hd * p.w.z};
             if (++j == ny) j = 0, ++i;
         }
-        const std::span<Vector3> these(dots.data(), static_cast<std::size_t>(size));
+        const std::span<Vector3> these(dots, static_cast<std::size_t>(size));
         const std::span<Angular> units(angles, these.size());
         if (magnification) magnifyAll(these, p.ex, p.ey, p.ez, magnification->x, magnification->y);
         angularCoordinatesAll(these, system, units);
         toDisplayUnitsAll(units, reference);
-        for (int k = 0; k < size; ++k) pixels[k] = frame.mapToPixel(angles[k].h, angles[k].v);
+        // frame.mapToPixel for each, its floors two at a time.
+        std::array<double, maxBatchPoints> x, y;
+        std::array<int, maxBatchPoints> px, py;
+        const std::size_t n = these.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            x[k] = angles[k].h * frame.pixelsPerUnit + static_cast<double>(frame.centerX);
+            y[k] = angles[k].v * frame.pixelsPerUnit + static_cast<double>(frame.centerY);
+        }
+        floorToIntAll(x.data(), px.data(), n);
+        floorToIntAll(y.data(), py.data(), n);
+        for (std::size_t k = 0; k < n; ++k) pixels[k] = {px[k], py[k]};
     }
 };
 
@@ -120,6 +136,14 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
     // An export also gives the left eye's exact angles, which the pixels have rounded.
     if (plaLines && (leftAngles.columns() < nx || leftAngles.rows() < ny)) leftAngles.resize(nx, ny);
 
+    std::vector<double> columnOffsets, rowOffsets;
+    if (!circles) {
+        double g = 0.0, hd = 0.0;
+        for (int i = 0; i < nx; ++i)
+            gridOffsets(i, 0, nx, ny, width, height, false, g, hd), columnOffsets.push_back(g);
+        for (int j = 0; j < ny; ++j)
+            gridOffsets(0, j, nx, ny, width, height, false, g, hd), rowOffsets.push_back(hd);
+    }
     const DotGeometry geometry{planeInEye(projection, eye),
                                projection.reference ? &(*projection.reference)[eye] : nullptr,
                                magnification,
@@ -129,7 +153,9 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
                                nx,
                                width,
                                height,
-                               circles};
+                               circles,
+                               columnOffsets.data(),
+                               rowOffsets.data()};
     const long long count = static_cast<long long>(nx) * ny;
     // A dot and its colours take a cell each; a trace, its colours and its ends six or seven.
     if (eye == LeftEye) {
@@ -145,11 +171,12 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
         DisplayList &out = block.cells;
         out.reserve(static_cast<std::size_t>(end - first) * (1 + (showDisp ? 6 : 0)) + 4);
         if (rowsHere) block.angles.resize(static_cast<std::size_t>(end - first));
+        std::array<Vector3, maxBatchPoints> dots;
         std::array<PixelPos, maxBatchPoints> pixels;
         std::array<Angular, maxBatchPoints> angles;
         for (long long d = first; d < end; d += static_cast<long long>(maxBatchPoints)) {
             const int size = static_cast<int>(std::min<long long>(maxBatchPoints, end - d));
-            geometry.project(d, size, pixels.data(), angles.data());
+            geometry.project(d, size, dots.data(), pixels.data(), angles.data());
             int i = static_cast<int>(d / ny), j = static_cast<int>(d % ny);
             // The trace below changes the pen, so every dot sets its own colours; without traces
             // they are in force after the first, and the dots' squares go to the list at once.
@@ -157,6 +184,8 @@ void projectPlaneInEye(Eye eye, const PlaneProjection &projection, std::optional
                 out.setPen(eye == LeftEye ? palette::leftEye : palette::rightEye);
                 out.setBrush(palette::white);
                 out.squares(PrimKind::Rectangle, dotHalfSide, pixels.data(), static_cast<std::size_t>(size));
+                // Nothing else to do for each dot, unless an export keeps its angles.
+                if (!plaLines) continue;
             }
             for (int k = 0; k < size; ++k, (++j == ny ? (j = 0, ++i) : 0)) {
                 const PixelPos px = pixels[static_cast<std::size_t>(k)];
