@@ -171,14 +171,36 @@ stays() {
 # The visible windows of the program's (its menus included), one id a line.
 program_windows() { xdotool search --onlyvisible --class '^quelm$' 2>/dev/null | sort; }
 
+# Prints the id of the menu shown over the window $1. Qt's menus are windows of the program that
+# the window manager never frames (override-redirect), with no title of their own (no WM_NAME, so
+# xdotool's --name cannot find them), transient for the window they opened over.
+menu_over() {
+    local id parent
+    parent=$(printf '0x%x' "$1")
+    for id in $(program_windows); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $parent\$" || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
 # Opens the right-button menu of the window $1 at the client point $2,$3 and waits until it shows,
 # so that the keys that follow reach it.
 open_picture_menu() {
-    local before
-    before=$(program_windows | wc -l)
     xdotool mousemove --window "$1" "$2" "$3" click 3
-    more_windows() { [ "$(program_windows | wc -l)" -gt "$before" ]; }
-    wait_until 600 more_windows || fail "no menu showed on the right button in window $1"
+    wait_until 600 menu_over "$1" >/dev/null || fail "no menu showed on the right button in window $1"
+}
+
+# Prints the id of a box the program shows over its control window (id $1): a window of its own
+# titled after the program, other than the control window.
+program_box() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null); do
+        [ "$id" != "$1" ] && echo "$id" && return 0
+    done
+    return 1
 }
 
 # The program started as APP_PID has ended.
