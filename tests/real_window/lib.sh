@@ -91,25 +91,34 @@ gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Answers the dialog or box ID: runs COMMAND... (keys) with ID the active window, and is true once
-# ID has closed. A dialog that has not yet taken the keyboard when the keys arrive (a slow start,
-# under a sanitizer on a busy machine) drops them, or they reach a window it blocks: while it is
-# still open a while later, and no window has opened over it, COMMAND is run again. A window it
+# ID has closed; answer_window --until CONDITION ID COMMAND... is true once CONDITION ID holds
+# instead (a box the keys open, say). A window that has not yet taken the keyboard when the keys
+# arrive (a slow start, under a sanitizer on a busy machine; a focus handed back late to another
+# window, which then takes them) drops them, or they reach a window it blocks: while the outcome
+# has not come a while later, and no window has opened over it, COMMAND is run again. A window it
 # opened in turn (a question) is the active one instead, and is left to the caller.
 answer_window() {
-    local id=$1 try before active
+    local until=window_gone id try before active
+    if [ "$1" = --until ]; then
+        until=$2
+        shift 2
+    fi
+    id=$1
     shift
     before=$(program_windows) || true
     for try in 1 2 3; do
         xdotool windowactivate --sync "$id" 2>/dev/null || true
         "$@"
-        wait_until 200 window_gone "$id" && return 0
+        wait_until 200 "$until" "$id" >/dev/null && return 0
         active=$(xdotool getactivewindow 2>/dev/null) || active=""
         [ -z "$active" ] || grep -qx "$active" <<<"$before" || break
     done
-    wait_until 600 window_gone "$id" && return 0
+    wait_until 600 "$until" "$id" >/dev/null && return 0
     # What the caller's failure cannot tell: where the keys went, and whether the program still
     # runs or waits in the kernel (a program that no longer reads its events leaves its box open).
-    echo "still open: window $id '$(xdotool getwindowname "$id" 2>/dev/null)'; active window:" \
+    local outcome="still open:"
+    [ "$until" = window_gone ] || outcome="no $until after the keys to"
+    echo "$outcome window $id '$(xdotool getwindowname "$id" 2>/dev/null)'; active window:" \
         "'$(xdotool getactivewindow getwindowname 2>/dev/null)'; program:" \
         "$(ps -o stat=,wchan:32= -p "${APP_PID:-0}" 2>/dev/null || echo ended)" >&2
     return 1
