@@ -1,5 +1,6 @@
 #include "app/settings_controls.h"
 
+#include "app/display_form.h"
 #include "app/settings_keys.h"
 #include "app/window_frame.h"
 #include "chain/controls.h"
@@ -45,13 +46,28 @@ int withinDesktop(int position, int first, int last)
     return std::max(first, std::min(position, last));
 }
 
-// A stored outer size is kept within the desktop and never negative.
-int outerExtent(int outer, int desktopExtent)
+// A stored outer size is kept within the desktop, and never below the window's minimum (which the
+// window would not take).
+int outerExtent(int outer, int minimum, int desktopExtent)
 {
-    return std::clamp(outer, 0, std::max(desktopExtent, 0));
+    return std::clamp(outer, minimum, std::max(desktopExtent, minimum));
 }
 
 } // namespace
+
+QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
+{
+    QSize size;
+    for (const SettingKey &k : settingKeys()) {
+        if (k.target == SettingTarget::DisplayWidth)
+            size.setWidth(
+                outerExtent(number(document, k), TFormDisplay::minimumOuterSize.width(), desktop.width()));
+        if (k.target == SettingTarget::DisplayHeight)
+            size.setHeight(
+                outerExtent(number(document, k), TFormDisplay::minimumOuterSize.height(), desktop.height()));
+    }
+    return size;
+}
 
 std::exception_ptr applySettings(const SettingsDocument &document, Controls &controls,
                                  const SettingsWindows &windows)
@@ -70,7 +86,6 @@ std::exception_ptr applySettings(const SettingsDocument &document, Controls &con
     // The control window's place and the display's size are gathered and applied each in one
     // request, as a window manager may report the first of two requests after the second.
     QRect mainOuter = main ? outerRect(*main) : QRect();
-    QSize displayOuter = display ? outerRect(*display).size() : QSize();
     for (const SettingKey *k : settingsLoadOrder()) {
         attempt([&] {
             switch (k->target) {
@@ -85,13 +100,8 @@ std::exception_ptr applySettings(const SettingsDocument &document, Controls &con
                         withinDesktop(number(document, *k), desktop(*main).left(), desktop(*main).right()));
                 break;
             case SettingTarget::DisplayWidth:
-                if (display)
-                    displayOuter.setWidth(outerExtent(number(document, *k), desktop(*display).width()));
-                break;
             case SettingTarget::DisplayHeight:
-                if (display)
-                    displayOuter.setHeight(outerExtent(number(document, *k), desktop(*display).height()));
-                break;
+                break; // both at once, below
             case SettingTarget::Control:
                 switch (k->type) {
                 case SettingType::Integer:
@@ -109,7 +119,11 @@ std::exception_ptr applySettings(const SettingsDocument &document, Controls &con
         });
     }
     if (main) attempt([&] { setOuterRect(*main, mainOuter); });
-    if (display) attempt([&] { setOuterRect(*display, QRect(outerRect(*display).topLeft(), displayOuter)); });
+    if (display)
+        attempt([&] {
+            setOuterRect(*display, QRect(outerRect(*display).topLeft(),
+                                         storedDisplaySize(document, desktop(*display).size())));
+        });
     return failure;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <exception>
 
 class QWidget;
@@ -27,6 +28,11 @@ struct SettingsWindows {
 // caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
 std::exception_ptr applySettings(const format::SettingsDocument &document, chain::Controls &controls,
                                  const SettingsWindows &windows);
+
+// The display's outer size that applying the document gives it on a desktop of the size DESKTOP
+// (all screens together): the stored size within the desktop and never below the display's
+// minimum; an integer that does not read takes the default.
+QSize storedDisplaySize(const format::SettingsDocument &document, QSize desktop);
 
 // The controls and the windows' placement written into the document, key by key in the order of
 // the file.

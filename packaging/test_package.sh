@@ -54,6 +54,13 @@ done
 gzip -dc "$root/share/doc/quelm/changelog.gz" >"$work/changelog"
 [ "$(dpkg-parsechangelog -l "$work/changelog" -S Version)" = "$(dpkg-deb -f "$deb" Version)" ] ||
     fail "the changelog's latest entry is not for version $(dpkg-deb -f "$deb" Version)"
+# Each manual page's header names this version.
+for page in quelm quelm-render; do
+    header=$(gzip -dc "$root/share/man/man1/$page.1.gz")
+    header=$(grep -m 1 '^\.TH ' <<<"$header" || true)
+    grep -qF "\"Quelm $(dpkg-deb -f "$deb" Version)\"" <<<"$header" ||
+        fail "the manual page $page(1) is not of version $(dpkg-deb -f "$deb" Version): $header"
+done
 head -n 1 "$root/share/doc/quelm/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 for exe in quelm quelm-render; do

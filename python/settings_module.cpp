@@ -1,10 +1,11 @@
-// The settings document and the checks of quelm-render's --set, for Python. Nothing here touches
-// the process beyond Qt's own default locale, which a check sets to C for its duration: the values
-// are read by the renderer under the C locale, whatever the caller's.
+// The settings document, the checks of quelm-render's --set and the columns of its CSV tables, for
+// Python. Nothing here touches the process beyond Qt's own default locale, which a check sets to C
+// for its duration: the values are read by the renderer under the C locale, whatever the caller's.
 #include "app/settings_keys.h"
 #include "format/ini_name.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
+#include "tools/export_csv.h"
 #include "tools/render_options.h"
 #include "tools/sweep.h"
 
@@ -144,6 +145,11 @@ PYBIND11_MODULE(_quelm, m)
     });
 
     m.def("check", &check, py::arg("name"), py::arg("text"));
+
+    // The columns of quelm-render's CSV tables, in their order: the names of the rows' values.
+    m.attr("PLANE_COLUMNS") = std::vector<std::string>(planeCsvColumns.begin(), planeCsvColumns.end());
+    m.attr("EPIPOLAR_COLUMNS") =
+        std::vector<std::string>(epipolarCsvColumns.begin(), epipolarCsvColumns.end());
 
     // The text a number becomes in the file, as a sweep writes it.
     m.def("number_text", [](const std::string &section, const std::string &key, double value) {

@@ -3,18 +3,22 @@
 // draws them; the module starts it under the C locale.
 //
 // Every integer is little-endian; a "bytes" is a 64-bit length and that many bytes.
-//   request:  "QLMQ", u32 what (1: pictures, 2: export), i32 display width, height (0, 0: the size
-//             the settings give), i32 eyes width, height, bytes settings, bytes display picture
-//             path, bytes eyes picture path (empty: none; the extension says PNG or SVG)
+//   request:  "QLMQ", u32 what (1: pictures, 2: the export's rows, 4: with them the export's
+//             texts), i32 display width, height (0, 0: the size the settings give), i32 eyes
+//             width, height, bytes settings, bytes display picture path, bytes eyes picture path
+//             (empty: none; the extension says PNG or SVG)
 //   response: "QLMS", u32 status (0 done, 1 the program's failure, 2 refused), bytes message,
 //             the display and the eyes picture (i32 width, height, bytes of RGB32 words; 0, 0 and
-//             nothing when not asked), bytes ".pla", bytes ".epi", the plane's and the epipolar
-//             rows (u64 rows, u64 columns, then float64 values row by row)
+//             nothing when not asked), bytes ".pla", bytes ".epi" (empty when not asked), the
+//             plane's and the epipolar rows (u64 rows, u64 columns, then float64 values row by
+//             row)
 #include "python/worker_frame.h"
+#include "tools/export_csv.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -22,6 +26,7 @@
 #include <stdexcept>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "the protocol is little-endian");
 
@@ -93,11 +98,46 @@ void writePicture(const QImage &picture)
     for (int y = 0; y < image.height(); ++y) writeExactly(image.constScanLine(y), row);
 }
 
-void writeRows(const std::vector<double> &values, std::size_t columns)
+// A file of the response's opened for reading, and its length; no file (an empty path): none.
+std::uint64_t openFile(QFile &file)
 {
-    write<std::uint64_t>(columns ? values.size() / columns : 0);
+    if (file.fileName().isEmpty()) return 0;
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot read " + file.fileName().toStdString());
+    return static_cast<std::uint64_t>(file.size());
+}
+
+// The file's bytes, a piece at a time.
+void copyFile(QFile &file, std::uint64_t size)
+{
+    std::vector<char> piece(std::min<std::uint64_t>(size, 1 << 20));
+    for (std::uint64_t done = 0; done < size;) {
+        const qint64 n =
+            file.read(piece.data(), static_cast<qint64>(std::min<std::uint64_t>(piece.size(), size - done)));
+        if (n <= 0) throw std::runtime_error("cannot read " + file.fileName().toStdString());
+        writeExactly(piece.data(), static_cast<std::size_t>(n));
+        done += static_cast<std::uint64_t>(n);
+    }
+}
+
+// A text file as a "bytes".
+void writeText(const QString &path)
+{
+    QFile file(path);
+    const std::uint64_t size = openFile(file);
+    write<std::uint64_t>(size);
+    copyFile(file, size);
+}
+
+// A file of rows: their count and columns, then their values.
+void writeRows(const QString &path, std::size_t columns)
+{
+    QFile file(path);
+    const std::uint64_t size = openFile(file), row = columns * sizeof(double);
+    if (size % row != 0) throw std::runtime_error("a file of rows that ends within a row");
+    write<std::uint64_t>(size / row);
     write<std::uint64_t>(columns);
-    writeExactly(values.data(), values.size() * sizeof(double));
+    copyFile(file, size);
 }
 
 WorkerRequest readRequest()
@@ -109,6 +149,7 @@ WorkerRequest readRequest()
     const auto what = read<std::uint32_t>();
     r.pictures = what & 1;
     r.exportRows = what & 2;
+    r.exportTexts = r.exportRows && (what & 4);
     const auto dw = read<std::int32_t>(), dh = read<std::int32_t>();
     if (dw > 0 && dh > 0) r.displaySize = QSize(dw, dh);
     const auto ew = read<std::int32_t>(), eh = read<std::int32_t>();
@@ -126,10 +167,12 @@ void writeResponse(const WorkerResponse &r)
     writeBytes(r.message.toUtf8());
     writePicture(r.display);
     writePicture(r.eyes);
-    writeBytes(r.pla);
-    writeBytes(r.epi);
-    writeRows(r.planeRows, planeColumns);
-    writeRows(r.epipolarRows, epipolarColumns);
+    const WorkerFiles none;
+    const WorkerFiles &files = r.files ? *r.files : none;
+    writeText(files.pla);
+    writeText(files.epi);
+    writeRows(files.planeRows, planeCsvColumns.size());
+    writeRows(files.epipolarRows, epipolarCsvColumns.size());
     if (std::fflush(answers) != 0) throw EndOfInput();
 }
 

@@ -5,34 +5,37 @@
 #include <QSize>
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 #include <optional>
-#include <vector>
 
 // One frame as the Python module asks for it.
 struct WorkerRequest {
     QByteArray settings;              // the settings file's bytes
     std::optional<QSize> displaySize; // none: the size the settings give the display window
     QSize eyesSize{300, 160};
-    bool pictures = false;   // both pictures' pixels
-    bool exportRows = false; // the ".pla" and ".epi" texts and their rows
-    QString displayPath;     // a picture file to write, PNG or SVG by its extension; empty: none
+    bool pictures = false;    // both pictures' pixels
+    bool exportRows = false;  // the export's rows
+    bool exportTexts = false; // with them, the ".pla" and ".epi" texts
+    QString displayPath;      // a picture file to write, PNG or SVG by its extension; empty: none
     QString eyesPath;
 };
 
 enum class WorkerStatus { Done = 0, Failed = 1, Refused = 2 };
 
-// The columns of quelm-render's --csv files, in their order.
-constexpr std::size_t planeColumns = 15;
-constexpr std::size_t epipolarColumns = 12;
+// An export's outputs as the frame's rows come, each a file in a folder of the response's: the
+// ".pla" and ".epi" texts, and the rows' values (float64, native order) in the columns of
+// quelm-render's CSV tables (tools/export_csv.h), row by row. Nothing of them is held whole.
+struct WorkerFiles {
+    QTemporaryDir dir;
+    QString pla, epi, planeRows, epipolarRows;
+};
 
 struct WorkerResponse {
     WorkerStatus status = WorkerStatus::Done;
     QString message; // Failed: the program's message; Refused: why the frame was not drawn
     QImage display;  // also after a failure, as far as the repaint went
     QImage eyes;
-    QByteArray pla, epi;
-    std::vector<double> planeRows;    // planeColumns values a row, as the plane's CSV has them
-    std::vector<double> epipolarRows; // epipolarColumns values a row
+    std::unique_ptr<WorkerFiles> files; // the export's, when asked for and the frame was drawn
 };
 
 // Qt's offscreen platform as quelm-render selects it; before the application is made.

@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <span>
 #include <string>
 
 using namespace quelm::format;
@@ -15,9 +16,6 @@ using namespace quelm::render;
 using namespace quelm::chain;
 
 namespace {
-
-// The angle columns that both files share after their own: exact angles, then left minus right.
-constexpr const char *angleColumns = "left_h,left_v,right_h,right_v,disparity_h,disparity_v";
 
 // One row is made in a buffer of its own and appended whole: a field is at most 24 characters
 // and its comma, a row 15 fields and its CR LF, and the last number's shortestRoom.
@@ -71,10 +69,15 @@ void restOfRow(Row &out, const ExportRow &row, std::string &text)
     out.end(text);
 }
 
-const std::string planeHeader =
-    std::string("i,j,x_cm,y_cm,z_cm,pla_left_h,pla_left_v,pla_right_h,pla_right_v,") + angleColumns + "\r\n";
-const std::string epipolarHeader =
-    std::string("plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,") + angleColumns + "\r\n";
+template <std::size_t N> std::string header(const std::array<const char *, N> &columns)
+{
+    std::string out;
+    for (const char *name : columns) {
+        if (!out.empty()) out += ',';
+        out += name;
+    }
+    return out + "\r\n";
+}
 
 void planeCsvRow(std::string &text, const ExportRow &row)
 {
@@ -95,10 +98,40 @@ void epipolarCsvRow(std::string &text, const ExportRow &row)
     restOfRow(out, row, text);
 }
 
+// The ten values after a row's own columns, in restOfRow's order.
+void restOfValues(std::span<double, 10> out, const ExportRow &row)
+{
+    std::copy(row.fields.begin(), row.fields.end(), out.begin());
+    std::copy(row.exact.begin(), row.exact.end(), out.begin() + 4);
+    out[8] = row.exact[0] - row.exact[2];
+    out[9] = row.exact[1] - row.exact[3];
+}
+
 } // namespace
 
 void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    outputs.pla.addFile(base + QLatin1String("-plane.csv"), planeHeader, planeCsvRow);
-    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), epipolarHeader, epipolarCsvRow);
+    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header(planeCsvColumns), planeCsvRow);
+    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header(epipolarCsvColumns), epipolarCsvRow);
+}
+
+std::array<double, planeCsvColumns.size()> planeCsvValues(const ExportRow &row)
+{
+    std::array<double, planeCsvColumns.size()> out;
+    out[0] = row.i;
+    out[1] = row.j;
+    out[2] = row.position.x;
+    out[3] = row.position.y;
+    out[4] = row.position.z;
+    restOfValues(std::span(out).subspan<5>(), row);
+    return out;
+}
+
+std::array<double, epipolarCsvColumns.size()> epipolarCsvValues(const ExportRow &row)
+{
+    std::array<double, epipolarCsvColumns.size()> out;
+    out[0] = row.j;
+    out[1] = row.i;
+    restOfValues(std::span(out).subspan<2>(), row);
+    return out;
 }

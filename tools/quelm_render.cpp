@@ -1,10 +1,9 @@
 // quelm-render: the program's two pictures and its export files without a display. The settings
 // file is loaded by the program's own start-up, through the same controls and handlers, so every
 // derived value is the one the program would show.
-#include "app/display_form.h"
+#include "app/settings_controls.h"
 #include "chain/export_files.h"
 #include "format/file_error.h"
-#include "format/number_parse.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
@@ -21,6 +20,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -262,33 +262,12 @@ bool isDisplaySize(const SettingKey *key)
     return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
 }
 
-const SettingKey &keyFor(SettingTarget target)
-{
-    const std::span<const SettingKey> keys = settingKeys();
-    return *std::find_if(keys.begin(), keys.end(), [&](const SettingKey &k) { return k.target == target; });
-}
-
 // A frame's settings as the program loads them, the size given with --display-size aside.
 SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
 {
     SettingsDocument document(bytes);
     applySettingChanges(document, frame.changes);
     return document;
-}
-
-// The display's size as the start-up gives it from the settings: the stored outer size (offscreen
-// a window has no frame) within the window's minimum and its maximum, the tool's screen being as
-// large as a window may be. An integer that does not read takes the default, as in loading.
-QSize storedDisplaySize(const SettingsDocument &document)
-{
-    auto extent = [&](SettingTarget target, int minimum) {
-        const SettingKey &k = keyFor(target);
-        const std::optional<QByteArray> v = document.value(k.section, k.key);
-        const int n = v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
-        return std::clamp(n, minimum, QWIDGETSIZE_MAX);
-    };
-    return {extent(SettingTarget::DisplayWidth, TFormDisplay::minimumOuterSize.width()),
-            extent(SettingTarget::DisplayHeight, TFormDisplay::minimumOuterSize.height())};
 }
 
 // Before anything is drawn: the start-up draws the display at its stored size, and a size beyond
@@ -302,7 +281,9 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     for (const SettingChange &c : o.changes) set = set || isDisplaySize(c.key);
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
-        const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)));
+        // Offscreen a window has no frame, and the tool's screen is as large as a window may be.
+        const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)),
+                                             QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
         QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
         if (problem.isEmpty()) continue;

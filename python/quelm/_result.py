@@ -158,5 +158,5 @@ def render(settings=None, display_size=None, eyes_size=(300, 160)):
     settings give the display window), eyes_size the eye view's."""
     data = _settings_bytes(settings)
     display_size, eyes_size = _sizes(display_size, eyes_size)
-    response = frame(data, display_size, eyes_size, _worker.PICTURES | _worker.EXPORT)
+    response = frame(data, display_size, eyes_size, _worker.PICTURES | _worker.EXPORT | _worker.TEXTS)
     return Result(data, display_size, eyes_size, response)

@@ -15,6 +15,8 @@ import subprocess
 import tempfile
 import threading
 
+from . import _quelm
+
 WORKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "quelm-worker")
 
 REQUEST = b"QLMQ"
@@ -22,17 +24,17 @@ RESPONSE = b"QLMS"
 
 # What a request asks for.
 PICTURES = 1  # both pictures' pixels
-EXPORT = 2  # the ".pla" and ".epi" texts and their rows
+EXPORT = 2  # the export's rows
+TEXTS = 4  # with them, the ".pla" and ".epi" texts
 
 # How a request ended.
 OK = 0
 FAILED = 1  # the program's own failure, as its error box would show it; the pictures drawn so far
 REFUSED = 2  # the request cannot be drawn (a size, a file that cannot be written)
 
-PLANE_COLUMNS = ["i", "j", "x_cm", "y_cm", "z_cm", "pla_left_h", "pla_left_v", "pla_right_h",
-                 "pla_right_v", "left_h", "left_v", "right_h", "right_v", "disparity_h", "disparity_v"]
-EPIPOLAR_COLUMNS = ["plane", "sample", "epi_left_h", "epi_left_v", "epi_right_h", "epi_right_v",
-                    "left_h", "left_v", "right_h", "right_v", "disparity_h", "disparity_v"]
+# The rows' columns, quelm-render's CSV tables' own.
+PLANE_COLUMNS = list(_quelm.PLANE_COLUMNS)
+EPIPOLAR_COLUMNS = list(_quelm.EPIPOLAR_COLUMNS)
 
 
 class WorkerError(RuntimeError):

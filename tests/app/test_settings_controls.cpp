@@ -97,6 +97,38 @@ class TestSettingsControls : public QObject {
         QCOMPARE(observe(c, Ctl(control)), expected);
     }
 
+    // The display's stored outer size within the desktop and never below the display's minimum
+    // (400 × 250); the defaults are 600 × 600.
+    void storedDisplaySize_data()
+    {
+        QTest::addColumn<QByteArray>("settings");
+        QTest::addColumn<QSize>("desktop");
+        QTest::addColumn<QSize>("expected");
+        const QSize desktop(1600, 1200);
+        QTest::newRow("no keys") << QByteArray() << desktop << QSize(600, 600);
+        QTest::newRow("stored") << QByteArray("[screen layout]\ndisplay_width=700\ndisplay_height=450\n")
+                                << desktop << QSize(700, 450);
+        QTest::newRow("below the minimum")
+            << QByteArray("[screen layout]\ndisplay_width=100\ndisplay_height=-5\n") << desktop
+            << QSize(400, 250);
+        QTest::newRow("beyond the desktop")
+            << QByteArray("[screen layout]\ndisplay_width=5000\ndisplay_height=1201\n") << desktop
+            << QSize(1600, 1200);
+        QTest::newRow("not an integer: default")
+            << QByteArray("[screen layout]\ndisplay_width=7.5\ndisplay_height=500\n") << desktop
+            << QSize(600, 500);
+        QTest::newRow("a desktop smaller than the minimum")
+            << QByteArray("[screen layout]\ndisplay_width=350\ndisplay_height=300\n") << QSize(300, 200)
+            << QSize(400, 250);
+    }
+    void storedDisplaySize()
+    {
+        QFETCH(QByteArray, settings);
+        QFETCH(QSize, desktop);
+        QFETCH(QSize, expected);
+        QCOMPARE(quelm::app::storedDisplaySize(SettingsDocument(settings), desktop), expected);
+    }
+
     // Within a posture section the torsion law comes first, whatever the file's order, so that a
     // free torsion applied after it is not replaced by the law's.
     void torsionLawBeforeThePositions()

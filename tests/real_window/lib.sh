@@ -91,25 +91,34 @@ gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 window_gone() { ! xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 
 # Answers the dialog or box ID: runs COMMAND... (keys) with ID the active window, and is true once
-# ID has closed. A dialog that has not yet taken the keyboard when the keys arrive (a slow start,
-# under a sanitizer on a busy machine) drops them, or they reach a window it blocks: while it is
-# still open a while later, and no window has opened over it, COMMAND is run again. A window it
+# ID has closed; answer_window --until CONDITION ID COMMAND... is true once CONDITION ID holds
+# instead (a box the keys open, say). A window that has not yet taken the keyboard when the keys
+# arrive (a slow start, under a sanitizer on a busy machine; a focus handed back late to another
+# window, which then takes them) drops them, or they reach a window it blocks: while the outcome
+# has not come a while later, and no window has opened over it, COMMAND is run again. A window it
 # opened in turn (a question) is the active one instead, and is left to the caller.
 answer_window() {
-    local id=$1 try before active
+    local until=window_gone id try before active
+    if [ "$1" = --until ]; then
+        until=$2
+        shift 2
+    fi
+    id=$1
     shift
     before=$(program_windows) || true
     for try in 1 2 3; do
         xdotool windowactivate --sync "$id" 2>/dev/null || true
         "$@"
-        wait_until 200 window_gone "$id" && return 0
+        wait_until 200 "$until" "$id" >/dev/null && return 0
         active=$(xdotool getactivewindow 2>/dev/null) || active=""
         [ -z "$active" ] || grep -qx "$active" <<<"$before" || break
     done
-    wait_until 600 window_gone "$id" && return 0
+    wait_until 600 "$until" "$id" >/dev/null && return 0
     # What the caller's failure cannot tell: where the keys went, and whether the program still
     # runs or waits in the kernel (a program that no longer reads its events leaves its box open).
-    echo "still open: window $id '$(xdotool getwindowname "$id" 2>/dev/null)'; active window:" \
+    local outcome="still open:"
+    [ "$until" = window_gone ] || outcome="no $until after the keys to"
+    echo "$outcome window $id '$(xdotool getwindowname "$id" 2>/dev/null)'; active window:" \
         "'$(xdotool getactivewindow getwindowname 2>/dev/null)'; program:" \
         "$(ps -o stat=,wchan:32= -p "${APP_PID:-0}" 2>/dev/null || echo ended)" >&2
     return 1
@@ -171,14 +180,36 @@ stays() {
 # The visible windows of the program's (its menus included), one id a line.
 program_windows() { xdotool search --onlyvisible --class '^quelm$' 2>/dev/null | sort; }
 
+# Prints the id of the menu shown over the window $1. Qt's menus are windows of the program that
+# the window manager never frames (override-redirect), with no title of their own (no WM_NAME, so
+# xdotool's --name cannot find them), transient for the window they opened over.
+menu_over() {
+    local id parent
+    parent=$(printf '0x%x' "$1")
+    for id in $(program_windows); do
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Override Redirect State: yes' || continue
+        xprop -id "$id" WM_TRANSIENT_FOR 2>/dev/null | grep -q "# $parent\$" || continue
+        echo "$id"
+        return 0
+    done
+    return 1
+}
+
 # Opens the right-button menu of the window $1 at the client point $2,$3 and waits until it shows,
 # so that the keys that follow reach it.
 open_picture_menu() {
-    local before
-    before=$(program_windows | wc -l)
     xdotool mousemove --window "$1" "$2" "$3" click 3
-    more_windows() { [ "$(program_windows | wc -l)" -gt "$before" ]; }
-    wait_until 600 more_windows || fail "no menu showed on the right button in window $1"
+    wait_until 600 menu_over "$1" >/dev/null || fail "no menu showed on the right button in window $1"
+}
+
+# Prints the id of a box the program shows over its control window (id $1): a window of its own
+# titled after the program, other than the control window.
+program_box() {
+    local id
+    for id in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null); do
+        [ "$id" != "$1" ] && echo "$id" && return 0
+    done
+    return 1
 }
 
 # The program started as APP_PID has ended.

@@ -35,32 +35,16 @@ start() {
 
 ends_failed() { ends_with 1 "$1" "$work/err"; }
 
-# The error box over the control window: Qt names it after the program.
-error_box() {
-    local id
-    for id in $(xdotool search --all --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null); do
-        [ "$id" != "$main" ] && echo "$id" && return 0
-    done
-    return 1
-}
-
-# Closes the control window with Alt+F4 and waits for the error box. The program hands the focus
-# back to a picture window late on a busy machine, which then takes the keys (and ignores them):
-# while no box shows a while later, the keys are sent again.
+# Closes the control window with Alt+F4 and waits for the error box over it.
 close_to_box() {
-    local try
-    for try in 1 2 3; do
-        xdotool windowactivate --sync "$main" 2>/dev/null || true
-        xdotool key alt+F4
-        wait_until 200 error_box >/dev/null && return 0
-    done
-    fail "no error box after the settings could not be written"
+    answer_window --until program_box "$main" xdotool key alt+F4 ||
+        fail "no error box after the settings could not be written"
 }
 
 # Closing the control window: the box, then status 1 once it is closed.
 start
 close_to_box
-box=$(error_box)
+box=$(program_box "$main")
 ended && fail "the program ended before its error box was closed"
 answer_window "$box" xdotool key Return || fail "the error box did not close"
 ends_failed "the error box was closed"

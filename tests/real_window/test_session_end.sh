@@ -50,9 +50,6 @@ move_main() {
 
 ends_well() { ends_with 0 "$1" "$work/log"; }
 
-# A box or a menu over the control window: Qt names both after the program.
-two_boxes() { [ "$(xdotool search --onlyvisible --pid "$APP_PID" --name '^Quelm$' 2>/dev/null | wc -l)" -ge 2 ]; }
-
 keys() { grep -cE '^[A-Za-z_]+=' "$ini"; }
 
 stores_place() {
@@ -82,8 +79,7 @@ rm -f "$ini"
 start
 started
 move_main 150 120
-xdotool mousemove --window "$display" 100 100 click 3
-wait_until 600 two_boxes || fail "no menu opened on the right mouse button"
+open_picture_menu "$display" 100 100
 xdotool key --delay 50 Up Return
 wait_window "About Quelm" >/dev/null
 kill -HUP "$APP_PID"
@@ -122,7 +118,7 @@ passed=$((passed + 1))
 # The start-up's error box for a text that is not a number is dismissed by the signal.
 printf '[target_plane]\nplane_num_x=abc\n' >"$ini"
 start
-wait_until 600 two_boxes || fail "no error box for plane_num_x=abc at start"
+wait_until 600 program_box "$main" >/dev/null || fail "no error box for plane_num_x=abc at start"
 kill -INT "$APP_PID"
 ends_well "SIGINT while the start-up's error box was open"
 grep -qx 'plane_num_x=abc' "$ini" || fail "the stored plane_num_x=abc was not kept: $(grep '^plane_num_x=' "$ini")"
