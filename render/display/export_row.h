@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/number_format.h"
 #include "model/vector3.h"
 
 #include <QList>
@@ -26,6 +27,36 @@ using RowAngles = std::array<double, 4>;
 // many rows.
 void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator);
 
+// The same into a buffer of at least maxExportRowBytes, for fields below 10^12 and a separator of
+// at most format::maxSeparatorBytes; gives the end of the text, or null for any other row, which
+// only appendExportRow writes. The bytes of the buffer after the text are left undefined.
+constexpr std::size_t maxExportRowBytes = 4 * format::maxExportNumberBytes + 8;
+char *writeExportRow(char *out, const RowAngles &fields, std::string_view separator);
+
+// The text of many rows, made where it stays: room() gives at least that many bytes after its
+// end, not cleared, which a row is written into directly, and wrote() takes the end of what was
+// written there. The memory is kept when it is cleared, for the next rows.
+class RowText {
+  public:
+    char *room(std::size_t bytes)
+    {
+        if (capacity_ - size_ < bytes) grow(bytes);
+        return data_.get() + size_;
+    }
+    void wrote(const char *end) { size_ = static_cast<std::size_t>(end - data_.get()); }
+    void append(std::string_view text);
+    void clear() { size_ = 0; }
+    const char *data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::string_view view() const { return {data_.get(), size_}; }
+
+  private:
+    void grow(std::size_t bytes);
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
 // A row as the repaint builds it: the numbers its text is written from, so that other formats can
 // give the same rows at full precision, and the text is made only where it is written.
 struct ExportRow {
@@ -47,7 +78,7 @@ using ExportRows = QList<ExportRow>;
 class RowSink {
   public:
     struct Block {
-        std::vector<std::string> texts;
+        std::vector<RowText> texts;
         std::vector<ExportRow> rows;
     };
     virtual ~RowSink() = default;
@@ -100,10 +131,17 @@ class RowStream {
 // Rows made all at once, handed to a sink in blocks formatted on the pool (render/parallel.h).
 void putRows(RowSink &sink, std::span<const ExportRow> rows);
 
-// The ".pla" row of dot (i, j) at position.
-ExportRow planeRow(int i, int j, model::Vector3 position, const RowAngles &fields, const RowAngles &exact);
+// The ".pla" row of dot (i, j) at position. Made in place where the rows are kept.
+inline ExportRow planeRow(int i, int j, model::Vector3 position, const RowAngles &fields,
+                          const RowAngles &exact)
+{
+    return {fields, exact, i, j, position};
+}
 
 // The ".epi" row of sample i of plane j; its fields are exact.
-ExportRow epipolarRow(int i, int j, const RowAngles &fields);
+inline ExportRow epipolarRow(int i, int j, const RowAngles &fields)
+{
+    return {fields, fields, i, j, {}};
+}
 
 } // namespace quelm::render

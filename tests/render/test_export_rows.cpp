@@ -26,7 +26,7 @@ class CountingSink : public RowSink {
     {
         if (static_cast<std::size_t>(rows.front().i) == failAt) throw std::runtime_error("stopped");
         block.texts.resize(1);
-        for (const ExportRow &row : rows) block.texts[0] += std::to_string(row.i) + '\n';
+        for (const ExportRow &row : rows) block.texts[0].append(std::to_string(row.i) + '\n');
         const int now = ++waiting;
         for (int most = mostWaiting.load(); now > most && !mostWaiting.compare_exchange_weak(most, now);) {
         }
@@ -34,7 +34,7 @@ class CountingSink : public RowSink {
     void put(Block &block) override
     {
         --waiting;
-        text += block.texts[0];
+        text += block.texts[0].view();
     }
 };
 
