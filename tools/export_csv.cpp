@@ -92,17 +92,25 @@ class Row {
 
 void restOfRow(Row &out, const ExportRow &row)
 {
-    // Where an exact angle is its field's (the right eye's, an epipolar sample's), the same bits
-    // give the same text, which is copied rather than made again.
+    // Where an exact angle is one of the row's fields (the right eye's are their own fields, an
+    // epipolar sample's all four, and in Helmholtz coordinates both eyes share their elevation),
+    // the same bits give the same text, which is copied rather than made again.
     std::array<const char *, 5> starts;
+    std::array<std::uint64_t, 4> fieldBits;
     for (std::size_t k = 0; k < 4; ++k) {
         starts[k] = out.position() + 1;
+        fieldBits[k] = std::bit_cast<std::uint64_t>(row.fields[k]);
         out.field(row.fields[k]);
     }
     starts[4] = out.position();
     for (std::size_t k = 0; k < 4; ++k) {
-        if (std::bit_cast<std::uint64_t>(row.exact[k]) == std::bit_cast<std::uint64_t>(row.fields[k]))
-            out.again(starts[k], starts[k + 1] - (k < 3 ? 1 : 0));
+        const auto bits = std::bit_cast<std::uint64_t>(row.exact[k]);
+        // Its own field first, which is the one it is most often.
+        std::size_t same = fieldBits[k] == bits ? k : 4;
+        for (std::size_t m = 0; m < 4 && same == 4; ++m)
+            if (fieldBits[m] == bits) same = m;
+        if (same < 4)
+            out.again(starts[same], starts[same + 1] - (same < 3 ? 1 : 0));
         else
             out.field(row.exact[k]);
     }

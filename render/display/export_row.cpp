@@ -68,7 +68,7 @@ QString exportRow(double a, double b, double c, double d)
 struct RowStream::State {
     RowSink &sink;
     std::size_t count;
-    std::size_t ahead;
+    std::size_t ahead; // the blocks that may be on their way: one for each thread, and the one handed over
     std::vector<RowSink::Block> blocks; // block b in place b % ahead
     std::unique_ptr<std::atomic<bool>[]> made;
     std::size_t next = 0;             // the next block to hand over, read and written by the token's holder
@@ -81,7 +81,7 @@ struct RowStream::State {
     std::vector<std::condition_variable> places;
 
     State(RowSink &sink, std::size_t count, std::size_t ahead)
-        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1)), blocks(this->ahead),
+        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1) + 1), blocks(this->ahead),
           made(new std::atomic<bool>[count]), places(this->ahead)
     {
         for (std::size_t b = 0; b < count; ++b) made[b].store(false, std::memory_order_relaxed);

@@ -89,9 +89,12 @@ class RowSink {
 // The blocks of one stage's rows on their way to a sink: made on any thread of the pool, in any
 // order, and handed to the sink in order as soon as they can be, by whichever thread finishes the
 // block that is next (one at a time), so that the writing never waits for a thread busy with
-// other work. A thread about to make a block more than `ahead` past the last one handed over waits
-// until the sink has caught up, so that the text waiting for the disk stays a few blocks, never
-// the whole of it. Blocks are claimed in order, so the ones being waited for are always in the
+// other work. `ahead` is the number of threads that make blocks: a thread about to make a block
+// more than `ahead` + 1 past the last one handed over waits until the sink has caught up, so that
+// the text waiting for the disk stays a few blocks, never the whole of it. The one block more is
+// the one being handed over: while its thread writes it, every other thread still has a block to
+// make, rather than waiting for the write (which, for a block of CSV rows, takes a third of the
+// time of making one). Blocks are claimed in order, so the ones being waited for are always in the
 // hands of threads that do not wait. Every step of a block goes through step(), so that a failure
 // lets every waiting thread go on; no block after a failed one is handed over.
 class RowStream {
@@ -104,8 +107,8 @@ class RowStream {
     // Before block b's rows are made: waits while it is too far ahead. False once the stream has
     // failed: no rows are made for it then.
     bool enter(std::size_t b);
-    // Block b's storage, for the thread that makes it once it has entered. The `ahead` blocks that
-    // may be on their way at once each have a place of their own, used again by later blocks,
+    // Block b's storage, for the thread that makes it once it has entered. The blocks that may be
+    // on their way at once each have a place of their own, used again by later blocks,
     // so that the text's memory is taken once, not again for every block.
     RowSink::Block &block(std::size_t b);
     // Block b's rows are made: they, and the made blocks after them, go to the sink if their turn

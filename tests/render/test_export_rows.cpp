@@ -60,7 +60,7 @@ class TestExportRows : public QObject {
     Q_OBJECT
   private slots:
     // 40 blocks and a part: every row once, in order; never more blocks waiting for the hand-over
-    // than there are threads.
+    // than there are threads, and the one being handed over.
     void handedOverInOrder()
     {
         const int count = 40 * blockRows + 123;
@@ -69,7 +69,7 @@ class TestExportRows : public QObject {
         putRows(sink, rows);
         QVERIFY(sink.text == lines(0, count));
         QCOMPARE(sink.waiting.load(), 0);
-        QVERIFY2(sink.mostWaiting.load() <= parallel::usableCores(),
+        QVERIFY2(sink.mostWaiting.load() <= parallel::usableCores() + 1,
                  qPrintable(QString::number(sink.mostWaiting.load())));
     }
 
