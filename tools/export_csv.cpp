@@ -73,7 +73,12 @@ class Row {
     {
         ++column_;
         *end_++ = ',';
-        end_ = std::copy(from, to, end_);
+        // A field is at most maxShortestBytes: read whole before it is written (it may be the one
+        // just before), the bytes past it written over by what follows.
+        std::array<char, maxShortestBytes> field;
+        std::memcpy(field.data(), from, field.size());
+        std::memcpy(end_, field.data(), field.size());
+        end_ += to - from;
     }
     void end()
     {

@@ -60,10 +60,13 @@ class TestExportCsv : public QObject {
             const double x = k % 3 == 0 ? -0.0 : 0.0;
             r.position = {k < 9000 ? longest : seventeen, x, k % 5 < 3 ? 11.0 : k * 0.001};
             r.fields = {k % 4 < 2 ? longest : -7.1, (k % 9) / 3.0, k * 1e-7, seventeen};
-            // The left eye's horizontal as its own field now and then, its vertical as the right
-            // eye's field, the right eye's as their own fields or not.
-            r.exact = {k % 2 ? r.fields[0] : k * 0.5, r.fields[3], k % 3 ? r.fields[2] : longest,
-                       k % 11 ? r.fields[3] : 1e300};
+            // The left eye's horizontal as its own field now and then, or as the field just
+            // before it (the text copied overlaps where it goes), its vertical as the right eye's
+            // field, the right eye's as their own fields or not.
+            r.exact = {k % 2   ? r.fields[0]
+                       : k % 4 ? k * 0.5
+                               : r.fields[3],
+                       r.fields[3], k % 3 ? r.fields[2] : longest, k % 11 ? r.fields[3] : 1e300};
             rows.push_back(r);
         }
         QTemporaryDir dir;
