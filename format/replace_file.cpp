@@ -381,7 +381,7 @@ struct FileReplacement::State {
     // it. Only a request: what fails is reported by the commit's sync.
     void startWriteBack()
     {
-        constexpr off_t batch = off_t{8} << 20;
+        constexpr off_t batch = off_t{2} << 20;
         if (length - sentToDisk < batch) return;
         sync_file_range(file->fd(), sentToDisk, length - sentToDisk, SYNC_FILE_RANGE_WRITE);
         sentToDisk = length;
