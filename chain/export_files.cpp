@@ -4,6 +4,8 @@
 #include "format/number_format.h"
 #include "format/replace_file.h"
 
+#include <cstring>
+
 namespace quelm::chain {
 
 using namespace quelm::format;
@@ -19,7 +21,7 @@ const QLatin1String epiExtension(".epi");
 
 struct RowOutputs::File {
     std::unique_ptr<FileReplacement> out; // none once the file is given up
-    RowFormat row;
+    RowFormat rows;
     QString failure;
     // Read by the threads that format, so that a file given up costs no more formatting.
     std::atomic<bool> going{true};
@@ -28,10 +30,10 @@ struct RowOutputs::File {
 RowOutputs::RowOutputs() = default;
 RowOutputs::~RowOutputs() = default;
 
-void RowOutputs::addFile(const QString &path, std::string header, RowFormat row)
+void RowOutputs::addFile(const QString &path, std::string header, RowFormat rows)
 {
     auto file = std::make_unique<File>();
-    file->row = std::move(row);
+    file->rows = std::move(rows);
     try {
         file->out = std::make_unique<FileReplacement>(path);
         file->out->write(header.data(), header.size());
@@ -46,9 +48,19 @@ void RowOutputs::addFile(const QString &path, std::string header, RowFormat row)
 void RowOutputs::addExportFile(const QString &path)
 {
     addFile(path, {},
-            [separator = QString(decimalSeparator()).toStdString()](std::string &out, const ExportRow &r) {
-                appendExportRow(out, r.fields, separator);
-                out += "\r\n";
+            [separator = QString(decimalSeparator()).toStdString()](RowText &out,
+                                                                    std::span<const ExportRow> rows) {
+                for (const ExportRow &r : rows) {
+                    char *text = out.room(maxExportRowBytes + 2);
+                    if (char *end = writeExportRow(text, r.fields, separator)) {
+                        std::memcpy(end, "\r\n", 2);
+                        out.wrote(end + 2);
+                        continue;
+                    }
+                    std::string slow;
+                    appendExportRow(slow, r.fields, separator);
+                    out.append(slow + "\r\n");
+                }
             });
 }
 
@@ -58,8 +70,7 @@ void RowOutputs::format(std::span<const ExportRow> rows, Block &block) const
     block.texts.resize(files_.size());
     for (std::size_t f = 0; f < files_.size(); ++f) {
         if (!files_[f]->going.load(std::memory_order_relaxed)) continue;
-        std::string &text = block.texts[f];
-        for (const ExportRow &row : rows) files_[f]->row(text, row);
+        files_[f]->rows(block.texts[f], rows);
     }
 }
 

@@ -16,8 +16,9 @@ class FileReplacement;
 
 namespace quelm::chain {
 
-// How one row is written into a file of rows, after the end of `out`.
-using RowFormat = std::function<void(std::string &out, const render::ExportRow &row)>;
+// How rows are written into a file of rows, after the end of `out`: a few hundred at a time, so
+// that the call costs nothing beside their text.
+using RowFormat = std::function<void(render::RowText &out, std::span<const render::ExportRow> rows)>;
 
 // Where one kind of an export's rows goes (the plane's dots, or the epipolar samples): files, each
 // replaced whole (format/replace_file.h), and, for callers that read them, the rows themselves.
@@ -32,8 +33,8 @@ class RowOutputs : public render::RowSink {
     RowOutputs(const RowOutputs &) = delete;
     RowOutputs &operator=(const RowOutputs &) = delete;
 
-    // A file of `header`, then each row as `row` writes it.
-    void addFile(const QString &path, std::string header, RowFormat row);
+    // A file of `header`, then the rows as `rows` writes them.
+    void addFile(const QString &path, std::string header, RowFormat rows);
     // A ".pla" or ".epi" file: each row's text followed by CR LF.
     void addExportFile(const QString &path);
     // The rows are kept as well.

@@ -23,7 +23,7 @@ void appendExportNumber(std::string &out, double value, std::string_view separat
 
 // The same into a buffer of at least maxExportNumberBytes, for a value below 10^12 and a separator
 // of at most maxSeparatorBytes; gives the end of the text, or null for any other, which only
-// appendExportNumber writes.
+// appendExportNumber writes. The bytes of the buffer after the text are left undefined.
 constexpr std::size_t maxSeparatorBytes = 8;
 constexpr std::size_t maxExportNumberBytes = 1 + 13 + maxSeparatorBytes + 3;
 char *writeExportNumber(char *out, double value, std::string_view separator);

@@ -312,6 +312,7 @@ struct FileReplacement::State {
     std::optional<struct stat> existing;
     std::optional<NewFile> file; // none: written in place
     off_t length = 0;
+    off_t sentToDisk = 0; // the text before this is on its way to the disk
     QByteArray held;
     std::optional<FileError> failure;
     bool committed = false;
@@ -344,6 +345,7 @@ struct FileReplacement::State {
     void openNewFile(bool namelessFirst)
     {
         length = 0;
+        sentToDisk = 0;
         for (const bool nameless : {true, false}) {
             if (nameless && !namelessFirst) continue;
             file.emplace();
@@ -370,6 +372,19 @@ struct FileReplacement::State {
         }
         writeAll(file->fd(), data, size, length);
         length += static_cast<off_t>(size);
+        startWriteBack();
+    }
+
+    // The commit makes the new text stand on the disk before it takes the target's place. A long
+    // text is sent on its way to the disk as it is written, a few megabytes at a time, so that the
+    // disk writes while the rest of the text is made and the commit waits only for the last of
+    // it. Only a request: what fails is reported by the commit's sync.
+    void startWriteBack()
+    {
+        constexpr off_t batch = off_t{2} << 20;
+        if (length - sentToDisk < batch) return;
+        sync_file_range(file->fd(), sentToDisk, length - sentToDisk, SYNC_FILE_RANGE_WRITE);
+        sentToDisk = length;
     }
 
     void commit()

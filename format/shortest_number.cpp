@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 // Only the shortest-digits search of fmt (Dragonbox, with its full table of powers) is used,
 // compiled into this file: no library to link or to ship.
@@ -82,6 +85,41 @@ std::uint64_t divideByPowerOfTen(std::uint64_t n, int k)
 
 static_assert(std::endian::native == std::endian::little, "digits are put together in a word's bytes");
 
+#if defined(__SSE2__)
+
+// The 16 digits of hi · 10^8 + lo (hi, lo < 10^8) as the bytes of two words, the first digits in
+// `first`, worked out in the lanes of one SSE2 register (part of every x86-64 processor): both
+// halves at once, and on the vector units, since the digits' search beside it keeps the
+// multiplier of the integer unit busy. Each step divides by a constant with a product that is
+// exact for the lane's values: by 10^4 in 32-bit lanes (v · 3518437209 >> 45 for v < 10^8), then
+// each four-digit part times 4, copied into four 16-bit lanes, by 10^3, 10^2, 10 and 1 (a high
+// product with 8389, 5243, 13108 or 32768, then one with 2^7, 2^11, 2^13 or 2^15), which gives
+// a, ab, abc and abcd of digits abcd; each lane less ten times the one before it is a digit.
+[[gnu::always_inline]] inline void sixteenDigits(std::uint32_t hi, std::uint32_t lo, std::uint64_t &first,
+                                                 std::uint64_t &second)
+{
+    const __m128i v = _mm_set_epi32(0, static_cast<int>(lo), 0, static_cast<int>(hi));
+    const __m128i q = _mm_srli_epi64(_mm_mul_epu32(v, _mm_set1_epi32(static_cast<int>(3518437209u))), 45);
+    const __m128i r = _mm_sub_epi32(v, _mm_mul_epu32(q, _mm_set1_epi32(10000)));
+    // 16-bit lanes: 4 · (hi / 10^4, hi % 10^4, 0, 0, lo / 10^4, lo % 10^4, 0, 0).
+    const __m128i parts = _mm_slli_epi64(_mm_or_si128(q, _mm_slli_epi64(r, 16)), 2);
+    const __m128i his = _mm_unpacklo_epi16(parts, parts);
+    const __m128i los = _mm_unpackhi_epi16(parts, parts);
+    const __m128i divisors = _mm_set_epi16(-32768, 13108, 5243, 8389, -32768, 13108, 5243, 8389);
+    const __m128i shifts = _mm_set_epi16(-32768, 8192, 2048, 128, -32768, 8192, 2048, 128);
+    const __m128i ten = _mm_set1_epi16(10);
+    const auto digitsOf = [&](__m128i pair) {
+        const __m128i prefixes =
+            _mm_mulhi_epu16(_mm_mulhi_epu16(_mm_unpacklo_epi32(pair, pair), divisors), shifts);
+        return _mm_sub_epi16(prefixes, _mm_slli_epi64(_mm_mullo_epi16(prefixes, ten), 16));
+    };
+    const __m128i digits = _mm_add_epi8(_mm_packus_epi16(digitsOf(his), digitsOf(los)), _mm_set1_epi8('0'));
+    first = static_cast<std::uint64_t>(_mm_cvtsi128_si64(digits));
+    second = static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(digits, digits)));
+}
+
+#else
+
 // n < 10^8 as the bytes of exactly 8 digits, worked out in the lanes of one register: the halves
 // of four digits in 32-bit lanes, their pairs in 16-bit lanes, the digits in bytes, each step a
 // product with a reciprocal that is exact for the lane's values (v * 10486 >> 20 = v / 100 for
@@ -95,18 +133,28 @@ static_assert(std::endian::native == std::endian::little, "digits are put togeth
     return (tens | (pairs - tens * 10) << 8) + 0x3030303030303030;
 }
 
+[[gnu::always_inline]] inline void sixteenDigits(std::uint32_t hi, std::uint32_t lo, std::uint64_t &first,
+                                                 std::uint64_t &second)
+{
+    first = eightDigits(hi);
+    second = eightDigits(lo);
+}
+
+#endif
+
 // The last `count` digits of n < 10^count, count <= 17, leading zeros and all, ending at `end`;
 // may write up to 8 bytes after `end`. Each word is stored whole where its digits go, so that
 // nothing has to be read back: the word that begins the digits is shifted to drop those before.
 void writeDigits(char *end, std::uint64_t n, int count)
 {
-    const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(n % 100000000));
+    std::uint64_t high = 0, low = 0;
+    sixteenDigits(static_cast<std::uint32_t>(n / 100000000 % 100000000),
+                  static_cast<std::uint32_t>(n % 100000000), high, low);
     if (count <= 8) {
         const std::uint64_t word = low >> (8 * (8 - count));
         std::memcpy(end - count, &word, 8);
         return;
     }
-    const std::uint64_t high = eightDigits(static_cast<std::uint32_t>(n / 100000000 % 100000000));
     if (count == 17) {
         end[-17] = static_cast<char>('0' + n / 10000000000000000);
         std::memcpy(end - 16, &high, 8);
@@ -162,8 +210,17 @@ char *writeShortest(char *out, double value)
             const std::uint64_t integer = divideByPowerOfTen(significand, fractionDigits);
             end += 1 + fractionDigits;
             writeDigits(end, significand - integer * powersOfTen[fractionDigits], fractionDigits);
+            // Angles and centimetres have one or two digits before the point, either from one
+            // number to the next: those are written without a branch that would guess wrong.
+            if (integerDigits <= 2) {
+                std::uint16_t pair = 0;
+                std::memcpy(&pair, digitPairs + integer * 2, 2);
+                pair = static_cast<std::uint16_t>(pair >> (8 * (2 - integerDigits)));
+                std::memcpy(out, &pair, 2);
+            } else {
+                writeInteger(out + integerDigits, integer);
+            }
             out[integerDigits] = '.';
-            writeInteger(out + integerDigits, integer);
         }
         if (!scientific) return end;
         *end++ = 'e';

@@ -17,11 +17,13 @@ using namespace quelm::app;
 
 namespace {
 
-// A row's values as the file of rows holds them.
-template <auto values> void binaryRow(std::string &out, const ExportRow &row)
+// Rows' values as the file of rows holds them.
+template <auto values> void binaryRows(RowText &out, std::span<const ExportRow> rows)
 {
-    const auto v = values(row);
-    out.append(reinterpret_cast<const char *>(v.data()), sizeof v);
+    for (const ExportRow &row : rows) {
+        const auto v = values(row);
+        out.append(std::string_view(reinterpret_cast<const char *>(v.data()), sizeof v));
+    }
 }
 
 WorkerResponse refused(const QString &message)
@@ -58,8 +60,8 @@ WorkerResponse drawRequest(const WorkerRequest &request)
         }
         files->planeRows = files->dir.filePath(QStringLiteral("plane.f64"));
         files->epipolarRows = files->dir.filePath(QStringLiteral("epipolar.f64"));
-        outputs.pla.addFile(files->planeRows, {}, binaryRow<planeCsvValues>);
-        outputs.epi.addFile(files->epipolarRows, {}, binaryRow<epipolarCsvValues>);
+        outputs.pla.addFile(files->planeRows, {}, binaryRows<planeCsvValues>);
+        outputs.epi.addFile(files->epipolarRows, {}, binaryRows<epipolarCsvValues>);
     }
     const Frame frame = renderFrame(
         FrameRequest{request.settings, request.displaySize, request.eyesSize, request.exportRows, &outputs});

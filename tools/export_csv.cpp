@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 
@@ -17,12 +18,46 @@ using namespace quelm::chain;
 
 namespace {
 
-// One row is made in a buffer of its own and appended whole: a field is at most 24 characters
-// and its comma, a row 15 fields and its CR LF, and the last number's shortestRoom.
+// A column's number in the row before, and where its text stands in the file's text. Many columns
+// keep their number from one row to the next (the dots of one column of the plane share x, a
+// frontal plane's dots their depth, neighbouring dots the pixel column they fall on), and the same
+// bits give the same text, which is then copied from the row before rather than made again. A
+// row is longer than any field, so the copy never reaches into the text it is made from.
+struct LastNumber {
+    std::uint64_t bits = 0;
+    std::size_t offset = 0;
+    std::size_t size = 0; // none yet
+};
+
+// The last numbers of a file's double columns, for a run of its rows in one text.
+using LastNumbers = std::array<LastNumber, 13>;
+
+// One row is written straight into the file's text: a field is at most 24 characters and its
+// comma, a row 15 fields and its CR LF, and the last number's shortestRoom.
 class Row {
   public:
-    void number(int value) { end_ = std::to_chars(end_, text_ + sizeof text_, value).ptr; }
-    void number(double value) { end_ = writeShortest(end_, value); }
+    static constexpr std::size_t maxBytes = 15 * (maxShortestBytes + 1) + 2 + shortestRoom;
+    Row(RowText &text, LastNumbers &last)
+        : text_(text), last_(last), end_(text.room(maxBytes)), limit_(end_ + maxBytes)
+    {
+    }
+    void number(int value) { end_ = std::to_chars(end_, limit_, value).ptr; }
+    void number(double value)
+    {
+        LastNumber &last = last_[column_++];
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        const std::size_t offset = static_cast<std::size_t>(end_ - text_.data());
+        if (bits == last.bits && last.size != 0) {
+            // Whole words: the bytes past the field are written over by what follows.
+            std::memcpy(end_, text_.data() + last.offset, maxShortestBytes);
+            end_ += last.size;
+        } else {
+            end_ = writeShortest(end_, value);
+            last.bits = bits;
+            last.size = static_cast<std::size_t>(end_ - text_.data()) - offset;
+        }
+        last.offset = offset;
+    }
     // A comma, then the field: every field but the first of a row.
     template <class T> void field(T value)
     {
@@ -33,40 +68,57 @@ class Row {
     char *position() const { return end_; }
     void again(const char *from, const char *to)
     {
+        ++column_;
         *end_++ = ',';
-        end_ = std::copy(from, to, end_);
+        // A field is at most maxShortestBytes: read whole before it is written (it may be the one
+        // just before), the bytes past it written over by what follows.
+        std::array<char, maxShortestBytes> field;
+        std::memcpy(field.data(), from, field.size());
+        std::memcpy(end_, field.data(), field.size());
+        end_ += to - from;
     }
-    void end(std::string &out)
+    void end()
     {
         *end_++ = '\r';
         *end_++ = '\n';
-        out.append(text_, static_cast<std::size_t>(end_ - text_));
+        text_.wrote(end_);
     }
 
   private:
-    char text_[512];
-    char *end_ = text_;
+    RowText &text_;
+    LastNumbers &last_;
+    std::size_t column_ = 0;
+    char *end_;
+    char *limit_;
 };
 
-void restOfRow(Row &out, const ExportRow &row, std::string &text)
+void restOfRow(Row &out, const ExportRow &row)
 {
-    // Where an exact angle is its field's (the right eye's, an epipolar sample's), the same bits
-    // give the same text, which is copied rather than made again.
+    // Where an exact angle is one of the row's fields (the right eye's are their own fields, an
+    // epipolar sample's all four, and in Helmholtz coordinates both eyes share their elevation),
+    // the same bits give the same text, which is copied rather than made again.
     std::array<const char *, 5> starts;
+    std::array<std::uint64_t, 4> fieldBits;
     for (std::size_t k = 0; k < 4; ++k) {
         starts[k] = out.position() + 1;
+        fieldBits[k] = std::bit_cast<std::uint64_t>(row.fields[k]);
         out.field(row.fields[k]);
     }
     starts[4] = out.position();
     for (std::size_t k = 0; k < 4; ++k) {
-        if (std::bit_cast<std::uint64_t>(row.exact[k]) == std::bit_cast<std::uint64_t>(row.fields[k]))
-            out.again(starts[k], starts[k + 1] - (k < 3 ? 1 : 0));
+        const auto bits = std::bit_cast<std::uint64_t>(row.exact[k]);
+        // Its own field first, which is the one it is most often.
+        std::size_t same = fieldBits[k] == bits ? k : 4;
+        for (std::size_t m = 0; m < 4 && same == 4; ++m)
+            if (fieldBits[m] == bits) same = m;
+        if (same < 4)
+            out.again(starts[same], starts[same + 1] - (same < 3 ? 1 : 0));
         else
             out.field(row.exact[k]);
     }
     out.field(row.exact[0] - row.exact[2]);
     out.field(row.exact[1] - row.exact[3]);
-    out.end(text);
+    out.end();
 }
 
 template <std::size_t N> std::string header(const std::array<const char *, N> &columns)
@@ -79,23 +131,29 @@ template <std::size_t N> std::string header(const std::array<const char *, N> &c
     return out + "\r\n";
 }
 
-void planeCsvRow(std::string &text, const ExportRow &row)
+void planeCsvRows(RowText &text, std::span<const ExportRow> rows)
 {
-    Row out;
-    out.number(row.i);
-    out.field(row.j);
-    out.field(row.position.x);
-    out.field(row.position.y);
-    out.field(row.position.z);
-    restOfRow(out, row, text);
+    LastNumbers last;
+    for (const ExportRow &row : rows) {
+        Row out(text, last);
+        out.number(row.i);
+        out.field(row.j);
+        out.field(row.position.x);
+        out.field(row.position.y);
+        out.field(row.position.z);
+        restOfRow(out, row);
+    }
 }
 
-void epipolarCsvRow(std::string &text, const ExportRow &row)
+void epipolarCsvRows(RowText &text, std::span<const ExportRow> rows)
 {
-    Row out;
-    out.number(row.j);
-    out.field(row.i);
-    restOfRow(out, row, text);
+    LastNumbers last;
+    for (const ExportRow &row : rows) {
+        Row out(text, last);
+        out.number(row.j);
+        out.field(row.i);
+        restOfRow(out, row);
+    }
 }
 
 // The ten values after a row's own columns, in restOfRow's order.
@@ -111,8 +169,8 @@ void restOfValues(std::span<double, 10> out, const ExportRow &row)
 
 void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header(planeCsvColumns), planeCsvRow);
-    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header(epipolarCsvColumns), epipolarCsvRow);
+    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header(planeCsvColumns), planeCsvRows);
+    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header(epipolarCsvColumns), epipolarCsvRows);
 }
 
 std::array<double, planeCsvColumns.size()> planeCsvValues(const ExportRow &row)

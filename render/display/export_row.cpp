@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <cstring>
 #include <mutex>
 
 namespace quelm::render {
@@ -13,24 +15,47 @@ namespace quelm::render {
 using namespace quelm::format;
 using namespace quelm::model;
 
+char *writeExportRow(char *out, const RowAngles &fields, std::string_view separator)
+{
+    // Two blanks after the first number, three after the second and the third: stored as one word
+    // each time, the bytes past the blanks written over by the number.
+    constexpr std::uint32_t blanks = 0x20202020;
+    for (std::size_t k = 0; k < 4 && out; ++k) {
+        if (k > 0) {
+            std::memcpy(out, &blanks, 4);
+            out += k == 1 ? 2 : 3;
+        }
+        out = writeExportNumber(out, fields[k], separator);
+    }
+    return out;
+}
+
 void appendExportRow(std::string &out, const RowAngles &fields, std::string_view separator)
 {
-    // Made in a buffer of its own and appended whole, where every number has a short text.
-    char text[4 * maxExportNumberBytes + 8];
-    char *end = text;
-    constexpr std::string_view blanks[4] = {"", "  ", "   ", "   "};
-    for (std::size_t k = 0; k < 4 && end; ++k) {
-        end = std::copy(blanks[k].begin(), blanks[k].end(), end);
-        end = writeExportNumber(end, fields[k], separator);
-    }
-    if (end) {
+    char text[maxExportRowBytes];
+    if (const char *end = writeExportRow(text, fields, separator)) {
         out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
+    constexpr std::string_view blanks[4] = {"", "  ", "   ", "   "};
     for (std::size_t k = 0; k < 4; ++k) {
         out += blanks[k];
         appendExportNumber(out, fields[k], separator);
     }
+}
+
+void RowText::append(std::string_view text)
+{
+    wrote(std::copy(text.begin(), text.end(), room(text.size())));
+}
+
+void RowText::grow(std::size_t bytes)
+{
+    const std::size_t capacity = std::max({std::size_t{4096}, 2 * capacity_, size_ + bytes});
+    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
+    data_ = std::move(data);
+    capacity_ = capacity;
 }
 
 QString exportRow(double a, double b, double c, double d)
@@ -40,20 +65,10 @@ QString exportRow(double a, double b, double c, double d)
     return QString::fromStdString(out);
 }
 
-ExportRow planeRow(int i, int j, Vector3 position, const RowAngles &fields, const RowAngles &exact)
-{
-    return {fields, exact, i, j, position};
-}
-
-ExportRow epipolarRow(int i, int j, const RowAngles &fields)
-{
-    return {fields, fields, i, j, {}};
-}
-
 struct RowStream::State {
     RowSink &sink;
     std::size_t count;
-    std::size_t ahead;
+    std::size_t ahead; // the blocks that may be on their way: one for each thread, and the one handed over
     std::vector<RowSink::Block> blocks; // block b in place b % ahead
     std::unique_ptr<std::atomic<bool>[]> made;
     std::size_t next = 0;             // the next block to hand over, read and written by the token's holder
@@ -66,7 +81,7 @@ struct RowStream::State {
     std::vector<std::condition_variable> places;
 
     State(RowSink &sink, std::size_t count, std::size_t ahead)
-        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1)), blocks(this->ahead),
+        : sink(sink), count(count), ahead(std::max<std::size_t>(ahead, 1) + 1), blocks(this->ahead),
           made(new std::atomic<bool>[count]), places(this->ahead)
     {
         for (std::size_t b = 0; b < count; ++b) made[b].store(false, std::memory_order_relaxed);
@@ -119,7 +134,7 @@ void RowStream::made(std::size_t b)
             RowSink::Block &block = s.blocks[n % s.ahead];
             s.sink.put(block);
             // Emptied, its memory kept for the block that takes its place next.
-            for (std::string &text : block.texts) text.clear();
+            for (RowText &text : block.texts) text.clear();
             block.rows.clear();
             s.next = ++n;
             s.handedOver.store(n);

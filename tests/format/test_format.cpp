@@ -91,6 +91,14 @@ class TestFormat : public QObject {
         QTest::newRow("export just above a half") << "##.000" << 0.06250000000000001 << ".063";
         QTest::newRow("export carries") << "##.000" << 9.99951 << "10.000";
         QTest::newRow("export thousands") << "##.000" << -1234.5 << "-1234.500";
+        // The export's own way writes up to three digits before the point in one word.
+        QTest::newRow("export carries into the thousands") << "##.000" << 999.99951 << "1000.000";
+        QTest::newRow("export largest below a thousand") << "##.000" << 999.999 << "999.999";
+        QTest::newRow("export half at hundreds") << "##.000" << 123.0625 << "123.063";
+        QTest::newRow("export negative half at tens") << "##.000" << -10.5625 << "-10.563";
+        QTest::newRow("export ten") << "##.000" << 10.0 << "10.000";
+        QTest::newRow("export a hundred") << "##.000" << -100.0 << "-100.000";
+        QTest::newRow("export negative zero") << "##.000" << -0.0 << ".000";
         QTest::newRow("carry into new digit") << "0.00" << 9.999 << "10.00";
     }
     void patterns()

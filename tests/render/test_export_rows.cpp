@@ -26,7 +26,7 @@ class CountingSink : public RowSink {
     {
         if (static_cast<std::size_t>(rows.front().i) == failAt) throw std::runtime_error("stopped");
         block.texts.resize(1);
-        for (const ExportRow &row : rows) block.texts[0] += std::to_string(row.i) + '\n';
+        for (const ExportRow &row : rows) block.texts[0].append(std::to_string(row.i) + '\n');
         const int now = ++waiting;
         for (int most = mostWaiting.load(); now > most && !mostWaiting.compare_exchange_weak(most, now);) {
         }
@@ -34,7 +34,7 @@ class CountingSink : public RowSink {
     void put(Block &block) override
     {
         --waiting;
-        text += block.texts[0];
+        text += block.texts[0].view();
     }
 };
 
@@ -60,7 +60,7 @@ class TestExportRows : public QObject {
     Q_OBJECT
   private slots:
     // 40 blocks and a part: every row once, in order; never more blocks waiting for the hand-over
-    // than there are threads.
+    // than there are threads, and the one being handed over.
     void handedOverInOrder()
     {
         const int count = 40 * blockRows + 123;
@@ -69,7 +69,7 @@ class TestExportRows : public QObject {
         putRows(sink, rows);
         QVERIFY(sink.text == lines(0, count));
         QCOMPARE(sink.waiting.load(), 0);
-        QVERIFY2(sink.mostWaiting.load() <= parallel::usableCores(),
+        QVERIFY2(sink.mostWaiting.load() <= parallel::usableCores() + 1,
                  qPrintable(QString::number(sink.mostWaiting.load())));
     }
 
