@@ -96,6 +96,15 @@ struct EpipolarPass {
             for (std::size_t k = 0; k < sampleCount; ++k)
                 pixels[k] = frame.mapToPixel(samples[k].dx, samples[k].dy);
 
+        // Without dots between its samples the line is one polyline in the eye's colour.
+        if (eye == RightEye || (!layers.dots.dots && !layers.dots.traces)) {
+            list.setPen(e.colour);
+            if (drawLines) {
+                list.moveTo(pixels[0].x, pixels[0].y);
+                list.lines(pixels.data() + 1, sampleCount - 1);
+            }
+            return;
+        }
         for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
             list.setPen(e.colour);
             if (drawLines) {
