@@ -27,7 +27,7 @@ bool straightRun(long long start, long long n, long long step, long long lo, lon
 
 } // namespace
 
-void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
+void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
 {
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
