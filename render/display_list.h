@@ -313,6 +313,13 @@ class DisplayList {
         cx = int24(w >> 16), cy = int24(w >> 40), h = static_cast<int>((w >> 8) & 0xff);
         return true;
     }
+    // Whether the cell is a move or a line of `kind` in one cell, and if so its point.
+    static bool shortPoint(Cell w, PrimKind kind, int &x, int &y)
+    {
+        if ((w & 0xff) != (static_cast<unsigned>(kind) | shortForm)) return false;
+        x = int24(w >> 16), y = int24(w >> 40);
+        return true;
+    }
     // Where runs of at most markEvery primitives start, the first at the list's start: the canvas
     // cuts the list into runs there. A list written in one piece has a mark every markEvery.
     static constexpr std::size_t markEvery = 64;
