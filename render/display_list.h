@@ -245,18 +245,20 @@ class DisplayList {
             // The k-th joins box (count it makes) mod 2, as in squares().
             ListRun &run = runs_.back();
             const std::size_t firstBox = (count_ + 1) & 1;
-            ListRun::Box boxes[2] = {run.boxes[firstBox], run.boxes[1 - firstBox]};
+            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
             int x = x_, y = y_;
-            for (std::size_t k = 0; k < take; ++k) {
+            auto write = [&](std::size_t k, ListRun::Box &b) {
                 const int px = static_cast<int>(points[k].x), py = static_cast<int>(points[k].y);
                 out[k] = static_cast<Cell>(PrimKind::LineTo) | shortForm |
                          (static_cast<Cell>(px) & 0xffffff) << 16 | (static_cast<Cell>(py) & 0xffffff) << 40;
-                ListRun::Box &b = boxes[k & 1];
                 b.left = std::min(b.left, std::min(x, px)), b.top = std::min(b.top, std::min(y, py));
                 b.right = std::max(b.right, std::max(x, px)), b.bottom = std::max(b.bottom, std::max(y, py));
                 x = px, y = py;
-            }
-            run.boxes[firstBox] = boxes[0], run.boxes[1 - firstBox] = boxes[1];
+            };
+            std::size_t k = 0;
+            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
+            if (k < take) write(k, even);
+            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
             x_ = x, y_ = y;
             run.setsPosition = true;
             run.end.x = x, run.end.y = y;
@@ -400,7 +402,9 @@ class DisplayList {
         const int px = sat(x), py = sat(y);
         if (k == PrimKind::LineTo) {
             if (positionKnown_)
-                run.cover(x_, y_, px, py, count_);
+                run.cover(
+                    ListRun::Box{std::min(x_, px), std::min(y_, py), std::max(x_, px), std::max(y_, py)},
+                    count_);
             else
                 run.fromStart = true, run.toX = px, run.toY = py;
         }
