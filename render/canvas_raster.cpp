@@ -223,11 +223,11 @@ struct Tiles {
 };
 
 // Draws the list from `first` in tiles on `workers` threads, this one among them, from the state
-// `inForce`, which it leaves as the list does at its end. This thread gives each run of the list its starting
-// state from the runs before it and notes the tiles its drawing may touch, from what the list kept of the run
-// as it recorded it; then each tile replays the runs that touch it, in order. Returns false, having drawn
-// nothing, if the list resizes the bitmap on the way, or if its runs reach into so many tiles each that one
-// thread draws it as quickly.
+// `inForce`, which it leaves as the list does at its end. This thread gives each run of the list
+// its starting state from the runs before it and notes the tiles its drawing may touch, from what
+// the list kept of the run as it recorded it; then each tile replays the runs that touch it, in
+// order. Returns false, having drawn nothing, if the list resizes the bitmap on the way, or if its
+// runs reach into so many tiles each that one thread draws it as quickly.
 bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers,
                       ListState &inForce)
 {
