@@ -18,7 +18,7 @@ DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize cli
 }
 
 void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  RowSink *epiLines)
+                  RowSink *epiLines, ListPainter *painter)
 {
     EpipolarLayers layers;
     layers.lines = controls.ticked(Ctl::DrEpiLin);
@@ -28,7 +28,7 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
     // The samples' rows are few: they are handed on once the layers are drawn.
     ExportRows rows;
     fromControl(Ctl::dEpipolar, [&] {
-        render::drawEpipolar(layers, state.currentAngles, frame, list, epiLines ? &rows : nullptr);
+        render::drawEpipolar(layers, state.currentAngles, frame, list, epiLines ? &rows : nullptr, painter);
     });
     if (epiLines) putRows(*epiLines, rows);
 }

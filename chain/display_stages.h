@@ -3,6 +3,7 @@
 #include "chain/controls.h"
 #include "chain/program_state.h"
 #include "model/plane_axes.h"
+#include "render/canvas_raster.h"
 #include "render/display/display_frame.h"
 #include "render/display/export_row.h"
 
@@ -17,9 +18,11 @@ render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, Q
                                 render::DisplayList &list);
 
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
-// that is not a number (an empty edit too) means a right angle between the planes.
+// that is not a number (an empty edit too) means a right angle between the planes. A painter of
+// the list's bitmap draws what is finished while the planes are worked out.
 void drawEpipolar(Controls &controls, const ProgramState &state, const render::DisplayFrame &frame,
-                  render::DisplayList &list, render::RowSink *epiLines);
+                  render::DisplayList &list, render::RowSink *epiLines,
+                  render::ListPainter *painter = nullptr);
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.

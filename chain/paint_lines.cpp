@@ -57,7 +57,10 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
     BusyMark busy(state.paintingLines);
     ++state.displayRepaints;
     list.clear();
-    auto flush = qScopeGuard([&] { rasterize(list, displayBitmap); });
+    // The list is drawn as far as it stands whenever a stage has time to spare, and the rest at
+    // the end, however the repaint ends.
+    ListPainter painter(displayBitmap);
+    auto flush = qScopeGuard([&] { painter.draw(list); });
 
     std::unique_ptr<ExportRun> run = startExport(controls, prompt);
     // A repaint that fails part-way ends the export request too; otherwise the next repaint of
@@ -72,13 +75,13 @@ void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImag
     PlaneFrame planeFrame{};
     const bool planeBuilt = buildTargetPlane(controls, state, planeFrame);
     const DisplayFrame frame = setUpFrame(controls, state, clientSize, list);
-    drawEpipolar(controls, state, frame, list, run ? &run->outputs->epi : nullptr);
+    drawEpipolar(controls, state, frame, list, run ? &run->outputs->epi : nullptr, &painter);
     drawCoordinateSquares(controls, frame, list);
     if (planeBuilt)
         projectTargetPlane(controls, state, planeFrame, frame, list, run ? &run->outputs->pla : nullptr);
     if (run) {
         flush.dismiss();
-        rasterize(list, displayBitmap);
+        painter.draw(list);
         endRequest.dismiss();
         exportFiles(controls, *run);
     }

@@ -27,7 +27,7 @@ bool straightRun(long long start, long long n, long long step, long long lo, lon
 
 } // namespace
 
-void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
+void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
 {
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
@@ -37,7 +37,7 @@ void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1
         if (!straightRun(x0, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, surface.left, surface.right, first, end))
             return;
         quint32 *row = surface.row(y0);
-        std::fill(row + first, row + end, value);
+        fillPixels(row + first, end - first, value);
         return;
     }
     if (dx == 0) {
@@ -110,10 +110,7 @@ void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1
             const long long run = (twoN - rem + twoMinor - 1) / twoMinor;
             const long long drawn = std::min(run, kHi - k + 1);
             quint32 *row = surface.row(y);
-            if (majorStep > 0)
-                std::fill(row + x, row + x + drawn, value);
-            else
-                std::fill(row + x - drawn + 1, row + x + 1, value);
+            fillPixels(majorStep > 0 ? row + x : row + x - drawn + 1, drawn, value);
             k += run;
             x += majorStep * run;
             y += minorStep;

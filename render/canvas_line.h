@@ -12,6 +12,17 @@ namespace quelm::render {
 //
 // Lines at least `shallowLine` times as wide as they are high are drawn as runs along their rows.
 constexpr long long shallowLine = 4;
-void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value);
+void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value);
+
+// Every pixel of a line lies in the box of its two ends, so a line with both ends beyond one side of
+// the surface draws nothing; most of the epipolar lines' segments are such, and they are passed
+// over without a call.
+inline void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
+{
+    const bool beyond =
+        (x0 < surface.left && x1 < surface.left) || (x0 >= surface.right && x1 >= surface.right) ||
+        (y0 < surface.top && y1 < surface.top) || (y0 >= surface.bottom && y1 >= surface.bottom);
+    if (!beyond) drawCanvasLineAcross(surface, x0, y0, x1, y1, value);
+}
 
 } // namespace quelm::render

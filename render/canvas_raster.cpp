@@ -58,11 +58,22 @@ const Cell *after(const Cell *c, const Cell *last)
     return forEach(c, last, state, [&seen](const Prim &, const ListState &) { return seen++ == 0; });
 }
 
-// The whole list on this thread: each Resize changes the bitmap, and the bitmap is taken (and
-// converted) only when something after it draws.
-void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
+// Whether a Resize lies among the cells first … last.
+bool resizes(const Cell *first, const Cell *last)
 {
+    bool found = false;
     ListState state;
+    forEach(first, last, state, [&found](const Prim &p, const ListState &) {
+        found = p.kind == PrimKind::Resize;
+        return !found;
+    });
+    return found;
+}
+
+// The cells p … last on this thread, from `state`, which they leave as it is at the end: each Resize
+// changes the bitmap, and the bitmap is taken (and converted) only when something after it draws.
+void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap, ListState &state)
+{
     while (p != last) {
         const Prim prim = primAt(p);
         if (prim.kind == PrimKind::Resize) {
@@ -73,6 +84,14 @@ void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap)
         const CanvasSurface surface = draws(p, last) ? prepare(bitmap) : CanvasSurface{};
         p = replay(p, last, surface, state);
     }
+}
+
+// The run (see DisplayList::marks) that cell `c` of a list that is not empty lies in.
+std::size_t runAt(const DisplayList &list, const Cell *c)
+{
+    const std::vector<std::size_t> &marks = list.marks();
+    const auto at = static_cast<std::size_t>(c - list.begin());
+    return static_cast<std::size_t>(std::upper_bound(marks.begin(), marks.end(), at) - marks.begin()) - 1;
 }
 
 // --- When threads pay off -------------------------------------------------------------------------
@@ -99,17 +118,19 @@ long long clipped(long long a, long long b, long long limit)
 // The time the list takes, from evenly spaced primitives: the second of each sampled run,
 // or its first where it has only one. A line's start is the primitive before it when that sets the
 // position; the program draws its lines as move-to, line-to pairs or polylines, so it nearly
-// always does.
+// always does. Only the runs from the one holding `first` count, their share of the primitives
+// taken as their share of the runs.
 double costNs(const DisplayList &list, const Cell *first, long long width, long long height)
 {
     const std::vector<std::size_t> &marks = list.marks();
     const Cell *last = list.end();
     if (first == last || marks.empty()) return 0;
-    const std::size_t n = list.size();
-    const std::size_t samples = std::min(marks.size(), costSamples);
+    const std::size_t from = runAt(list, first), runs = marks.size() - from;
+    const double n = double(list.size()) * double(runs) / double(marks.size());
+    const std::size_t samples = std::min(runs, costSamples);
     double sum = 0;
     for (std::size_t s = 0; s < samples; ++s) {
-        const Cell *c = std::max(list.begin() + marks[s * marks.size() / samples], first);
+        const Cell *c = std::max(list.begin() + marks[from + s * runs / samples], first);
         Prim before{}, prim{};
         int seen = 0;
         ListState state;
@@ -137,7 +158,7 @@ double costNs(const DisplayList &list, const Cell *first, long long width, long 
             break;
         }
     }
-    return (sum / double(samples) + primitiveNs) * double(n);
+    return (sum / double(samples) + primitiveNs) * n;
 }
 
 // --- Drawing in tiles -----------------------------------------------------------------------------
@@ -201,12 +222,14 @@ struct Tiles {
     }
 };
 
-// Draws the list in tiles on `workers` threads, this one among them. This thread gives each run of
-// the list its starting state from the runs before it and notes the tiles its drawing may touch,
-// from what the list kept of the run as it recorded it; then each tile replays the runs that touch
-// it, in order. Returns false, having drawn nothing, if the list resizes the bitmap on the way, or
-// if its runs reach into so many tiles each that one thread draws it as quickly.
-bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers)
+// Draws the list from `first` in tiles on `workers` threads, this one among them, from the state
+// `inForce`, which it leaves as the list does at its end. This thread gives each run of the list
+// its starting state from the runs before it and notes the tiles its drawing may touch, from what
+// the list kept of the run as it recorded it; then each tile replays the runs that touch it, in
+// order. Returns false, having drawn nothing, if the list resizes the bitmap on the way, or if its
+// runs reach into so many tiles each that one thread draws it as quickly.
+bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSurface &surface, int workers,
+                      ListState &inForce)
 {
     const Cell *last = list.end();
     if (first == last) return true;
@@ -219,17 +242,19 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
         bool spread; // a box of it reaches into more than spreadTiles tiles
         ListState start;
     };
-    std::vector<Chunk> chunks(marks.size());
-    ListState state;
+    // The run holding `first` may have begun before it, with what it drew then drawn already; of it,
+    // only the primitives from `first` on are looked at for a Resize.
+    const std::size_t from = runAt(list, first);
+    std::vector<Chunk> chunks(marks.size() - from);
+    ListState state = inForce;
     double touches = 0;
     const double worthwhile = worthwhileShare * double(workers) * double(chunks.size());
     for (std::size_t c = 0; c < chunks.size(); ++c) {
-        const ListRun &run = runs[c];
-        // The frame set-up's Resize, made by the caller before `first`, is the only one allowed.
-        if (run.resizes > (c == 0 && first != list.begin() ? 1 : 0)) return false;
+        const ListRun &run = runs[from + c];
         Chunk &chunk = chunks[c];
-        chunk.first = std::max(list.begin() + marks[c], first);
-        chunk.last = c + 1 < chunks.size() ? list.begin() + marks[c + 1] : last;
+        chunk.first = std::max(list.begin() + marks[from + c], first);
+        chunk.last = from + c + 1 < marks.size() ? list.begin() + marks[from + c + 1] : last;
+        if (c == 0 ? resizes(chunk.first, chunk.last) : run.resizes > 0) return false;
         chunk.start = state;
         chunk.tiles = 0;
         chunk.spread = false;
@@ -277,6 +302,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
     });
     for (const std::size_t c : spread) touches += std::popcount(chunks[c].tiles);
     if (touches > worthwhile) return false;
+    inForce = state;
 
     parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {
         const CanvasSurface tile = cut.tile(surface, static_cast<long long>(k));
@@ -294,21 +320,26 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
 
 void rasterize(const DisplayList &list, QImage &bitmap, int workers)
 {
-    const Cell *first = list.begin(), *last = list.end();
+    ListPainter(bitmap).draw(list, workers);
+}
+
+void ListPainter::draw(const DisplayList &list, int workers)
+{
+    const Cell *first = list.begin() + drawn_, *last = list.end();
+    drawn_ = static_cast<std::size_t>(last - list.begin());
+    if (first == last) return;
     // The frame set-up comes first in every repaint; the tiles draw on the bitmap it leaves.
-    if (first != last) {
-        const Prim p = primAt(first);
-        if (p.kind == PrimKind::Resize) resizeTo(bitmap, p), first = after(first, last);
-    }
+    const Prim p = primAt(first);
+    if (p.kind == PrimKind::Resize) resizeTo(bitmap_, p), first = after(first, last);
     if (workers <= 0) {
-        const double ns = costNs(list, first, bitmap.width(), bitmap.height());
+        const double ns = costNs(list, first, bitmap_.width(), bitmap_.height());
         workers =
             ns < parallelNs ? 1 : static_cast<int>(std::min<double>(parallel::usableCores(), ns / shareNs));
     }
-    if (workers > 1 && bitmap.format() == QImage::Format_RGB32 &&
-        rasterizeInTiles(list, first, CanvasSurface::of(bitmap), workers))
+    if (workers > 1 && bitmap_.format() == QImage::Format_RGB32 &&
+        rasterizeInTiles(list, first, CanvasSurface::of(bitmap_), workers, state_))
         return;
-    rasterizeHere(first, last, bitmap);
+    rasterizeHere(first, last, bitmap_, state_);
 }
 
 } // namespace quelm::render

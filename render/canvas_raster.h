@@ -16,6 +16,22 @@ namespace quelm::render {
 // is the same as drawn on one thread. They read nothing but the list.
 void rasterize(const DisplayList &list, QImage &bitmap, int workers = 0);
 
+// A list drawn onto a bitmap while it is still being written: each draw() draws what was added to
+// the list since the one before, from the colours and the position that left in force, so that a
+// repaint can draw the parts it has finished while it works out the rest. However the list was
+// cut, the bitmap ends as rasterize() of the whole list leaves it. Cells once drawn must not
+// change, and the list is not cleared in between.
+class ListPainter {
+  public:
+    explicit ListPainter(QImage &bitmap) : bitmap_(bitmap) {}
+    void draw(const DisplayList &list, int workers = 0);
+
+  private:
+    QImage &bitmap_;
+    std::size_t drawn_ = 0; // cells
+    ListState state_;
+};
+
 // The size the list gives its bitmap (its last Resize), or an invalid size if none.
 QSize listSize(const DisplayList &list);
 

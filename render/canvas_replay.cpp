@@ -115,6 +115,19 @@ bool drawn(const Prim &p, const CanvasSurface &s, const ListState &st)
     return true;
 }
 
+// The lines and moves in one cell, nearly all of the epipolar lines' points, are read straight
+// from their cells.
+bool drawnFromPoint(Cell w, const CanvasSurface &s, ListState &state)
+{
+    int x = 0, y = 0;
+    if (DisplayList::shortPoint(w, PrimKind::LineTo, x, y))
+        drawCanvasLine(s, state.x, state.y, x, y, CanvasSurface::opaque(state.pen));
+    else if (!DisplayList::shortPoint(w, PrimKind::MoveTo, x, y))
+        return false;
+    state.x = x, state.y = y;
+    return true;
+}
+
 } // namespace
 
 const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, ListState &state)
@@ -138,7 +151,7 @@ const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, 
             continue;
         }
         recent[0] = recent[1] = noCell;
-        if (from == FromCell::Outlined) {
+        if (from == FromCell::Outlined || drawnFromPoint(w, s, state)) {
             ++c;
             continue;
         }

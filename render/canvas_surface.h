@@ -3,8 +3,20 @@
 #include <QImage>
 #include <QRgb>
 #include <algorithm>
+#include <cwchar>
 
 namespace quelm::render {
+
+// `n` pixels from `first`, each `value` as stored. The C library's wmemset picks the widest stores
+// the processor has when the program starts, two to three times as quick on a picture's rows as
+// the loop a portable build compiles std::fill into; the bytes are the same.
+inline void fillPixels(quint32 *first, long long n, quint32 value)
+{
+    static_assert(sizeof(wchar_t) == sizeof(quint32), "a pixel is one wide character");
+    if (n > 0)
+        std::wmemset(reinterpret_cast<wchar_t *>(first), static_cast<wchar_t>(value),
+                     static_cast<std::size_t>(n));
+}
 
 // The scan lines of an RGB32 bitmap, addressed with 64-bit coordinates so that shapes far outside
 // the bitmap can be clipped without overflow. Only columns left … right − 1 of rows top … bottom − 1
@@ -51,7 +63,7 @@ struct CanvasSurface {
         x1 = std::min(x1, right);
         y1 = std::min(y1, bottom);
         if (x0 >= x1 || y0 >= y1) return;
-        for (long long y = y0; y < y1; ++y) std::fill(row(y) + x0, row(y) + x1, value);
+        for (long long y = y0; y < y1; ++y) fillPixels(row(y) + x0, x1 - x0, value);
     }
 
     quint32 *row(long long y) const { return reinterpret_cast<quint32 *>(bits + y * stride); }

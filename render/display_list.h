@@ -223,6 +223,50 @@ class DisplayList {
     }
     void moveTo(long long x, long long y) { point(PrimKind::MoveTo, x, y); }
     void lineTo(long long x, long long y) { point(PrimKind::LineTo, x, y); }
+    // Lines on from the current position to points[0 … n − 1] (points with int members x and y) in
+    // turn, as a polyline: the list that lineTo() to each would make, written a run at a time.
+    template <class Point> void lines(const Point *points, std::size_t n)
+    {
+        auto fits = [](const Point &p) { return fitsShort(p.x) && fitsShort(p.y); };
+        while (n > 0) {
+            // The first line from a position not known here, and any far out, as lineTo() has them.
+            if (!positionKnown_ || !fits(*points)) {
+                lineTo(points->x, points->y);
+                ++points, --n;
+                continue;
+            }
+            if (sinceMark_ == 0) newRun();
+            std::size_t take = std::min(markEvery - sinceMark_, n);
+            for (std::size_t k = 0; k < take; ++k)
+                if (!fits(points[k])) take = k;
+            const std::size_t at = cells_.size();
+            cells_.resize(at + take);
+            Cell *out = cells_.data() + at;
+            // The k-th joins box (count it makes) mod 2, as in squares().
+            ListRun &run = runs_.back();
+            const std::size_t firstBox = (count_ + 1) & 1;
+            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
+            int x = x_, y = y_;
+            auto write = [&](std::size_t k, ListRun::Box &b) {
+                const int px = static_cast<int>(points[k].x), py = static_cast<int>(points[k].y);
+                out[k] = static_cast<Cell>(PrimKind::LineTo) | shortForm |
+                         (static_cast<Cell>(px) & 0xffffff) << 16 | (static_cast<Cell>(py) & 0xffffff) << 40;
+                b.left = std::min(b.left, std::min(x, px)), b.top = std::min(b.top, std::min(y, py));
+                b.right = std::max(b.right, std::max(x, px)), b.bottom = std::max(b.bottom, std::max(y, py));
+                x = px, y = py;
+            };
+            std::size_t k = 0;
+            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
+            if (k < take) write(k, even);
+            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
+            x_ = x, y_ = y;
+            run.setsPosition = true;
+            run.end.x = x, run.end.y = y;
+            count_ += take;
+            sinceMark_ = (sinceMark_ + take) % markEvery;
+            points += take, n -= take;
+        }
+    }
 
     // The number of primitives.
     std::size_t size() const { return count_; }
@@ -269,6 +313,13 @@ class DisplayList {
     {
         if ((w & 0xff) != (static_cast<unsigned>(kind) | shortForm)) return false;
         cx = int24(w >> 16), cy = int24(w >> 40), h = static_cast<int>((w >> 8) & 0xff);
+        return true;
+    }
+    // Whether the cell is a move or a line of `kind` in one cell, and if so its point.
+    static bool shortPoint(Cell w, PrimKind kind, int &x, int &y)
+    {
+        if ((w & 0xff) != (static_cast<unsigned>(kind) | shortForm)) return false;
+        x = int24(w >> 16), y = int24(w >> 40);
         return true;
     }
     // Where runs of at most markEvery primitives start, the first at the list's start: the canvas
@@ -351,7 +402,9 @@ class DisplayList {
         const int px = sat(x), py = sat(y);
         if (k == PrimKind::LineTo) {
             if (positionKnown_)
-                run.cover(x_, y_, px, py, count_);
+                run.cover(
+                    ListRun::Box{std::min(x_, px), std::min(y_, py), std::max(x_, px), std::max(y_, py)},
+                    count_);
             else
                 run.fromStart = true, run.toX = px, run.toY = py;
         }

@@ -96,6 +96,15 @@ struct EpipolarPass {
             for (std::size_t k = 0; k < sampleCount; ++k)
                 pixels[k] = frame.mapToPixel(samples[k].dx, samples[k].dy);
 
+        // Without dots between its samples the line is one polyline in the eye's colour.
+        if (eye == RightEye || (!layers.dots.dots && !layers.dots.traces)) {
+            list.setPen(e.colour);
+            if (drawLines) {
+                list.moveTo(pixels[0].x, pixels[0].y);
+                list.lines(pixels.data() + 1, sampleCount - 1);
+            }
+            return;
+        }
         for (int i = -epiSamplesPerSide; i <= epiSamplesPerSide; ++i) {
             list.setPen(e.colour);
             if (drawLines) {
@@ -143,7 +152,7 @@ std::vector<PlaneBlock> &planeBlocks()
 } // namespace
 
 void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
-                  DisplayList &list, ExportRows *epiLines)
+                  DisplayList &list, ExportRows *epiLines, ListPainter *painter)
 {
     if (layers.spacing == 0.0)
         throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
@@ -160,7 +169,10 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
     }
 
     // The right eye's lines are joined onto the list as their blocks come; the left eye's follow
-    // them all, in plane order, so the list and the rows are the ones one thread would make.
+    // them all, in plane order, so the list and the rows are the ones one thread would make. This
+    // thread draws the list as it grows, on its own (the pool is at work on the planes), while the
+    // other threads go on with the planes: the bitmap's clearing, a memory-bound pass over the
+    // whole bitmap, and the right eye's lines are then drawn in time that was spent waiting.
     const std::size_t blocks = static_cast<std::size_t>((planes + blockPlanes - 1) / blockPlanes);
     std::vector<PlaneBlock> &results = planeBlocks();
     if (results.size() < blocks) results.resize(blocks);
@@ -177,7 +189,10 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
             pass.drawPlanes(first, std::min(first + blockPlanes, n + 1), block.rightLines.data(), block.right,
                             block.left, epiLines ? &block.rows : nullptr);
         },
-        [&](std::size_t b) { list.append(results[b].right); });
+        [&](std::size_t b) {
+            list.append(results[b].right);
+            if (painter) painter->draw(list, 1);
+        });
     for (std::size_t b = 0; b < blocks; ++b) {
         list.append(results[b].left);
         if (epiLines) epiLines->append(results[b].rows);

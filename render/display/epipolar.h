@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/canvas_raster.h"
 #include "render/display/display_frame.h"
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
@@ -16,8 +17,11 @@ struct EpipolarLayers {
 // Both eyes' epipolar lines (right eye first), with the epipolar dots and disparity traces drawn
 // sample by sample during the left eye's pass. A spacing of 0 is a ConversionError, raised before
 // anything is drawn. While an export runs, epiLines collects one row per visible sample pair;
-// otherwise it is null.
+// otherwise it is null. With a painter of the list's bitmap, the list is drawn as far as it stands
+// while the planes are worked out on several threads (the frame set-up before it, the right eye's
+// lines as they come); the rest is the caller's to draw.
 void drawEpipolar(const EpipolarLayers &layers, const model::EyePair &currentAngles,
-                  const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines);
+                  const DisplayFrame &frame, DisplayList &list, ExportRows *epiLines,
+                  ListPainter *painter = nullptr);
 
 } // namespace quelm::render

@@ -4,9 +4,11 @@
 
 using namespace quelm::render;
 
-// Shallow lines, which the canvas fills run by run along their rows, cover the pixels of the line
-// rule: at step k = 0 … n − 1 along x (n = |dx|) the row moves by floor((2·k·|dy| + n) / (2·n)),
-// the target pixel left out. The expected pixels are worked out column by column from that rule.
+// Lines cover the pixels of the line rule: at step k = 0 … n − 1 along the major axis
+// (n = max(|dx|, |dy|)) the minor coordinate moves by floor((2·k·|dminor| + n) / (2·n)), the target
+// pixel left out. Shallow lines are filled run by run along their rows, lines with both ends beyond
+// one side of the bitmap are passed over whole, the rest are clipped step by step: the expected
+// pixels are worked out step by step from the rule.
 
 namespace {
 
@@ -19,13 +21,18 @@ QImage expectedLine(long long x0, long long y0, long long x1, long long y1)
 {
     QImage image(W, H, QImage::Format_RGB32);
     image.fill(Background);
-    const long long n = std::llabs(x1 - x0), d = std::llabs(y1 - y0);
+    const long long adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
+    const bool xMajor = adx >= ady;
+    const long long n = std::max(adx, ady), d = xMajor ? ady : adx;
     const long long sx = x1 < x0 ? -1 : 1, sy = y1 < y0 ? -1 : 1;
-    for (long long x = 0; x < W; ++x) {
-        const long long k = (x - x0) * sx;
+    // Only the steps that can land inside are walked: those whose major coordinate is inside.
+    const long long major0 = xMajor ? x0 : y0, majorStep = xMajor ? sx : sy, extent = xMajor ? W : H;
+    for (long long m = 0; m < extent; ++m) {
+        const long long k = (m - major0) * majorStep;
         if (k < 0 || k >= n) continue;
-        const long long y = y0 + sy * static_cast<long long>((Int128(2) * k * d + n) / (Int128(2) * n));
-        if (y >= 0 && y < H) image.setPixel(int(x), int(y), Pen);
+        const long long offset = static_cast<long long>((Int128(2) * k * d + n) / (Int128(2) * n));
+        const long long x = xMajor ? m : x0 + sx * offset, y = xMajor ? y0 + sy * offset : m;
+        if (x >= 0 && x < W && y >= 0 && y < H) image.setPixel(int(x), int(y), Pen);
     }
     return image;
 }
@@ -35,7 +42,7 @@ QImage expectedLine(long long x0, long long y0, long long x1, long long y1)
 class TestCanvasLine : public QObject {
     Q_OBJECT
   private slots:
-    void shallowLinesFollowTheRule_data()
+    void linesFollowTheRule_data()
     {
         QTest::addColumn<QLine>("line");
         const int far = 2000000000;
@@ -56,8 +63,28 @@ class TestCanvasLine : public QObject {
         add("passing above", -10, -9, 60, -1);
         add("far ends", -far, -3, far, 40);
         add("far and reversed", far, 28, -far, 1);
+        add("steep, down and left", 30, 1, 21, 28);
+        add("steep, up and right", 3, 29, 12, 0);
+        add("steep through the top and the bottom", 10, -40, 25, 70);
+        add("diagonal", 0, 0, 29, 29);
+        add("three steps across, one down", 5, 5, 8, 6);
+        add("horizontal", 39, 7, -3, 7);
+        add("vertical", 12, 0, 12, 30);
+        add("one pixel", 5, 5, 6, 5);
+        add("one pixel, diagonally", 39, 29, 38, 28);
+        add("no pixel", 5, 5, 5, 5);
+        add("from the first column out to the left", 0, 5, -10, 8);
+        add("from the last column out to the right", 39, 5, 60, 30);
+        add("from the first row out above", 7, 0, 9, -20);
+        add("from the last row out below", 7, 29, 2, 31);
+        add("both ends just left of the bitmap", -1, 2, -1, 27);
+        add("both ends beyond the right", 40, 0, 41, 29);
+        add("both ends below", -5, 30, 50, 33);
+        add("into the bitmap up to the left edge", -20, 3, 0, 9);
+        add("from beyond one side across to beyond another", -5, 35, 45, -5);
+        add("past the corner", -1, 3, 3, -1);
     }
-    void shallowLinesFollowTheRule()
+    void linesFollowTheRule()
     {
         QFETCH(QLine, line);
         DisplayList l;

@@ -8,7 +8,8 @@ using namespace quelm::render;
 
 // A list drawn in tiles by several threads gives the bitmap, bit for bit, that one thread gives:
 // whichever way the bitmap is cut, a tile draws exactly the pixels of its own rows and columns, in
-// the list's order, with the colours and the position in force at each primitive.
+// the list's order, with the colours and the position in force at each primitive. So does a list
+// drawn piece by piece as it is written.
 
 Q_DECLARE_METATYPE(DisplayList)
 
@@ -196,6 +197,40 @@ DisplayList resizedTwice()
     return l;
 }
 
+// The primitive as the list's own call would add it.
+void add(DisplayList &l, const Prim &p)
+{
+    switch (p.kind) {
+    case PrimKind::Resize:
+        l.resize(p.x1, p.y1);
+        break;
+    case PrimKind::SetPen:
+        l.setPen(p.color);
+        break;
+    case PrimKind::SetBrush:
+        l.setBrush(p.color);
+        break;
+    case PrimKind::FillRect:
+        l.fillRect(p.x1, p.y1, p.x2, p.y2);
+        break;
+    case PrimKind::Rectangle:
+        l.rectangle(p.x1, p.y1, p.x2, p.y2);
+        break;
+    case PrimKind::FrameRect:
+        l.frameRect(p.x1, p.y1, p.x2, p.y2);
+        break;
+    case PrimKind::Ellipse:
+        l.ellipse(p.x1, p.y1, p.x2, p.y2);
+        break;
+    case PrimKind::MoveTo:
+        l.moveTo(p.x1, p.y1);
+        break;
+    case PrimKind::LineTo:
+        l.lineTo(p.x1, p.y1);
+        break;
+    }
+}
+
 QImage start()
 {
     QImage image(W, H, QImage::Format_RGB32);
@@ -236,6 +271,37 @@ class TestCanvasRaster : public QObject {
             QCOMPARE(image.size(), QSize(W, H));
             QVERIFY2(image == expected, qPrintable(QStringLiteral("%1 workers").arg(workers)));
         }
+    }
+
+    // A list drawn while it grows, a piece at a time, leaves the bitmap that drawing it whole does:
+    // each piece starts from the colours and the position the ones before it left, a piece may
+    // start inside a run of the list or with a Resize, and the pieces recorded apart and joined on
+    // (as the epipolar planes are) change runs that were partly drawn.
+    void piecesMatchTheWhole_data() { bandsMatchOneThread_data(); }
+    void piecesMatchTheWhole()
+    {
+        QFETCH(DisplayList, list);
+        QImage expected = start();
+        rasterize(list, expected, 1);
+        const std::vector<Prim> &prims = list.prims();
+        // Pieces of one primitive and of several, on one thread; of a few runs and of many, in tiles.
+        const std::pair<std::size_t, int> cuts[] = {{1, 1}, {7, 1}, {100, 1}, {100, 4}, {1500, 4}};
+        for (const bool joined : {false, true})
+            for (const auto &[piece, workers] : cuts) {
+                QImage image = start();
+                ListPainter painter(image);
+                DisplayList growing, part;
+                for (std::size_t k = 0; k < prims.size(); ++k) {
+                    add(joined ? part : growing, prims[k]);
+                    if ((k + 1) % piece != 0 && k + 1 != prims.size()) continue;
+                    if (joined) growing.append(part), part.clear();
+                    painter.draw(growing, workers);
+                }
+                QVERIFY2(image == expected, qPrintable(QStringLiteral("pieces of %1%2, %3 workers")
+                                                           .arg(piece)
+                                                           .arg(joined ? " joined on" : "")
+                                                           .arg(workers)));
+            }
     }
 };
 

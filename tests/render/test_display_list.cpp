@@ -182,6 +182,68 @@ class TestDisplayList : public QObject {
         }
     }
 
+    // A polyline written a run at a time is the list that a lineTo() to each point makes, cell for
+    // cell and run for run (the boxes the tiles go by, the position it leaves), whether it starts on
+    // a run's edge or inside one, from a position the list does not know (a part recorded apart),
+    // or where a point lies beyond a cell's reach (2^23) and takes cells of its own.
+    void linesAsLineTos_data()
+    {
+        QTest::addColumn<int>("before"); // primitives already in the list, the last a move
+        QTest::addColumn<int>("far");    // the point out of a cell's reach, or −1
+        QTest::newRow("from the list's first run") << 3 << -1;
+        QTest::newRow("inside a run") << 37 << -1;
+        QTest::newRow("from a run's start, after one") << 64 << -1;
+        QTest::newRow("from an unknown position") << 0 << -1;
+        QTest::newRow("one far out") << 5 << 70;
+        QTest::newRow("the first far out") << 63 << 0;
+        QTest::newRow("the last far out") << 10 << 299;
+    }
+    void linesAsLineTos()
+    {
+        QFETCH(int, before);
+        QFETCH(int, far);
+        struct Point {
+            int x, y;
+        };
+        std::vector<Point> points;
+        for (int k = 0; k < 300; ++k)
+            points.push_back(k == far ? Point{-(1 << 23) - 5, 40}
+                                      : Point{(k * 37) % 210 - 5, (k * 53) % 170 - 5});
+        DisplayList one, batch;
+        for (DisplayList *l : {&one, &batch}) {
+            l->setPen(qRgb(0, 0, 255));
+            for (int k = 0; k < before - 2; ++k) l->fillRect(k, k, k + 3, k + 1);
+            if (before > 0) l->moveTo(17, 23);
+        }
+        for (const Point &p : points) one.lineTo(p.x, p.y);
+        batch.lines(points.data(), 100);
+        batch.lines(points.data() + 100, 200);
+        QCOMPARE(batch.size(), one.size());
+        QVERIFY(std::equal(batch.begin(), batch.end(), one.begin(), one.end()));
+        QCOMPARE(batch.marks(), one.marks());
+        QCOMPARE(batch.runs().size(), one.runs().size());
+        for (std::size_t r = 0; r < one.runs().size(); ++r) {
+            const ListRun &a = batch.runs()[r], &b = one.runs()[r];
+            for (int k = 0; k < 2; ++k) {
+                QCOMPARE(a.boxes[k].left, b.boxes[k].left);
+                QCOMPARE(a.boxes[k].top, b.boxes[k].top);
+                QCOMPARE(a.boxes[k].right, b.boxes[k].right);
+                QCOMPARE(a.boxes[k].bottom, b.boxes[k].bottom);
+            }
+            QCOMPARE(a.setsPosition, b.setsPosition);
+            QCOMPARE(a.end.x, b.end.x);
+            QCOMPARE(a.end.y, b.end.y);
+            QCOMPARE(a.fromStart, b.fromStart);
+            QCOMPARE(a.toX, b.toX);
+            QCOMPARE(a.toY, b.toY);
+        }
+        // The position it leaves is the one the next line starts from.
+        one.lineTo(3, 4);
+        batch.lineTo(3, 4);
+        QCOMPARE(batch.runs().back().boxes[0].left, one.runs().back().boxes[0].left);
+        QCOMPARE(batch.runs().back().boxes[1].left, one.runs().back().boxes[1].left);
+    }
+
     // A new repaint starts from the canvas defaults, so its first colours are always recorded.
     void clearForgetsTheColours()
     {
