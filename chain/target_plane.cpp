@@ -3,10 +3,13 @@
 #include "chain/plane_alignment.h"
 #include "format/conversion_error.h"
 #include "format/number_parse.h"
+#include "render/parallel.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <numbers>
 #include <optional>
+#include <vector>
 
 namespace quelm::chain {
 
@@ -21,6 +24,10 @@ namespace {
 // A plane this size still refreshes in well under a second; beyond it a count typed or pasted by
 // mistake would take the machine's memory and time.
 constexpr std::int64_t maxPlaneDots = 4'000'000;
+
+// Below this many dots the plane is filled on this thread alone: waking others would cost more.
+constexpr long long parallelDots = 32768;
+constexpr int blockDots = 16384;
 
 void sizeArrays(const Controls &controls, ProgramState &state)
 {
@@ -85,13 +92,30 @@ bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &plane
     const double H = *height;
     const int LX = dots.columns() - 1;
     const int LY = dots.rows() - 1;
-    for (int i = 0; i <= LX; ++i) {
-        const double a = (2.0 * i / LX - 1.0) * W;
-        for (int j = 0; j <= LY; ++j) {
-            const double b = (2.0 * j / LY - 1.0) * H;
-            dots.at(i, j) = {u.x * a + C.x + v.x * b, u.y * a + C.y + v.y * b, u.z * a + C.z + v.z * b};
+    // Every column has the same offsets along the height, worked out once; a large plane's columns
+    // are filled on the pool's threads, each dot by the same arithmetic.
+    std::vector<double> offsets(static_cast<std::size_t>(LY) + 1);
+    for (int j = 0; j <= LY; ++j) offsets[static_cast<std::size_t>(j)] = (2.0 * j / LY - 1.0) * H;
+    auto fill = [&](int first, int end) {
+        for (int i = first; i < end; ++i) {
+            const double a = (2.0 * i / LX - 1.0) * W;
+            for (int j = 0; j <= LY; ++j) {
+                const double b = offsets[static_cast<std::size_t>(j)];
+                dots.at(i, j) = {u.x * a + C.x + v.x * b, u.y * a + C.y + v.y * b, u.z * a + C.z + v.z * b};
+            }
         }
+    };
+    const long long count = static_cast<long long>(LX + 1) * (LY + 1);
+    if (count < parallelDots) {
+        fill(0, LX + 1);
+        return true;
     }
+    const int columnsPerBlock = std::max(1, blockDots / (LY + 1));
+    const std::size_t blocks = static_cast<std::size_t>((LX + columnsPerBlock) / columnsPerBlock);
+    parallel::forEachIndex(blocks, parallel::usableCores(), [&](std::size_t b) {
+        const int first = static_cast<int>(b) * columnsPerBlock;
+        fill(first, std::min(first + columnsPerBlock, LX + 1));
+    });
     return true;
 }
 

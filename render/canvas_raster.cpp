@@ -271,6 +271,22 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
         if (run.setsBrush) state.brush = run.end.brush;
         if (run.setsPosition) state.x = run.end.x, state.y = run.end.y;
     }
+    // A tile replays every run that reaches into it, so one that most of the list reaches into
+    // (the eye view draws all of a plane's dots on two lines) keeps its thread longer than one
+    // thread takes for the whole list, whose repeated squares it passes over cheaply. The runs
+    // whose tiles are known may tell so before the others are read through.
+    const auto cells = static_cast<std::size_t>(last - first);
+    auto uneven = [&](bool spreadToo) {
+        std::vector<std::size_t> load(static_cast<std::size_t>(cut.count()), 0);
+        for (const Chunk &c : chunks) {
+            if (c.spread && !spreadToo) continue;
+            const auto size = static_cast<std::size_t>(c.last - c.first);
+            for (std::uint64_t t = c.tiles; t != 0; t &= t - 1)
+                load[static_cast<std::size_t>(std::countr_zero(t))] += size;
+        }
+        return 2 * *std::max_element(load.begin(), load.end()) > cells;
+    };
+    if (uneven(false)) return false;
     // A run drawn in more places than its two boxes tell apart (lines across the picture, say) is
     // read through for the tiles each of its primitives touches; those of a plane's dots are not.
     std::vector<std::size_t> spread;
@@ -301,7 +317,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
         }
     });
     for (const std::size_t c : spread) touches += std::popcount(chunks[c].tiles);
-    if (touches > worthwhile) return false;
+    if (touches > worthwhile || (!spread.empty() && uneven(true))) return false;
     inForce = state;
 
     parallel::forEachIndex(static_cast<std::size_t>(cut.count()), workers, [&](std::size_t k) {

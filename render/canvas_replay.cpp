@@ -41,21 +41,24 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
     }
 }
 
-enum class FromCell { No, Filled, Outlined };
+enum class FromCell { No, Filled, Outlined, Outside };
 
 // No list holds this cell: its tag is one of a short form of no kind.
 constexpr Cell noCell = ~Cell{0};
 
 // The one-cell squares that lie inside the surface, nearly all of a plane's dots and the eye
 // view's squares of them, are drawn straight from their cells; the common sides have their rows
-// written out.
+// written out. One that lies wholly beside the surface (a tile's, most of the time) is passed over
+// from its cell as well: a square changes no pen, brush or position.
 FromCell drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
 {
     int cx = 0, cy = 0, h = 0;
     const bool outline = DisplayList::shortSquare(w, PrimKind::Rectangle, cx, cy, h);
     if (!outline && !DisplayList::shortSquare(w, PrimKind::FillRect, cx, cy, h)) return FromCell::No;
     const long long x1 = cx - h, y1 = cy - h, x2 = cx + h, y2 = cy + h;
-    if (h < 1 || x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return FromCell::No;
+    if (h < 1) return FromCell::No;
+    if (x2 <= s.left || x1 >= s.right || y2 <= s.top || y1 >= s.bottom) return FromCell::Outside;
+    if (x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return FromCell::No;
     const quint32 brush = CanvasSurface::opaque(state.brush);
     if (!outline) {
         for (long long y = y1; y < y2; ++y) std::fill(s.row(y) + x1, s.row(y) + x2, brush);
@@ -133,10 +136,11 @@ bool drawnFromPoint(Cell w, const CanvasSurface &s, ListState &state)
 const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, ListState &state)
 {
     Prim p;
-    // The last two squares filled from their cells, while nothing but such fills has been drawn
-    // since: all in the brush in force, so a square that repeats one of them sets no pixel anew.
-    // The eye view draws each dot from above and from the side in turn, and a plane seen edge-on
-    // puts thousands of dots on one square.
+    // The last two squares filled from their cells, while nothing but such fills (and squares
+    // beside the surface, which draw nothing) has been drawn since: all in the brush in force, so a
+    // square that repeats one of them sets no pixel anew. The eye view draws each dot from above
+    // and from the side in turn, and a plane seen edge-on puts thousands of dots on one square; a
+    // tile holding one of the two views sees the other's squares beside it.
     Cell recent[2] = {noCell, noCell};
     for (const Cell *c = first; c != last;) {
         const Cell w = *c;
@@ -145,6 +149,10 @@ const Cell *replay(const Cell *first, const Cell *last, const CanvasSurface &s, 
             continue;
         }
         const FromCell from = drawnFromCell(w, s, state);
+        if (from == FromCell::Outside) {
+            ++c;
+            continue;
+        }
         if (from == FromCell::Filled) {
             recent[1] = recent[0], recent[0] = w;
             ++c;

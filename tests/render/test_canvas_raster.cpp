@@ -174,6 +174,21 @@ DisplayList rowAndColumnInTurn()
     return l;
 }
 
+// Two squares filled in turn and again, as the eye view fills each dot's square from above and
+// from the side: a tile holding one of them finds the other beside it between the repeats, and the
+// pairs walk the bitmap row by row, so that tiles pay off. Some lie across the edges.
+DisplayList squaresAgainInTurn()
+{
+    DisplayList l = frame();
+    for (int k = 0; k < 6000; ++k) {
+        if (k % 151 == 0) l.setBrush(colour(k));
+        const int m = k / 3, x = (m % 64) * 3 - 4, y = (m / 64) * 5 - 2;
+        l.fillRect(x, y, x + 2, y + 2);
+        l.fillRect(x + 41, y + 3, x + 43, y + 5);
+    }
+    return l;
+}
+
 // Without a Resize the list draws on the bitmap as it stands.
 DisplayList withoutResize()
 {
@@ -252,6 +267,7 @@ class TestCanvasRaster : public QObject {
         QTest::newRow("state set far back") << stateFromFarBack();
         QTest::newRow("random") << atRandom();
         QTest::newRow("a row and a column in turn") << rowAndColumnInTurn();
+        QTest::newRow("squares again in turn") << squaresAgainInTurn();
         QTest::newRow("without a resize") << withoutResize();
         QTest::newRow("resized twice") << resizedTwice();
         QTest::newRow("nothing but a resize") << [] {
