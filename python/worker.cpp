@@ -167,12 +167,12 @@ void writeResponse(const WorkerResponse &r)
     writeBytes(r.message.toUtf8());
     writePicture(r.display);
     writePicture(r.eyes);
-    const WorkerFiles none;
-    const WorkerFiles &files = r.files ? *r.files : none;
-    writeText(files.pla);
-    writeText(files.epi);
-    writeRows(files.planeRows, planeCsvColumns.size());
-    writeRows(files.epipolarRows, epipolarCsvColumns.size());
+    // Without an export, each is empty (an empty path: no file).
+    const WorkerFiles *files = r.files.get();
+    writeText(files ? files->pla : QString());
+    writeText(files ? files->epi : QString());
+    writeRows(files ? files->planeRows : QString(), planeCsvColumns.size());
+    writeRows(files ? files->epipolarRows : QString(), epipolarCsvColumns.size());
     if (std::fflush(answers) != 0) throw EndOfInput();
 }
 

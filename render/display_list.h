@@ -181,44 +181,25 @@ class DisplayList {
     // adding each one's box would make, written a run at a time.
     template <class Point> void squares(PrimKind kind, int h, const Point *centres, std::size_t n)
     {
-        auto fits = [h](const Point &c) {
-            const long long x = c.x, y = c.y;
+        auto fits = [&](std::size_t k) {
+            const long long x = centres[k].x, y = centres[k].y;
             return x - h >= shortMin && x + h <= shortMax && y - h >= shortMin && y + h <= shortMax;
         };
+        const Cell head = static_cast<Cell>(kind) | shortForm | static_cast<Cell>(h) << 8;
         while (n > 0) {
-            if (sinceMark_ == 0) newRun();
-            std::size_t take = std::min(markEvery - sinceMark_, n);
-            for (std::size_t k = 0; k < take; ++k)
-                if (!fits(centres[k])) take = k;
-            if (take == 0) { // one far out, as a box of its own
-                box(kind, centres->x - h, centres->y - h, centres->x + static_cast<long long>(h),
-                    centres->y + static_cast<long long>(h));
-                ++centres, --n;
-                continue;
-            }
-            const std::size_t at = cells_.size();
-            cells_.resize(at + take);
-            Cell *out = cells_.data() + at;
-            // The k-th joins box (count it makes) mod 2: the even ones of this stretch one box,
-            // the odd ones the other.
-            ListRun &run = runs_.back();
-            const std::size_t firstBox = (count_ + 1) & 1;
-            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
-            const Cell head = static_cast<Cell>(kind) | shortForm | static_cast<Cell>(h) << 8;
-            auto write = [&](std::size_t k, ListRun::Box &b) {
+            std::size_t wrote = oneCellEach(n, fits, [&](std::size_t k, ListRun::Box &b) {
                 const int x = static_cast<int>(centres[k].x), y = static_cast<int>(centres[k].y);
-                out[k] =
-                    head | (static_cast<Cell>(x) & 0xffffff) << 16 | (static_cast<Cell>(y) & 0xffffff) << 40;
                 b.left = std::min(b.left, x - h), b.top = std::min(b.top, y - h);
                 b.right = std::max(b.right, x + h), b.bottom = std::max(b.bottom, y + h);
-            };
-            std::size_t k = 0;
-            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
-            if (k < take) write(k, even);
-            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
-            count_ += take;
-            sinceMark_ = (sinceMark_ + take) % markEvery;
-            centres += take, n -= take;
+                return head | (static_cast<Cell>(x) & 0xffffff) << 16 |
+                       (static_cast<Cell>(y) & 0xffffff) << 40;
+            });
+            if (wrote == 0) { // one far out, as a box of its own
+                box(kind, centres->x - h, centres->y - h, centres->x + static_cast<long long>(h),
+                    centres->y + static_cast<long long>(h));
+                wrote = 1;
+            }
+            centres += wrote, n -= wrote;
         }
     }
     void moveTo(long long x, long long y) { point(PrimKind::MoveTo, x, y); }
@@ -227,44 +208,31 @@ class DisplayList {
     // turn, as a polyline: the list that lineTo() to each would make, written a run at a time.
     template <class Point> void lines(const Point *points, std::size_t n)
     {
-        auto fits = [](const Point &p) { return fitsShort(p.x) && fitsShort(p.y); };
+        auto fits = [&](std::size_t k) { return fitsShort(points[k].x) && fitsShort(points[k].y); };
         while (n > 0) {
+            int x = x_, y = y_;
             // The first line from a position not known here, and any far out, as lineTo() has them.
-            if (!positionKnown_ || !fits(*points)) {
+            const std::size_t wrote =
+                !positionKnown_ ? 0 : oneCellEach(n, fits, [&](std::size_t k, ListRun::Box &b) {
+                    const int px = static_cast<int>(points[k].x), py = static_cast<int>(points[k].y);
+                    b.left = std::min(b.left, std::min(x, px)), b.top = std::min(b.top, std::min(y, py));
+                    b.right = std::max(b.right, std::max(x, px)),
+                    b.bottom = std::max(b.bottom, std::max(y, py));
+                    x = px, y = py;
+                    return static_cast<Cell>(PrimKind::LineTo) | shortForm |
+                           (static_cast<Cell>(px) & 0xffffff) << 16 |
+                           (static_cast<Cell>(py) & 0xffffff) << 40;
+                });
+            if (wrote == 0) {
                 lineTo(points->x, points->y);
                 ++points, --n;
                 continue;
             }
-            if (sinceMark_ == 0) newRun();
-            std::size_t take = std::min(markEvery - sinceMark_, n);
-            for (std::size_t k = 0; k < take; ++k)
-                if (!fits(points[k])) take = k;
-            const std::size_t at = cells_.size();
-            cells_.resize(at + take);
-            Cell *out = cells_.data() + at;
-            // The k-th joins box (count it makes) mod 2, as in squares().
-            ListRun &run = runs_.back();
-            const std::size_t firstBox = (count_ + 1) & 1;
-            ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
-            int x = x_, y = y_;
-            auto write = [&](std::size_t k, ListRun::Box &b) {
-                const int px = static_cast<int>(points[k].x), py = static_cast<int>(points[k].y);
-                out[k] = static_cast<Cell>(PrimKind::LineTo) | shortForm |
-                         (static_cast<Cell>(px) & 0xffffff) << 16 | (static_cast<Cell>(py) & 0xffffff) << 40;
-                b.left = std::min(b.left, std::min(x, px)), b.top = std::min(b.top, std::min(y, py));
-                b.right = std::max(b.right, std::max(x, px)), b.bottom = std::max(b.bottom, std::max(y, py));
-                x = px, y = py;
-            };
-            std::size_t k = 0;
-            for (; k + 1 < take; k += 2) write(k, even), write(k + 1, odd);
-            if (k < take) write(k, even);
-            run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
             x_ = x, y_ = y;
+            ListRun &run = runs_.back();
             run.setsPosition = true;
             run.end.x = x, run.end.y = y;
-            count_ += take;
-            sinceMark_ = (sinceMark_ + take) % markEvery;
-            points += take, n -= take;
+            points += wrote, n -= wrote;
         }
     }
 
@@ -352,6 +320,31 @@ class DisplayList {
         if (sinceMark_ == 0) newRun();
         sinceMark_ = (sinceMark_ + 1) % markEvery;
         ++count_;
+    }
+    // Primitives of one cell each, as many of the n as fit (fits(k) for the k-th) and the current
+    // run holds, written at once: cell(k, box) gives the k-th's cell and joins its drawing to `box`,
+    // the run's box of its even primitives or of its odd ones (the count it makes, mod 2). Gives
+    // how many it wrote: none when the first does not fit, which is then the caller's to add.
+    template <class Fits, class MakeCell> std::size_t oneCellEach(std::size_t n, Fits fits, MakeCell cell)
+    {
+        if (n == 0 || !fits(0)) return 0;
+        if (sinceMark_ == 0) newRun();
+        std::size_t take = std::min(markEvery - sinceMark_, n);
+        for (std::size_t k = 1; k < take; ++k)
+            if (!fits(k)) take = k;
+        const std::size_t at = cells_.size();
+        cells_.resize(at + take);
+        Cell *out = cells_.data() + at;
+        ListRun &run = runs_.back();
+        const std::size_t firstBox = (count_ + 1) & 1;
+        ListRun::Box even = run.boxes[firstBox], odd = run.boxes[1 - firstBox];
+        std::size_t k = 0;
+        for (; k + 1 < take; k += 2) out[k] = cell(k, even), out[k + 1] = cell(k + 1, odd);
+        if (k < take) out[k] = cell(k, even);
+        run.boxes[firstBox] = even, run.boxes[1 - firstBox] = odd;
+        count_ += take;
+        sinceMark_ = (sinceMark_ + take) % markEvery;
+        return take;
     }
     [[gnu::noinline]] void newRun()
     {

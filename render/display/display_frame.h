@@ -5,6 +5,9 @@
 #include "render/display_list.h"
 
 #include <QSize>
+#include <algorithm>
+#include <array>
+#include <cstddef>
 
 namespace quelm::render {
 
@@ -30,6 +33,27 @@ struct DisplayFrame {
     {
         return {model::floorToInt(dx * pixelsPerUnit + static_cast<double>(centerX)),
                 model::floorToInt(dy * pixelsPerUnit + static_cast<double>(centerY))};
+    }
+    // mapToPixel(dx, dy) of points[0 … n − 1] (members dx and dy given as pointers to members)
+    // into out, the floors two at a time: a plane's dots and the epipolar samples go through here
+    // a batch at a time.
+    template <class Point>
+    void mapToPixels(const Point *points, std::size_t n, double Point::*dx, double Point::*dy,
+                     PixelPos *out) const
+    {
+        constexpr std::size_t batch = 64;
+        std::array<double, batch> x, y;
+        std::array<int, batch> px, py;
+        for (std::size_t from = 0; from < n; from += batch, points += batch, out += batch) {
+            const std::size_t m = std::min(batch, n - from);
+            for (std::size_t k = 0; k < m; ++k) {
+                x[k] = points[k].*dx * pixelsPerUnit + static_cast<double>(centerX);
+                y[k] = points[k].*dy * pixelsPerUnit + static_cast<double>(centerY);
+            }
+            model::floorToIntAll(x.data(), px.data(), m);
+            model::floorToIntAll(y.data(), py.data(), m);
+            for (std::size_t k = 0; k < m; ++k) out[k] = {px[k], py[k]};
+        }
     }
 };
 

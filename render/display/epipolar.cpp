@@ -93,8 +93,7 @@ struct EpipolarPass {
         const bool drawLines = layers.lines;
         std::array<PixelPos, sampleCount> pixels;
         if (drawLines)
-            for (std::size_t k = 0; k < sampleCount; ++k)
-                pixels[k] = frame.mapToPixel(samples[k].dx, samples[k].dy);
+            frame.mapToPixels(samples.data(), sampleCount, &EpiPoint::dx, &EpiPoint::dy, pixels.data());
 
         // Without dots between its samples the line is one polyline in the eye's colour.
         if (eye == RightEye || (!layers.dots.dots && !layers.dots.traces)) {
@@ -114,9 +113,8 @@ struct EpipolarPass {
                 else
                     list.lineTo(p.x, p.y);
             }
-            if (eye == LeftEye)
-                drawEpipolarDot(samples[i + epiSamplesPerSide], *rightLine, layers.dots, frame, list,
-                                epiLines, i, j);
+            drawEpipolarDot(samples[i + epiSamplesPerSide], *rightLine, layers.dots, frame, list, epiLines, i,
+                            j);
         }
     }
 

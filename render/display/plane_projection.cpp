@@ -1,6 +1,5 @@
 #include "render/display/plane_projection.h"
 
-#include "model/floor_int.h"
 #include "model/retina_batch.h"
 #include "render/palette.h"
 #include "render/parallel.h"
@@ -89,17 +88,7 @@ struct DotGeometry {
         if (magnification) magnifyAll(these, p.ex, p.ey, p.ez, magnification->x, magnification->y);
         angularCoordinatesAll(these, system, units);
         toDisplayUnitsAll(units, reference);
-        // frame.mapToPixel for each, its floors two at a time.
-        std::array<double, maxBatchPoints> x, y;
-        std::array<int, maxBatchPoints> px, py;
-        const std::size_t n = these.size();
-        for (std::size_t k = 0; k < n; ++k) {
-            x[k] = angles[k].h * frame.pixelsPerUnit + static_cast<double>(frame.centerX);
-            y[k] = angles[k].v * frame.pixelsPerUnit + static_cast<double>(frame.centerY);
-        }
-        floorToIntAll(x.data(), px.data(), n);
-        floorToIntAll(y.data(), py.data(), n);
-        for (std::size_t k = 0; k < n; ++k) pixels[k] = {px[k], py[k]};
+        frame.mapToPixels(angles, these.size(), &Angular::h, &Angular::v, pixels);
     }
 };
 

@@ -146,6 +146,7 @@ class TestDisplayList : public QObject {
         QTest::newRow("from a run's start, after one") << 64 << -1;
         QTest::newRow("one far out") << 5 << 70;
         QTest::newRow("the first far out") << 63 << 0;
+        QTest::newRow("the first far out, at a run's start") << 64 << 0;
     }
     void squaresAsBoxes()
     {
