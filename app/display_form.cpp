@@ -14,7 +14,7 @@ using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::panel;
 
-TFormDisplay::TFormDisplay(PictureSource source, Controls &controls)
+TFormDisplay::TFormDisplay(PictureSource source, ControlStore &controls)
     : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,
                     QSize(placementEntry(Placement::DisplayWidth).startNumber,
                           placementEntry(Placement::DisplayHeight).startNumber),

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/picture_window.h"
+#include "chain/settings_applier.h"
 
 namespace quelm::chain {
-class Controls;
+class ControlStore;
 } // namespace quelm::chain
 
 namespace quelm::app {
@@ -13,15 +14,15 @@ namespace quelm::app {
 class TFormDisplay : public PictureWindow {
     Q_OBJECT
   public:
-    static constexpr QSize minimumOuterSize{400, 250};
-    TFormDisplay(PictureSource source, chain::Controls &controls);
+    static constexpr QSize minimumOuterSize = chain::displayMinimumOuterSize;
+    TFormDisplay(PictureSource source, chain::ControlStore &controls);
 
   protected:
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void FormKeyPress(const QString &typed);
-    chain::Controls &controls_;
+    chain::ControlStore &controls_;
 };
 
 } // namespace quelm::app

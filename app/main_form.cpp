@@ -8,9 +8,9 @@
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
 #include "app/window_frame.h"
-#include "chain/compute_angles.h"
 #include "chain/control_values.h"
-#include "chain/paint_eyes.h"
+#include "chain/settings_applier.h"
+#include "format/number_format.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
@@ -35,6 +35,7 @@ using namespace quelm::chain;
 using namespace quelm::panel;
 
 TFormMain::TFormMain()
+    : ProgramCore(QString(decimalSeparator()).toStdString()), controls_(ProgramCore::controls())
 {
     setWindowTitle(QStringLiteral("Quelm"));
     // A fixed single border with a close box only.
@@ -48,10 +49,10 @@ TFormMain::TFormMain()
     // The four captions must fit the fixed window side by side, without scroll arrows.
     pages->setUsesScrollButtons(false);
     pages->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 5px; }"));
-    eyePosition = new EyePositionPage(*this, controls_);
-    reference = new ReferencePage(*this, controls_);
-    targetPlane = new TargetPlanePage(*this, controls_);
-    options = new OptionsPage(*this, controls_, *eyePosition);
+    eyePosition = new EyePositionPage(reactions().eyePosition, controls_);
+    reference = new ReferencePage(reactions().reference, controls_);
+    targetPlane = new TargetPlanePage(reactions().targetPlane, controls_);
+    options = new OptionsPage(controls_, *eyePosition);
     pages->addTab(eyePosition, QStringLiteral("Eye Position"));
     pages->addTab(reference, QStringLiteral("Reference"));
     pages->addTab(targetPlane, QStringLiteral("Target Plane"));
@@ -68,6 +69,8 @@ TFormMain::TFormMain()
 
 TFormMain::~TFormMain()
 {
+    // The pages watch the store, which goes before the widgets would.
+    delete pages;
     // Failures name the fields of the window made before this one again, unless a later one named
     // its own.
     const WidgetControls *current = guard::setFields(previousFields_);
@@ -92,54 +95,24 @@ std::optional<QString> TFormMain::askExportName()
     return askExportBase(exportDialog, replaceQuestion, lastExportName_);
 }
 
-void TFormMain::computeHHAngles()
+QSize TFormMain::displayClient() const
 {
-    chain::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
+    return FormDisplay ? FormDisplay->size() : displayBitmap.size();
 }
 
-void TFormMain::computeCSHHAngles()
+QSize TFormMain::eyesClient() const
 {
-    chain::computeCSHHAngles(controls_, state_.referenceAngles);
+    return FormEyes ? FormEyes->size() : eyesBitmap.size();
 }
 
-namespace {
-
-// A renderer that stops on an error leaves the layers drawn so far in its bitmap, and the failure
-// skips the rest of the chain, its window's repaint included; that window would go on showing the
-// previous picture, which is not the one "Save Picture…" writes. So on the way out of a failing
-// renderer its own window shows the bitmap, and nothing else of the chain runs.
-template <class Paint> void repaintOnFailure(QWidget *window, Paint paint)
+void TFormMain::showDisplay()
 {
-    try {
-        paint();
-    } catch (...) {
-        if (window) window->repaint();
-        throw;
-    }
+    if (FormDisplay) FormDisplay->repaint();
 }
 
-} // namespace
-
-void TFormMain::paintLinesAt(QSize client)
+void TFormMain::showEyes()
 {
-    repaintOnFailure(FormDisplay, [&] {
-        chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt);
-    });
-}
-
-void TFormMain::paintEyesAt(QSize client)
-{
-    repaintOnFailure(FormEyes, [&] { chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); });
-}
-
-void TFormMain::paintLines()
-{
-    paintLinesAt(FormDisplay ? FormDisplay->size() : displayBitmap.size());
-}
-
-void TFormMain::paintEyes()
-{
-    paintEyesAt(FormEyes ? FormEyes->size() : eyesBitmap.size());
+    if (FormEyes) FormEyes->repaint();
 }
 
 PictureSource TFormMain::displayPicture()
@@ -150,19 +123,6 @@ PictureSource TFormMain::displayPicture()
 PictureSource TFormMain::eyesPicture()
 {
     return {eyesBitmap, eyesList, [this](QSize client) { paintEyesAt(client); }};
-}
-
-void TFormMain::refreshDisplay()
-{
-    paintLines();
-    if (FormDisplay) FormDisplay->repaint();
-}
-
-void TFormMain::FullRefresh()
-{
-    refreshDisplay();
-    paintEyes();
-    if (FormEyes) FormEyes->repaint();
 }
 
 // Outer rectangles: the display 4 pixels right of this window, top-aligned; the eye view 4 pixels
@@ -243,19 +203,13 @@ void TFormMain::LoadIniFile()
 
 void TFormMain::LoadSettings(const QByteArray &bytes)
 {
-    std::exception_ptr failure;
-    {
-        // The pages' handlers recompute as the values come in; the pictures are drawn once, after.
-        BusyMark lines(state_.paintingLines);
-        BusyMark eyes(state_.paintingEyes);
-        failure = applySettings(SettingsDocument(bytes), controls_, settingsWindows());
-    }
-    try {
-        FullRefresh();
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
-    if (failure) std::rethrow_exception(failure);
+    LoadSettings(SettingsDocument(bytes));
+}
+
+void TFormMain::placeWindows(const SettingsDocument &document)
+{
+    if (const std::exception_ptr failure = applyWindowPlaces(document, settingsWindows()))
+        std::rethrow_exception(failure);
 }
 
 // The existing file is updated value by value, so that whatever the program does not know stays as
@@ -273,7 +227,7 @@ void TFormMain::saveIniFile()
     // replace.
     if (read.outcome == Outcome::Read && !read.regular) return;
     SettingsDocument document(read.bytes);
-    collectSettings(controls_, settingsWindows(), document);
+    collectSettings(controls(), windowPlaces(settingsWindows()), document);
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);

@@ -2,11 +2,8 @@
 
 #include "app/export_dialog.h"
 #include "app/picture_window.h"
-#include "chain/paint_lines.h"
-#include "chain/program_state.h"
-#include "panel/shell.h"
+#include "chain/program_core.h"
 #include "panel/widget_controls.h"
-#include "render/display_list.h"
 
 #include <QImage>
 #include <QWidget>
@@ -25,10 +22,10 @@ struct SettingsWindows;
 class TFormDisplay;
 class TFormEyes;
 
-// The control window. It owns every setting (in its controls), the two off-screen bitmaps and
-// the state beside the controls, and its published methods do all the work; the two other
-// windows only show a bitmap and forward their events here.
-class TFormMain : public QWidget, public panel::Shell {
+// The control window: the program's core (every setting in its store, the two off-screen bitmaps
+// and the state beside the controls, and the refreshes) with the pages that show the store, and
+// the two other windows, which only show a bitmap and forward their events here.
+class TFormMain : public QWidget, public chain::ProgramCore {
     Q_OBJECT
   public:
     TFormMain();
@@ -42,45 +39,29 @@ class TFormMain : public QWidget, public panel::Shell {
     TFormEyes *FormEyes = nullptr;
     TFormDisplay *FormDisplay = nullptr;
 
-    chain::Controls &controls() override { return controls_; }
     panel::WidgetControls &widgetControls() { return controls_; }
-    chain::ProgramState &state() { return state_; }
-    bool &copyingToReference() override { return state_.copyingToReference; }
 
-    void computeHHAngles() override;
-    void computeCSHHAngles() override;
-    // The two renderers, each at the client size of its window.
-    void paintLines();
-    void paintEyes();
-    void refreshDisplay() override;
-    void FullRefresh() override;
     void AlignForms();
     // Ending the session (a logout, a closed terminal, Ctrl-C) closes this window as the user does,
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
     void endSession();
-    // Reads the settings file and applies it to the controls (applySettings) with both busy marks
-    // held, then draws once (FullRefresh); a failing key is reported after that. A file that is not
-    // read on purpose (readSettingsFile) gives the defaults and a message, and is left as it is.
+    // Reads the settings file and applies it (LoadSettings); a failing key is reported after the
+    // drawing. A file that is not read on purpose (readSettingsFile) gives the defaults and a
+    // message, and is left as it is.
     void LoadIniFile();
-    // The same for settings given as the file's bytes (the headless renderer's frames).
+    // The same for settings given as the file's bytes.
     void LoadSettings(const QByteArray &bytes);
+    using ProgramCore::LoadSettings;
     // Writes the controls into the settings file (collectSettings); FormDestroy calls it when the
     // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
-    QImage eyesBitmap;
-    QImage displayBitmap;
-    // The primitives of the last repaint of each picture (for picture export and the benchmark).
-    render::DisplayList displayList;
-    render::DisplayList eyesList;
-
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
-    // The export's request for a name: by default the save dialog and the question before files
-    // are replaced (askExportBase). Tests put their own dialog or question in place, or the whole
-    // request, as the headless renderer does.
-    chain::ExportPrompt exportPrompt;
+    // The export's request for a name (exportPrompt) is by default the save dialog and the
+    // question before files are replaced (askExportBase). Tests put their own dialog or question
+    // in place, or the whole request.
     ExportNameDialog exportDialog;
     ReplaceQuestion replaceQuestion;
 
@@ -92,10 +73,13 @@ class TFormMain : public QWidget, public panel::Shell {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
+    QSize displayClient() const override;
+    QSize eyesClient() const override;
+    void showDisplay() override;
+    void showEyes() override;
+    void placeWindows(const format::SettingsDocument &document) override;
 
   private:
-    void paintLinesAt(QSize client);
-    void paintEyesAt(QSize client);
     void FormCreate();
     void FormDestroy();
     std::optional<QString> askExportName();
@@ -105,7 +89,6 @@ class TFormMain : public QWidget, public panel::Shell {
     panel::WidgetControls controls_;
     // The fields that failures named before this window named its own.
     const panel::WidgetControls *previousFields_ = nullptr;
-    chain::ProgramState state_;
     QString lastExportName_;
     bool destroyed_ = false;
     bool endingSession_ = false;

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QSize>
+#include "chain/settings_applier.h"
+
 #include <exception>
 
 class QWidget;
 
-namespace quelm::chain {
-class Controls;
-} // namespace quelm::chain
 namespace quelm::format {
 class SettingsDocument;
 } // namespace quelm::format
@@ -22,21 +20,12 @@ struct SettingsWindows {
     QWidget *display = nullptr;
 };
 
-// Every key of the settings file applied to the controls and the windows, in the order of
-// loading. A missing key, or an integer or boolean that does not read as an integer, takes its
-// default. One key that fails does not stop the others: the first failure is returned, for the
-// caller to report once the picture is drawn. The busy marks and the refresh are the caller's.
-std::exception_ptr applySettings(const format::SettingsDocument &document, chain::Controls &controls,
-                                 const SettingsWindows &windows);
+// The settings file's places applied to the windows, once the controls have their values
+// (chain::applySettings): the control window's place within the desktop, the display's stored
+// outer size (chain::storedDisplaySize). Each is attempted; the first failure is returned.
+std::exception_ptr applyWindowPlaces(const format::SettingsDocument &document, const SettingsWindows &windows);
 
-// The display's outer size that applying the document gives it on a desktop of the size DESKTOP
-// (all screens together): the stored size within the desktop and never below the display's
-// minimum; an integer that does not read takes the default.
-QSize storedDisplaySize(const format::SettingsDocument &document, QSize desktop);
-
-// The controls and the windows' placement written into the document, key by key in the order of
-// the file.
-void collectSettings(const chain::Controls &controls, const SettingsWindows &windows,
-                     format::SettingsDocument &document);
+// Where the windows stand now, for collectSettings.
+chain::WindowPlaces windowPlaces(const SettingsWindows &windows);
 
 } // namespace quelm::app

@@ -10,7 +10,7 @@ using namespace quelm::model;
 
 namespace {
 
-void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
+void computePosture(ControlStore &c, const PostureControls &n, EyePair &eyes)
 {
     const double H = readFloat(c, n.horVersion.edit);
     const double G = readFloat(c, n.horVergence.edit);
@@ -36,13 +36,13 @@ void computePosture(Controls &c, const PostureControls &n, EyePair &eyes)
 
 } // namespace
 
-void computeHHAngles(Controls &controls, EyePair &currentAngles, double &displayScale)
+void computeHHAngles(ControlStore &controls, EyePair &currentAngles, double &displayScale)
 {
     displayScale = readFloat(controls, Ctl::Magni);
     computePosture(controls, currentPosture, currentAngles);
 }
 
-void computeCSHHAngles(Controls &controls, EyePair &referenceAngles)
+void computeCSHHAngles(ControlStore &controls, EyePair &referenceAngles)
 {
     computePosture(controls, referencePosture, referenceAngles);
 }

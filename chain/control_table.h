@@ -21,8 +21,9 @@ namespace quelm::chain {
 // `.startingAt(value)` gives the form's start where it differs from the settings file's default
 // (the form builds the window with it; without a file the default then replaces it), `.orEmpty()`
 // an edit whose empty text has a meaning of its own, `.paging(step)` a scroll bar's page step
-// other than 8, and `.describedAs(words)` what a key sets, for the reference of the keys that
-// quelm-keys makes (the manual page of quelm-render and docs/settings.md).
+// other than 8, `.disabledAtStart()` a control that the form starts disabled, and
+// `.describedAs(words)` what a key sets, for the reference of the keys that quelm-keys makes (the
+// manual page of quelm-render and docs/settings.md).
 //
 // Adding a control: its row here, its widget on its page.
 
@@ -42,10 +43,10 @@ namespace quelm::chain {
     X(VGScroll,      bar(eyes, "VG", Unit::HalfDegrees, -80, 80, 0, Ctl::VerVrg, "00.0")                                     \
         .describedAs("vertical vergence"))                                                                                   \
     X(TorVer,        edit(Unit::Degrees, "0"))                                                                               \
-    X(TVScroll,      bar(eyes, "TV", Unit::HalfDegrees, -180, 180, 0, Ctl::TorVer, "00.0")                                   \
+    X(TVScroll,      bar(eyes, "TV", Unit::HalfDegrees, -180, 180, 0, Ctl::TorVer, "00.0").disabledAtStart()                 \
         .describedAs("torsional version, positive with the top of the eye to the subject's right"))                          \
     X(TorVrg,        edit(Unit::Degrees, "0"))                                                                               \
-    X(TGScroll,      bar(eyes, "TG", Unit::HalfDegrees, -180, 180, 0, Ctl::TorVrg, "00.0")                                   \
+    X(TGScroll,      bar(eyes, "TG", Unit::HalfDegrees, -180, 180, 0, Ctl::TorVrg, "00.0").disabledAtStart()                 \
         .describedAs("torsional vergence"))                                                                                  \
     X(UseDonders,    radio(eyes, "use_donders", Ctl::Custom, true)                                                           \
         .describedAs("Donders' law selected (\"Donder's Law:\")"))                                                           \
@@ -55,10 +56,10 @@ namespace quelm::chain {
         .describedAs("free torsion selected (\"Free Torsion\")"))                                                            \
     X(DondersAmount, label(Unit::None))                                                                                      \
     X(ActivateMag,   box(false))                                                                                             \
-    X(MagLEX,        edit(Unit::Factor, "1"))                                                                                \
-    X(MagLEY,        edit(Unit::Factor, "1"))                                                                                \
-    X(MagREX,        edit(Unit::Factor, "1"))                                                                                \
-    X(MagREY,        edit(Unit::Factor, "1"))                                                                                \
+    X(MagLEX,        edit(Unit::Factor, "1").disabledAtStart())                                                              \
+    X(MagLEY,        edit(Unit::Factor, "1").disabledAtStart())                                                              \
+    X(MagREX,        edit(Unit::Factor, "1").disabledAtStart())                                                              \
+    X(MagREY,        edit(Unit::Factor, "1").disabledAtStart())                                                              \
     /* Reference page */                                                                                                     \
     X(CSHorVer,        edit(Unit::Degrees, "0"))                                                                             \
     X(CSHVScroll,      bar(reference, "CSHV", Unit::HalfDegrees, -80, 80, 0, Ctl::CSHorVer, "00.0")                          \
@@ -73,10 +74,10 @@ namespace quelm::chain {
     X(CSVGScroll,      bar(reference, "CSVG", Unit::HalfDegrees, -80, 80, 0, Ctl::CSVerVrg, "00.0")                          \
         .describedAs("the reference's vertical vergence"))                                                                   \
     X(CSTorVer,        edit(Unit::Degrees, "0"))                                                                             \
-    X(CSTVScroll,      bar(reference, "CSTV", Unit::HalfDegrees, -180, 180, 0, Ctl::CSTorVer, "00.0")                        \
+    X(CSTVScroll,      bar(reference, "CSTV", Unit::HalfDegrees, -180, 180, 0, Ctl::CSTorVer, "00.0").disabledAtStart()      \
         .describedAs("the reference's torsional version"))                                                                   \
     X(CSTorVrg,        edit(Unit::Degrees, "0"))                                                                             \
-    X(CSTGScroll,      bar(reference, "CSTG", Unit::HalfDegrees, -180, 180, 0, Ctl::CSTorVrg, "00.0")                        \
+    X(CSTGScroll,      bar(reference, "CSTG", Unit::HalfDegrees, -180, 180, 0, Ctl::CSTorVrg, "00.0").disabledAtStart()      \
         .describedAs("the reference's torsional vergence"))                                                                  \
     X(CSUseDonders,    radio(reference, "CSuse_donders", Ctl::CSCustom, true)                                                \
         .describedAs("Donders' law selected for the reference"))                                                             \
@@ -88,7 +89,7 @@ namespace quelm::chain {
     X(UseCS,           tick(reference, "CSUseIt", false)                                                                     \
         .describedAs("the directions shown relative to the reference posture (\"Use It\")"))                                 \
     X(UnlockIt,        box(false))                                                                                           \
-    X(CSEpipolar,      box(false))                                                                                           \
+    X(CSEpipolar,      box(false).disabledAtStart())                                                                         \
     /* Target Plane page */                                                                                                  \
     X(PlaneX,            edit(Unit::Centimetres, "11"))                                                                      \
     X(PlaneXScroll,      bar(plane, "plane_x", Unit::QuarterCentimetres, 0, 800, 44, Ctl::PlaneX, "00.0")                    \
@@ -122,15 +123,15 @@ namespace quelm::chain {
         .describedAs("the plane kept facing the cyclopean gaze (\"Cyclopean gaze slant\")"))                                 \
     X(WidthAdjust,       tick(plane, "width_adjust", false)                                                                  \
         .describedAs("the plane's angular size kept at every distance (\"Adjust width to\")"))                               \
-    X(dFactor,           number(plane, "dFactor", Unit::Factor, "1")                                                         \
+    X(dFactor,           number(plane, "dFactor", Unit::Factor, "1").disabledAtStart()                                       \
         .describedAs("the fixation lock's distance factor"))                                                                 \
-    X(CyclSlantH,        number(plane, "cycl_slant_h", Unit::Degrees, "0").orEmpty()                                         \
+    X(CyclSlantH,        number(plane, "cycl_slant_h", Unit::Degrees, "0").orEmpty().disabledAtStart()                       \
         .describedAs("extra horizontal slant of the facing plane"))                                                          \
-    X(CyclSlantV,        number(plane, "cycl_slant_v", Unit::Degrees, "0").orEmpty()                                         \
+    X(CyclSlantV,        number(plane, "cycl_slant_v", Unit::Degrees, "0").orEmpty().disabledAtStart()                       \
         .describedAs("extra vertical slant of the facing plane"))                                                            \
-    X(PlaneDH,           wholeNumber(plane, "plane_dh", Unit::Degrees, "25").orEmpty()                                       \
+    X(PlaneDH,           wholeNumber(plane, "plane_dh", Unit::Degrees, "25").orEmpty().disabledAtStart()                     \
         .describedAs("the angular width kept"))                                                                              \
-    X(PlaneDV,           wholeNumber(plane, "plane_dv", Unit::Degrees, "25").orEmpty()                                       \
+    X(PlaneDV,           wholeNumber(plane, "plane_dv", Unit::Degrees, "25").orEmpty().disabledAtStart()                     \
         .describedAs("the angular height kept"))                                                                             \
     X(MakeCircles,       box(false))                                                                                         \
     /* Options page */                                                                                                       \

@@ -1,6 +1,6 @@
 #include "chain/control_values.h"
 
-#include "format/number_format.h"
+#include "format/fixed_number.h"
 
 #include <array>
 #include <cassert>
@@ -162,19 +162,19 @@ ScrollRange scrollRange(Ctl scroll)
     return {v->minimum, v->maximum};
 }
 
-QString shownText(Ctl scroll, int position)
+std::string shownText(Ctl scroll, int position, std::string_view separator)
 {
     const ControlValue &v = controlEntry(scroll);
     assert(v.kind == ValueKind::Position);
-    return formatFloat(v.pattern, position / unitWords(v.unit).perShown);
+    return formatFixed(v.pattern, position / unitWords(v.unit).perShown, separator);
 }
 
-QString startText(Ctl control)
+std::string startText(Ctl control, std::string_view separator)
 {
     const ControlValue &v = controlEntry(control);
-    if (v.startText) return QString::fromUtf8(v.startText);
+    if (v.startText) return v.startText;
     const Ctl bar = shownBy(control);
-    return bar == Ctl::Count ? QString() : shownText(bar, startNumber(bar));
+    return bar == Ctl::Count ? std::string() : shownText(bar, startNumber(bar), separator);
 }
 
 int startNumber(Ctl control)
@@ -182,10 +182,10 @@ int startNumber(Ctl control)
     return controlEntry(control).startNumber;
 }
 
-QString defaultText(Ctl control)
+std::string defaultText(Ctl control, std::string_view separator)
 {
     const ControlValue &v = controlEntry(control);
-    return v.section && v.defaultText ? QString::fromUtf8(v.defaultText) : startText(control);
+    return v.section && v.defaultText ? std::string(v.defaultText) : startText(control, separator);
 }
 
 int defaultNumber(Ctl control)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "chain/controls.h"
+#include "chain/ctl.h"
 
-#include <QString>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace quelm::chain {
 
@@ -62,6 +63,8 @@ struct ControlValue {
     const char *startText = nullptr;
     // What the value is, in a few words, for the reference of the keys.
     const char *about = nullptr;
+    // Whether the form starts with the control enabled.
+    bool startEnabled = true;
 
     // The builders' modifiers (chain/control_table.h).
     constexpr ControlValue startingAt(int value) const
@@ -86,6 +89,12 @@ struct ControlValue {
     {
         ControlValue v = *this;
         v.about = words;
+        return v;
+    }
+    constexpr ControlValue disabledAtStart() const
+    {
+        ControlValue v = *this;
+        v.startEnabled = false;
         return v;
     }
     constexpr ControlValue paging(int step) const
@@ -113,15 +122,15 @@ struct ScrollRange {
 ScrollRange scrollRange(Ctl scroll);
 
 // The text a scroll bar writes beside it for a position: the position in the shown unit,
-// formatted with the bar's pattern and the locale's separator.
-QString shownText(Ctl scroll, int position);
+// formatted with the bar's pattern and the decimal separator given (UTF-8).
+std::string shownText(Ctl scroll, int position, std::string_view separator);
 
 // What a control shows when the form is built: a text, or a position, or a tick as 1 or 0.
-QString startText(Ctl control);
+std::string startText(Ctl control, std::string_view separator);
 int startNumber(Ctl control);
 // What it shows after a start without a settings file: the settings file's default for a control
 // that the file holds, else the form's start.
-QString defaultText(Ctl control);
+std::string defaultText(Ctl control, std::string_view separator);
 int defaultNumber(Ctl control);
 
 // The settings file's keys that are not controls: the placement of the windows.

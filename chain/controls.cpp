@@ -1,19 +1,41 @@
 #include "chain/controls.h"
 
+#include "format/fixed_number.h"
 #include "format/number_parse.h"
 
 namespace quelm::chain {
 
 using namespace quelm::format;
 
-double readFloat(const Controls &controls, Ctl control)
+QChar separatorChar(const ControlStore &controls)
 {
-    return fromControl(control, [&] { return parseFloat(controls.text(control)); });
+    const QString s = QString::fromStdString(controls.separator());
+    return s.isEmpty() ? QChar('.') : s.front();
 }
 
-int readInt(const Controls &controls, Ctl control)
+QString qText(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control, [&] { return parseInt(controls.text(control)); });
+    return QString::fromStdString(controls.text(control));
+}
+
+double readFloat(const ControlStore &controls, Ctl control)
+{
+    return fromControl(control, [&] { return parseFloat(qText(controls, control), separatorChar(controls)); });
+}
+
+int readInt(const ControlStore &controls, Ctl control)
+{
+    return fromControl(control, [&] { return parseInt(qText(controls, control), separatorChar(controls)); });
+}
+
+std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control)
+{
+    return tryParseFloat(qText(controls, control), separatorChar(controls));
+}
+
+std::string numberText(const ControlStore &controls, const char *pattern, double value)
+{
+    return formatFixed(pattern, value, controls.separator());
 }
 
 } // namespace quelm::chain

@@ -11,20 +11,20 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 
-DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
 {
     const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};
     return render::setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
 }
 
-void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
+void drawEpipolar(ControlStore &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
                   RowSink *epiLines, ListPainter *painter)
 {
     EpipolarLayers layers;
     layers.lines = controls.ticked(Ctl::DrEpiLin);
     layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
     // Both eyes read the same text within one repaint, so one reading serves both.
-    layers.spacing = tryParseFloat(controls.text(Ctl::dEpipolar)).value_or(90.0);
+    layers.spacing = tryReadFloat(controls, Ctl::dEpipolar).value_or(90.0);
     // The samples' rows are few: they are handed on once the layers are drawn.
     ExportRows rows;
     fromControl(Ctl::dEpipolar, [&] {
@@ -33,14 +33,14 @@ void drawEpipolar(Controls &controls, const ProgramState &state, const DisplayFr
     if (epiLines) putRows(*epiLines, rows);
 }
 
-void drawCoordinateSquares(Controls &controls, const DisplayFrame &frame, DisplayList &list)
+void drawCoordinateSquares(ControlStore &controls, const DisplayFrame &frame, DisplayList &list)
 {
     if (!controls.ticked(Ctl::DrSquares)) return;
     const int spacing = readInt(controls, Ctl::SquareDist);
     fromControl(Ctl::SquareDist, [&] { render::drawCoordinateSquares(spacing, frame, list); });
 }
 
-void projectTargetPlane(Controls &controls, ProgramState &state, const PlaneFrame &planeFrame,
+void projectTargetPlane(ControlStore &controls, ProgramState &state, const PlaneFrame &planeFrame,
                         const DisplayFrame &frame, DisplayList &list, RowSink *plaLines)
 {
     PlaneProjection p;

@@ -14,24 +14,24 @@ namespace quelm::chain {
 // repaint there, and hands them to the drawing stage of the same name as plain values.
 
 // The frame set-up, with the epipolar alignments that DrAlignX and DrAlignY ask for.
-render::DisplayFrame setUpFrame(Controls &controls, const ProgramState &state, QSize clientSize,
+render::DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize,
                                 render::DisplayList &list);
 
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
 // that is not a number (an empty edit too) means a right angle between the planes. A painter of
 // the list's bitmap draws what is finished while the planes are worked out.
-void drawEpipolar(Controls &controls, const ProgramState &state, const render::DisplayFrame &frame,
+void drawEpipolar(ControlStore &controls, const ProgramState &state, const render::DisplayFrame &frame,
                   render::DisplayList &list, render::RowSink *epiLines,
                   render::ListPainter *painter = nullptr);
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.
-void drawCoordinateSquares(Controls &controls, const render::DisplayFrame &frame, render::DisplayList &list);
+void drawCoordinateSquares(ControlStore &controls, const render::DisplayFrame &frame, render::DisplayList &list);
 
 // The target plane as each eye sees it, left eye first, while the plane or its disparity traces
 // are shown and the plane has dots. Each eye's magnification is read just before its image is
 // drawn, so a bad right-eye value leaves the left eye's image in the picture.
-void projectTargetPlane(Controls &controls, ProgramState &state, const model::PlaneFrame &planeFrame,
+void projectTargetPlane(ControlStore &controls, ProgramState &state, const model::PlaneFrame &planeFrame,
                         const render::DisplayFrame &frame, render::DisplayList &list,
                         render::RowSink *plaLines);
 

@@ -45,11 +45,10 @@ void RowOutputs::addFile(const QString &path, std::string header, RowFormat rows
     files_.push_back(std::move(file));
 }
 
-void RowOutputs::addExportFile(const QString &path)
+void RowOutputs::addExportFile(const QString &path, const std::string &separator)
 {
     addFile(path, {},
-            [separator = QString(decimalSeparator()).toStdString()](RowText &out,
-                                                                    std::span<const ExportRow> rows) {
+            [separator](RowText &out, std::span<const ExportRow> rows) {
                 for (const ExportRow &r : rows) {
                     char *text = out.room(maxExportRowBytes + 2);
                     if (char *end = writeExportRow(text, r.fields, separator)) {
@@ -108,11 +107,11 @@ QStringList RowOutputs::commit()
     return failures;
 }
 
-void ExportOutputs::addExportFiles(const QString &base)
+void ExportOutputs::addExportFiles(const QString &base, const std::string &separator)
 {
     const QStringList files = exportFileNames(base);
-    pla.addExportFile(files[0]);
-    epi.addExportFile(files[1]);
+    pla.addExportFile(files[0], separator);
+    epi.addExportFile(files[1], separator);
 }
 
 QStringList ExportOutputs::commit()
@@ -120,14 +119,6 @@ QStringList ExportOutputs::commit()
     return pla.commit() + epi.commit();
 }
 
-void saveRows(const QString &path, const ExportRows &rows)
-{
-    RowOutputs outputs;
-    outputs.addExportFile(path);
-    putRows(outputs, rows);
-    if (const QStringList failures = outputs.commit(); !failures.isEmpty())
-        throw FileError(failures.join('\n'));
-}
 
 QStringList exportFileNames(const QString &base)
 {

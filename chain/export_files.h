@@ -35,8 +35,9 @@ class RowOutputs : public render::RowSink {
 
     // A file of `header`, then the rows as `rows` writes them.
     void addFile(const QString &path, std::string header, RowFormat rows);
-    // A ".pla" or ".epi" file: each row's text followed by CR LF.
-    void addExportFile(const QString &path);
+    // A ".pla" or ".epi" file: each row's text followed by CR LF, its numbers with the decimal
+    // separator given (UTF-8).
+    void addExportFile(const QString &path, const std::string &separator);
     // The rows are kept as well.
     void keepRows() { keep_ = true; }
     const render::ExportRows &rows() const { return rows_; }
@@ -60,13 +61,12 @@ struct ExportOutputs {
     RowOutputs pla;
     RowOutputs epi;
     // BASE.pla and BASE.epi.
-    void addExportFiles(const QString &base);
+    void addExportFiles(const QString &base, const std::string &separator);
     // Both kinds' files; the failures of all.
     QStringList commit();
 };
 
-// Writes the rows' texts, each followed by CR LF, replacing the file whole.
-void saveRows(const QString &path, const render::ExportRows &rows);
+
 
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.
 QStringList exportFileNames(const QString &base);

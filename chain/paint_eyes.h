@@ -11,10 +11,10 @@ namespace quelm::chain {
 
 // The eye view of the current posture, with the plane's dots as they stand in planeDots while the
 // plane or its disparity traces are shown, recorded for a bitmap of the given client size.
-void drawEyes(Controls &controls, const ProgramState &state, QSize clientSize, render::DisplayList &list);
+void drawEyes(ControlStore &controls, const ProgramState &state, QSize clientSize, render::DisplayList &list);
 
 // One repaint of the eye view into its bitmap; a call while it is being painted returns at once.
-void paintEyes(Controls &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
+void paintEyes(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
                render::DisplayList &list);
 
 } // namespace quelm::chain

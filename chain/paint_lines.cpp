@@ -23,7 +23,7 @@ struct ExportRun {
     ExportOutputs *outputs = &own;
 };
 
-std::unique_ptr<ExportRun> startExport(Controls &controls, const ExportPrompt &prompt)
+std::unique_ptr<ExportRun> startExport(ControlStore &controls, const ExportPrompt &prompt)
 {
     if (!controls.ticked(Ctl::WriteFile)) return nullptr;
     std::optional<ExportTarget> target = prompt ? prompt() : std::nullopt;
@@ -35,13 +35,13 @@ std::unique_ptr<ExportRun> startExport(Controls &controls, const ExportPrompt &p
     if (target->outputs)
         run->outputs = target->outputs;
     else if (!target->baseName.isEmpty())
-        run->own.addExportFiles(target->baseName);
+        run->own.addExportFiles(target->baseName, controls.separator());
     return run;
 }
 
 // Every file is attempted even when one fails, and the request ends either way, so one bad name
 // never leaves the export pending for the next repaint.
-void exportFiles(Controls &controls, ExportRun &run)
+void exportFiles(ControlStore &controls, ExportRun &run)
 {
     const QStringList failures = run.own.commit();
     controls.setTicked(Ctl::WriteFile, false);
@@ -50,7 +50,7 @@ void exportFiles(Controls &controls, ExportRun &run)
 
 } // namespace
 
-void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
+void paintLines(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
                 DisplayList &list, const ExportPrompt &prompt)
 {
     if (state.paintingLines) return;

@@ -33,7 +33,7 @@ using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 // part-way leaves every old file as it was. The primitives go to `list` and are rasterised into the bitmap
 // also when a step fails, so the picture shows the layers drawn up to the failure. A call while
 // the display is being painted returns at once.
-void paintLines(Controls &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
+void paintLines(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
                 render::DisplayList &list, const ExportPrompt &prompt);
 
 } // namespace quelm::chain

@@ -9,8 +9,8 @@ namespace quelm::chain {
 // The three automatic alignments of the target plane. Each does nothing unless its box is
 // ticked, and each writes its texts into the page's edits at once, so the next step reads them
 // back rounded as they show.
-void lockToFixation(Controls &controls, ProgramState &state);
-void adjustWidth(Controls &controls, model::Vector3 centre);
-void adjustSlant(Controls &controls);
+void lockToFixation(ControlStore &controls, ProgramState &state);
+void adjustWidth(ControlStore &controls, model::Vector3 centre);
+void adjustSlant(ControlStore &controls);
 
 } // namespace quelm::chain

@@ -29,15 +29,15 @@ constexpr std::int64_t maxPlaneDots = 4'000'000;
 constexpr long long parallelDots = 32768;
 constexpr int blockDots = 16384;
 
-void sizeArrays(const Controls &controls, ProgramState &state)
+void sizeArrays(const ControlStore &controls, ProgramState &state)
 {
-    const QString numX = controls.text(Ctl::targetPlaneNumX);
-    const QString numY = controls.text(Ctl::targetPlaneNumY);
+    const std::string &numX = controls.text(Ctl::targetPlaneNumX);
+    const std::string &numY = controls.text(Ctl::targetPlaneNumY);
     auto noDots = [&] {
         state.planeDots.clear();
         state.planeDotPixels.clear();
     };
-    if (numX.isEmpty() || numY.isEmpty()) return noDots();
+    if (numX.empty() || numY.empty()) return noDots();
     const int nx = readInt(controls, Ctl::targetPlaneNumX);
     if (nx < 2) return noDots();
     const int ny = readInt(controls, Ctl::targetPlaneNumY);
@@ -54,14 +54,14 @@ void sizeArrays(const Controls &controls, ProgramState &state)
     state.planeDotPixels.resize(nx, ny);
 }
 
-double degreesText(const Controls &controls, Ctl control)
+double degreesText(const ControlStore &controls, Ctl control)
 {
     return readFloat(controls, control) / 180.0 * pi;
 }
 
 } // namespace
 
-bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &planeFrame)
+bool buildTargetPlane(ControlStore &controls, ProgramState &state, PlaneFrame &planeFrame)
 {
     if (!controls.ticked(Ctl::ShowPlane) && !controls.ticked(Ctl::ShowPlaneDisp)) return false;
 
@@ -82,8 +82,8 @@ bool buildTargetPlane(Controls &controls, ProgramState &state, PlaneFrame &plane
     planeFrame = {C, u, v, Vector3{0, 0, 1}, Vector3{0, 1, 0}, Vector3{1, 0, 0}};
 
     // A half-extent being retyped only hides the dots for this repaint.
-    const std::optional<double> width = tryParseFloat(controls.text(Ctl::targetPlaneWidth));
-    const std::optional<double> height = tryParseFloat(controls.text(Ctl::targetPlaneHeight));
+    const std::optional<double> width = tryReadFloat(controls, Ctl::targetPlaneWidth);
+    const std::optional<double> height = tryReadFloat(controls, Ctl::targetPlaneHeight);
     if (!width || !height) state.planeDots.clear();
 
     Grid<Vector3> &dots = state.planeDots;

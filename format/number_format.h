@@ -13,6 +13,8 @@ namespace quelm::format {
 // from zero, and written with the locale's decimal separator. A value that rounds to zero is
 // written without a minus sign.
 QString formatFloat(const char *pattern, double value);
+// The same with the separator given rather than the locale's.
+QString formatFloat(const char *pattern, double value, QChar separator);
 
 // The decimal separator of the user's locale, which every number the program writes carries.
 QChar decimalSeparator();

@@ -40,7 +40,7 @@ struct Spelled {
 };
 
 // Checks the grammar and spells the number, or gives nothing.
-std::optional<Spelled> spell(const QString &text, bool integerOnly)
+std::optional<Spelled> spell(const QString &text, bool integerOnly, QChar localeSeparator)
 {
     qsizetype begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
@@ -54,7 +54,6 @@ std::optional<Spelled> spell(const QString &text, bool integerOnly)
     }
     int digits = 0;
     bool point = false, significant = false;
-    const QChar localeSeparator = decimalSeparator();
     for (; i < end; ++i) {
         const QChar c = text[i];
         if (isDigit(c)) {
@@ -97,7 +96,27 @@ std::optional<Spelled> spell(const QString &text, bool integerOnly)
 
 std::optional<double> tryParseFloat(const QString &text)
 {
-    const auto spelled = spell(text, false);
+    return tryParseFloat(text, decimalSeparator());
+}
+
+std::optional<int> tryParseInt(const QString &text)
+{
+    return tryParseInt(text, decimalSeparator());
+}
+
+double parseFloat(const QString &text)
+{
+    return parseFloat(text, decimalSeparator());
+}
+
+int parseInt(const QString &text)
+{
+    return parseInt(text, decimalSeparator());
+}
+
+std::optional<double> tryParseFloat(const QString &text, QChar separator)
+{
+    const auto spelled = spell(text, false, separator);
     if (!spelled) return std::nullopt;
     const char *first = spelled->text.data(), *last = first + spelled->text.size();
     double value = 0;
@@ -109,9 +128,9 @@ std::optional<double> tryParseFloat(const QString &text)
     return value;
 }
 
-std::optional<int> tryParseInt(const QString &text)
+std::optional<int> tryParseInt(const QString &text, QChar separator)
 {
-    const auto spelled = spell(text, true);
+    const auto spelled = spell(text, true, separator);
     if (!spelled) return std::nullopt;
     const char *first = spelled->text.data(), *last = first + spelled->text.size();
     int value = 0;
@@ -120,15 +139,15 @@ std::optional<int> tryParseInt(const QString &text)
     return value;
 }
 
-double parseFloat(const QString &text)
+double parseFloat(const QString &text, QChar separator)
 {
-    if (const auto value = tryParseFloat(text)) return *value;
+    if (const auto value = tryParseFloat(text, separator)) return *value;
     throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(text));
 }
 
-int parseInt(const QString &text)
+int parseInt(const QString &text, QChar separator)
 {
-    if (const auto value = tryParseInt(text)) return *value;
+    if (const auto value = tryParseInt(text, separator)) return *value;
     throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(text));
 }
 

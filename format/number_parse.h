@@ -20,4 +20,10 @@ int parseInt(const QString &text);
 std::optional<double> tryParseFloat(const QString &text);
 std::optional<int> tryParseInt(const QString &text);
 
+// The same with the separator that the program writes given rather than the locale's.
+double parseFloat(const QString &text, QChar separator);
+int parseInt(const QString &text, QChar separator);
+std::optional<double> tryParseFloat(const QString &text, QChar separator);
+std::optional<int> tryParseInt(const QString &text, QChar separator);
+
 } // namespace quelm::format

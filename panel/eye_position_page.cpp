@@ -1,12 +1,9 @@
 #include "panel/eye_position_page.h"
 
 #include "chain/control_values.h"
-#include "chain/program_state.h"
 #include "panel/guard.h"
 #include "panel/page_layout.h"
 #include "panel/posture_groups.h"
-#include "panel/set_value.h"
-#include "panel/shell.h"
 #include "panel/widget_controls.h"
 #include "panel/widgets.h"
 
@@ -21,12 +18,10 @@
 namespace quelm::panel {
 
 using namespace quelm::format;
-using namespace quelm::model;
-using namespace quelm::render;
 using namespace quelm::chain;
 
-EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent)
-    : QWidget(parent), shell_(shell)
+EyePositionPage::EyePositionPage(EyePositionReactions &reactions, WidgetControls &controls, QWidget *parent)
+    : QWidget(parent), reactions_(reactions)
 {
     QVBoxLayout *page = makePageLayout(this);
     posture_ = buildPostureGroups(page, controls, currentPosture);
@@ -48,7 +43,6 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
     g->addWidget(MagREX, 2, 1);
     g->addWidget(MagREY, 2, 2);
     g->setColumnStretch(3, 1);
-    for (QLineEdit *e : {MagLEX, MagLEY, MagREX, MagREY}) e->setEnabled(false);
     MagLEX->setAccessibleName(QStringLiteral("Left Eye X"));
     MagLEY->setAccessibleName(QStringLiteral("Left Eye Y"));
     MagREX->setAccessibleName(QStringLiteral("Right Eye X"));
@@ -69,77 +63,12 @@ EyePositionPage::EyePositionPage(Shell &shell, WidgetControls &controls, QWidget
         {Ctl::SetScale, SetScale},
         {Ctl::Magni, Magni},
     };
-    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
+    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
 
-    using P = EyePositionPage;
-    connectPosture<P>(this, posture_,
-                      {{&P::HVScrollChange, &P::HGScrollChange, &P::VVScrollChange, &P::VGScrollChange,
-                        &P::TVScrollChange, &P::TGScrollChange},
-                       {&P::Label4Click, &P::Label5Click, &P::Label1Click, &P::Label2Click, &P::Label3Click,
-                        &P::Label6Click},
-                       &P::HorVerChange,
-                       &P::TorsionEditChange,
-                       &P::L2Click,
-                       &P::PickDondersChange});
-    for (QLineEdit *e : {MagLEX, MagLEY, MagREX, MagREY, Magni})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::HorVerChange));
-    connect(ActivateMag, &QCheckBox::toggled, this, guarded(this, &P::ActivateMagClick));
-    connect(SetScale, &QScrollBar::valueChanged, this, guarded(this, &P::SetScaleChange));
-}
-
-void EyePositionPage::TorsionEditChange()
-{
-    if (torsionEditsNotify) HorVerChange();
-}
-
-void EyePositionPage::HorVerChange()
-{
-    shell_.computeHHAngles();
-    if (shell_.controls().ticked(Ctl::CSEpipolar)) copyIntoReference();
-    shell_.FullRefresh();
-}
-
-// The reference follows the current posture: each copied position runs the Reference page's own
-// chain, which, seeing copyingToReference, only recomputes the reference angles.
-void EyePositionPage::copyIntoReference()
-{
-    Controls &c = shell_.controls();
-    BusyMark copying(shell_.copyingToReference());
-    const auto from = currentPosture.rows();
-    const auto to = referencePosture.rows();
-    for (std::size_t i = 0; i < from.size(); ++i) c.setPosition(to[i].scroll, c.position(from[i].scroll));
-}
-
-void EyePositionPage::L2Click()
-{
-    const bool free = Custom->isChecked();
-    torsionEditsNotify = free;
-    PickDonders->setEnabled(UseDonders->isChecked());
-    shell_.computeHHAngles();
-    shell_.refreshDisplay();
-    for (QWidget *w : std::initializer_list<QWidget *>{TorVrg, TVScroll, TorVer, TGScroll})
-        w->setEnabled(free);
-}
-
-void EyePositionPage::PickDondersChange(int position)
-{
-    DondersAmount->setText(shownText(Ctl::PickDonders, position));
-    shell_.computeHHAngles();
-    TVScroll->setEnabled(false);
-    TGScroll->setEnabled(false);
-    shell_.refreshDisplay();
-}
-
-void EyePositionPage::ActivateMagClick()
-{
-    const bool on = ActivateMag->isChecked();
-    for (QLineEdit *e : {MagLEX, MagREX, MagLEY, MagREY}) e->setEnabled(on);
-    HorVerChange();
-}
-
-void EyePositionPage::SetScaleChange(int position)
-{
-    setText(Magni, shownText(Ctl::SetScale, position));
+    using R = EyePositionReactions;
+    connectPostureLabels<R>(this, posture_, reactions_,
+                            {&R::Label4Click, &R::Label5Click, &R::Label1Click, &R::Label2Click, &R::Label3Click,
+                             &R::Label6Click});
 }
 
 } // namespace quelm::panel

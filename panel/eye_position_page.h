@@ -1,8 +1,7 @@
 #pragma once
 
-#include "chain/control_values.h"
+#include "chain/reactions.h"
 #include "panel/posture_groups.h"
-#include "panel/set_value.h"
 
 #include <QWidget>
 
@@ -11,7 +10,7 @@ class QLabel;
 
 namespace quelm::panel {
 
-class Shell;
+class WidgetControls;
 
 // "Eye Position": the current posture as version and vergence of the three rotations, the
 // torsion law, the per-eye magnification, and the display scale that stands on the Options page
@@ -21,7 +20,7 @@ class EyePositionPage : public QWidget {
     PostureGroups posture_{};
 
   public:
-    EyePositionPage(Shell &shell, WidgetControls &controls, QWidget *parent = nullptr);
+    EyePositionPage(chain::EyePositionReactions &reactions, WidgetControls &controls, QWidget *parent = nullptr);
 
     // The posture's widgets under this page's names.
     QGroupBox *const &horizontalGroup = posture_.horizontal;
@@ -60,32 +59,8 @@ class EyePositionPage : public QWidget {
     QScrollBar *SetScale;
     QLineEdit *Magni;
 
-    // Whether TorVer and TorVrg notify HorVerChange: at start they do; from the first click on
-    // a torsion-law button on, exactly while "Free Torsion" is selected.
-    bool torsionEditsNotify = true;
-
-    void HVScrollChange(int position) { setText(HorVer, chain::shownText(chain::Ctl::HVScroll, position)); }
-    void HGScrollChange(int position) { setText(HorVrg, chain::shownText(chain::Ctl::HGScroll, position)); }
-    void VVScrollChange(int position) { setText(VerVer, chain::shownText(chain::Ctl::VVScroll, position)); }
-    void VGScrollChange(int position) { setText(VerVrg, chain::shownText(chain::Ctl::VGScroll, position)); }
-    void TVScrollChange(int position) { setText(TorVer, chain::shownText(chain::Ctl::TVScroll, position)); }
-    void TGScrollChange(int position) { setText(TorVrg, chain::shownText(chain::Ctl::TGScroll, position)); }
-    void Label4Click() { setPosition(HVScroll, 0); }
-    void Label5Click() { setPosition(HGScroll, 0); }
-    void Label1Click() { setPosition(VVScroll, 0); }
-    void Label2Click() { setPosition(VGScroll, 0); }
-    void Label3Click() { setPosition(TVScroll, 0); }
-    void Label6Click() { setPosition(TGScroll, 0); }
-    void HorVerChange();
-    void L2Click();
-    void PickDondersChange(int position);
-    void ActivateMagClick();
-    void SetScaleChange(int position);
-
   private:
-    void TorsionEditChange();
-    void copyIntoReference();
-    Shell &shell_;
+    chain::EyePositionReactions &reactions_;
 };
 
 } // namespace quelm::panel

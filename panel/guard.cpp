@@ -1,5 +1,7 @@
 #include "panel/guard.h"
 
+#include "chain/controls.h"
+
 #include "panel/field_place.h"
 #include "panel/widget_controls.h"
 

@@ -5,8 +5,6 @@
 #include "panel/key_filter.h"
 #include "panel/options_picture.h"
 #include "panel/page_layout.h"
-#include "panel/set_value.h"
-#include "panel/shell.h"
 #include "panel/widget_controls.h"
 #include "panel/widgets.h"
 
@@ -23,9 +21,8 @@ namespace quelm::panel {
 using namespace quelm::format;
 using namespace quelm::chain;
 
-OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
-                         QWidget *parent)
-    : QWidget(parent), shell_(shell)
+OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition, QWidget *parent)
+    : QWidget(parent)
 {
     QVBoxLayout *page = makePageLayout(this);
     QGridLayout *g = nullptr;
@@ -107,58 +104,7 @@ OptionsPage::OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage
         {Ctl::DrSquares, DrSquares},
         {Ctl::SquareDist, SquareDist},
     };
-    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
-
-    for (QCheckBox *box : {DrEpiLin, DrDots, DrDisp, DrSquares})
-        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::DrEpiLinClick));
-    for (QCheckBox *box : {ShowPlane, ShowPlaneDisp})
-        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::ShowPlaneClick));
-    for (QCheckBox *box : {DrAlignX, DrAlignY})
-        connect(box, &QCheckBox::toggled, this, guarded(this, &OptionsPage::DrAlignYClick));
-    connect(dEpipolar, &QLineEdit::textChanged, this, guarded(this, &OptionsPage::dEpipolarChange));
-    connect(SquareDist, &QLineEdit::textChanged, this, guarded(this, &OptionsPage::SquareDistChange));
-    connect(UseHH, &RadioButton::selected, this, guarded(this, &OptionsPage::UseHHClick));
-    connect(UseFick, &RadioButton::selected, this, guarded(this, &OptionsPage::UseFickClick));
-}
-
-void OptionsPage::DrEpiLinClick()
-{
-    shell_.refreshDisplay();
-    SquareDist->setEnabled(DrSquares->isChecked());
-}
-
-void OptionsPage::ShowPlaneClick()
-{
-    shell_.FullRefresh();
-}
-
-void OptionsPage::DrAlignYClick()
-{
-    shell_.FullRefresh();
-}
-
-void OptionsPage::dEpipolarChange()
-{
-    shell_.refreshDisplay();
-}
-
-// Tied to the epipolar lines, not to the squares' own box: squares edited while the lines are off
-// show at the next repaint from elsewhere.
-void OptionsPage::SquareDistChange()
-{
-    if (!SquareDist->text().isEmpty() && DrEpiLin->isChecked()) shell_.FullRefresh();
-}
-
-void OptionsPage::UseHHClick()
-{
-    setSelected(UseFick, !UseHH->isChecked());
-    shell_.refreshDisplay();
-}
-
-void OptionsPage::UseFickClick()
-{
-    setSelected(UseHH, !UseFick->isChecked());
-    shell_.refreshDisplay();
+    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
 }
 
 } // namespace quelm::panel

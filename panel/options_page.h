@@ -11,7 +11,6 @@ namespace quelm::panel {
 
 class EyePositionPage;
 class RadioButton;
-class Shell;
 class WidgetControls;
 
 // "Options": what the geometry display shows and how — the items drawn, the spacing and alignment
@@ -19,8 +18,7 @@ class WidgetControls;
 class OptionsPage : public QWidget {
     Q_OBJECT
   public:
-    OptionsPage(Shell &shell, WidgetControls &controls, EyePositionPage &eyePosition,
-                QWidget *parent = nullptr);
+    OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition, QWidget *parent = nullptr);
 
     QGroupBox *itemsGroup, *epipolarGroup, *displayGroup;
     QCheckBox *DrEpiLin, *DrDots, *DrDisp, *ShowPlane, *ShowPlaneDisp;
@@ -34,16 +32,6 @@ class OptionsPage : public QWidget {
     QLineEdit *SquareDist;
     QLabel *picture;
 
-    void DrEpiLinClick();
-    void ShowPlaneClick();
-    void DrAlignYClick();
-    void dEpipolarChange();
-    void SquareDistChange();
-    void UseHHClick();
-    void UseFickClick();
-
-  private:
-    Shell &shell_;
 };
 
 } // namespace quelm::panel

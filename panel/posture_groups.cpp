@@ -47,8 +47,6 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     p.torsional = makeGroup(QStringLiteral("Torsional Eye Position"), page, &g);
     p.torVersion = addRow(g, 0, "Version", names.torVersion, QStringLiteral("Set torsional version"));
     p.torVergence = addRow(g, 1, "Vergence", names.torVergence, QStringLiteral("Set torsional vergence"));
-    p.torVersion.scroll->setEnabled(false);
-    p.torVergence.scroll->setEnabled(false);
 
     p.useDonders = new RadioButton(QStringLiteral("Donder's Law:"));
     p.custom = new RadioButton(QStringLiteral("Free Torsion"));
@@ -70,13 +68,13 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     const auto rows = p.rows();
     const auto rowNames = names.rows();
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        controls.bindAtStart(rowNames[i].edit, rows[i].edit);
-        controls.bindAtStart(rowNames[i].scroll, rows[i].scroll);
+        controls.bind(rowNames[i].edit, rows[i].edit);
+        controls.bind(rowNames[i].scroll, rows[i].scroll);
     }
-    controls.bindAtStart(names.useDonders, p.useDonders);
-    controls.bindAtStart(names.custom, p.custom);
-    controls.bindAtStart(names.pickDonders, p.pickDonders);
-    controls.bindAtStart(names.dondersAmount, p.dondersAmount);
+    controls.bind(names.useDonders, p.useDonders);
+    controls.bind(names.custom, p.custom);
+    controls.bind(names.pickDonders, p.pickDonders);
+    controls.bind(names.dondersAmount, p.dondersAmount);
     return p;
 }
 

@@ -44,33 +44,16 @@ struct PostureGroups {
 PostureGroups buildPostureGroups(QVBoxLayout *pageLayout, WidgetControls &controls,
                                  const chain::PostureControls &names);
 
-// A posture page's handlers, those of the rows in the order of PostureControls::rows().
-template <class Page> struct PostureHandlers {
-    std::array<void (Page::*)(int), 6> scrollChange;
-    std::array<void (Page::*)(), 6> labelClick;
-    // The change of the four version and vergence edits, and of the two torsion edits.
-    void (Page::*positionChange)();
-    void (Page::*torsionChange)();
-    // The click of either torsion-law button.
-    void (Page::*lawClick)();
-    void (Page::*pickDondersChange)(int);
-};
-
-// Connects the groups' widgets to the page's handlers, each through the error boundary.
-template <class Page> void connectPosture(Page *page, const PostureGroups &p, const PostureHandlers<Page> &h)
+// Connects the rows' captions to the page's reactions to their clicks (in the order of
+// PostureControls::rows()), each through the error boundary; the rest of the groups reacts through
+// the store.
+template <class Reactions>
+void connectPostureLabels(QObject *page, const PostureGroups &p, Reactions &reactions,
+                          const std::array<void (Reactions::*)(), 6> &labelClick)
 {
     const auto rows = p.rows();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        QObject::connect(rows[i].scroll, &QScrollBar::valueChanged, page, guarded(page, h.scrollChange[i]));
-        QObject::connect(rows[i].label, &ClickLabel::clicked, page, guarded(page, h.labelClick[i]));
-    }
-    for (const PostureRowWidgets &row : {p.horVersion, p.horVergence, p.verVersion, p.verVergence})
-        QObject::connect(row.edit, &QLineEdit::textChanged, page, guarded(page, h.positionChange));
-    for (const PostureRowWidgets &row : {p.torVersion, p.torVergence})
-        QObject::connect(row.edit, &QLineEdit::textChanged, page, guarded(page, h.torsionChange));
-    QObject::connect(p.useDonders, &RadioButton::selected, page, guarded(page, h.lawClick));
-    QObject::connect(p.custom, &RadioButton::selected, page, guarded(page, h.lawClick));
-    QObject::connect(p.pickDonders, &QScrollBar::valueChanged, page, guarded(page, h.pickDondersChange));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        QObject::connect(rows[i].label, &ClickLabel::clicked, page, guarded(&reactions, labelClick[i]));
 }
 
 } // namespace quelm::panel

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "chain/control_values.h"
+#include "chain/reactions.h"
 #include "panel/posture_groups.h"
-#include "panel/set_value.h"
 
 #include <QWidget>
 
@@ -11,7 +10,7 @@ class QColor;
 
 namespace quelm::panel {
 
-class Shell;
+class WidgetControls;
 
 // "Reference": a second posture of the eyes that the display can measure from. It is locked until
 // unlocked for editing by hand, or it follows the current posture of the Eye Position page.
@@ -20,7 +19,8 @@ class ReferencePage : public QWidget {
     PostureGroups posture_{};
 
   public:
-    ReferencePage(Shell &shell, WidgetControls &controls, QWidget *parent = nullptr);
+    ReferencePage(chain::ReferenceReactions &reactions, WidgetControls &controls, QWidget *parent = nullptr);
+    ~ReferencePage() override;
 
     // The posture's widgets under this page's names.
     QGroupBox *const &horizontalGroup = posture_.horizontal;
@@ -53,51 +53,13 @@ class ReferencePage : public QWidget {
 
     QCheckBox *UseCS, *UnlockIt, *CSEpipolar;
 
-    // Whether CSTorVer and CSTorVrg notify CSHorVerChange: at start they do; from the first click
-    // on a reference torsion-law button on, exactly while "Free Torsion" is selected.
-    bool torsionEditsNotify = true;
-
-    void CSHVScrollChange(int position)
-    {
-        setText(CSHorVer, chain::shownText(chain::Ctl::CSHVScroll, position));
-    }
-    void CSHGScrollChange(int position)
-    {
-        setText(CSHorVrg, chain::shownText(chain::Ctl::CSHGScroll, position));
-    }
-    void CSVVScrollChange(int position)
-    {
-        setText(CSVerVer, chain::shownText(chain::Ctl::CSVVScroll, position));
-    }
-    void CSVGScrollChange(int position)
-    {
-        setText(CSVerVrg, chain::shownText(chain::Ctl::CSVGScroll, position));
-    }
-    void CSTVScrollChange(int position)
-    {
-        setText(CSTorVer, chain::shownText(chain::Ctl::CSTVScroll, position));
-    }
-    void CSTGScrollChange(int position)
-    {
-        setText(CSTorVrg, chain::shownText(chain::Ctl::CSTGScroll, position));
-    }
-    void Label27Click() { setPosition(CSHVScroll, 0); }
-    void Label28Click() { setPosition(CSHGScroll, 0); }
-    void Label29Click() { setPosition(CSVVScroll, 0); }
-    void Label30Click() { setPosition(CSVGScroll, 0); }
-    void Label31Click() { setPosition(CSTVScroll, 0); }
-    void Label32Click() { setPosition(CSTGScroll, 0); }
-    void CSHorVerChange();
-    void CSCustomClick();
-    void CSPickDondersChange(int position);
-    void UnlockItClick();
-    void CSEpipolarClick();
-    void UseCSClick();
-
   private:
-    void TorsionEditChange();
+    // The three groups are enabled exactly while the reference is unlocked, and coloured so.
+    void showLock();
     static void colourGroup(QGroupBox *group, const QColor &colour);
-    Shell &shell_;
+    chain::ReferenceReactions &reactions_;
+    const WidgetControls &controls_;
+    std::size_t watcher_;
 };
 
 } // namespace quelm::panel

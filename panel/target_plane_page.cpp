@@ -5,8 +5,6 @@
 #include "panel/hint.h"
 #include "panel/key_filter.h"
 #include "panel/page_layout.h"
-#include "panel/set_value.h"
-#include "panel/shell.h"
 #include "panel/widget_controls.h"
 #include "panel/widgets.h"
 
@@ -40,19 +38,10 @@ void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *ca
     grid->addWidget(bar, row, 2);
 }
 
-// The orientation the display last wrote, as a whole-degree scroll position (halves to even). It
-// is clamped to the bar's range here, as the bar would clamp it, so a far value never overflows.
-int wholeDegrees(const Controls &controls, Ctl edit, const QScrollBar *bar)
-{
-    const double value =
-        std::clamp(std::nearbyint(readFloat(controls, edit)), double(bar->minimum()), double(bar->maximum()));
-    return static_cast<int>(value);
-}
-
 } // namespace
 
-TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget *parent)
-    : QWidget(parent), shell_(shell)
+TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls &controls, QWidget *parent)
+    : QWidget(parent), reactions_(reactions)
 {
     QVBoxLayout *page = makePageLayout(this);
     QGridLayout *g = nullptr;
@@ -116,10 +105,7 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
     CyclSlantV = makeInputEdit(30);
     PlaneDH = makeInputEdit(30);
     PlaneDV = makeInputEdit(30);
-    for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) {
-        setHint(e, groupTip);
-        e->setEnabled(false);
-    }
+    for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) setHint(e, groupTip);
     // The long first caption shares its row with dFactor, so the three rows fit the page's width.
     g->setHorizontalSpacing(4);
     g->addWidget(FixationLock, 0, 0, 1, 2);
@@ -187,136 +173,14 @@ TargetPlanePage::TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget
         {Ctl::PlaneDV, PlaneDV},
         {Ctl::MakeCircles, MakeCircles},
     };
-    for (const auto &[name, widget] : bindings) controls.bindAtStart(name, widget);
+    for (const auto &[name, widget] : bindings) controls.bind(name, widget);
 
-    using P = TargetPlanePage;
-    connect(PlaneXScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneXScrollChange));
-    connect(PlaneYScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneYScrollChange));
-    connect(PlaneZScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneZScrollChange));
-    connect(PlaneAHScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneAHScrollChange));
-    connect(PlaneAVScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneAVScrollChange));
-    connect(PlaneATScroll, &QScrollBar::valueChanged, this, guarded(this, &P::PlaneATScrollChange));
-    connect(Label8, &ClickLabel::clicked, this, guarded(this, &P::Label8Click));
-    connect(Label9, &ClickLabel::clicked, this, guarded(this, &P::Label9Click));
-    connect(Label11, &ClickLabel::clicked, this, guarded(this, &P::Label11Click));
-    connect(Label12, &ClickLabel::clicked, this, guarded(this, &P::Label12Click));
-    connect(Label14, &ClickLabel::clicked, this, guarded(this, &P::Label14Click));
-    connect(Label13, &ClickLabel::clicked, this, guarded(this, &P::Label13Click));
-    for (QLineEdit *e : {PlaneX, PlaneY, PlaneZ, PlaneAH, PlaneAV, PlaneAT, targetPlaneWidth,
-                         targetPlaneHeight, targetPlaneNumX, targetPlaneNumY})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::PlaneXChange));
-    for (QLineEdit *e : {CyclSlantH, CyclSlantV, PlaneDH, PlaneDV})
-        connect(e, &QLineEdit::textChanged, this, guarded(this, &P::CyclSlantVChange));
-    connect(dFactor, &QLineEdit::textChanged, this, guarded(this, &P::dFactorChange));
-    connect(FixationLock, &QCheckBox::toggled, this, guarded(this, &P::FixationLockClick));
-    connect(SlantAdjust, &QCheckBox::toggled, this, guarded(this, &P::SlantAdjustClick));
-    connect(WidthAdjust, &QCheckBox::toggled, this, guarded(this, &P::WidthAdjustClick));
-    connect(MakeCircles, &QCheckBox::toggled, this, guarded(this, &P::MakeCirclesClick));
-}
-
-void TargetPlanePage::PlaneXScrollChange(int position)
-{
-    setText(PlaneX, shownText(Ctl::PlaneXScroll, position));
-}
-void TargetPlanePage::PlaneYScrollChange(int position)
-{
-    setText(PlaneY, shownText(Ctl::PlaneYScroll, position));
-}
-void TargetPlanePage::PlaneZScrollChange(int position)
-{
-    setText(PlaneZ, shownText(Ctl::PlaneZScroll, position));
-}
-void TargetPlanePage::PlaneAHScrollChange(int position)
-{
-    setText(PlaneAH, shownText(Ctl::PlaneAHScroll, position));
-}
-void TargetPlanePage::PlaneAVScrollChange(int position)
-{
-    setText(PlaneAV, shownText(Ctl::PlaneAVScroll, position));
-}
-void TargetPlanePage::PlaneATScrollChange(int position)
-{
-    setText(PlaneAT, shownText(Ctl::PlaneATScroll, position));
-}
-
-// X goes back to the default distance of 11 cm, not to the eyes.
-void TargetPlanePage::Label8Click()
-{
-    setPosition(PlaneXScroll, controlEntry(Ctl::PlaneXScroll).defaultNumber);
-}
-void TargetPlanePage::Label9Click()
-{
-    setPosition(PlaneYScroll, 0);
-}
-void TargetPlanePage::Label11Click()
-{
-    setPosition(PlaneZScroll, 0);
-}
-void TargetPlanePage::Label12Click()
-{
-    setPosition(PlaneAHScroll, 0);
-}
-void TargetPlanePage::Label14Click()
-{
-    setPosition(PlaneAVScroll, 0);
-}
-void TargetPlanePage::Label13Click()
-{
-    setPosition(PlaneATScroll, 0);
-}
-
-void TargetPlanePage::PlaneXChange()
-{
-    const Controls &c = shell_.controls();
-    if (c.ticked(Ctl::ShowPlane) || c.ticked(Ctl::ShowPlaneDisp)) shell_.FullRefresh();
-}
-void TargetPlanePage::CyclSlantVChange()
-{
-    PlaneXChange();
-}
-void TargetPlanePage::dFactorChange()
-{
-    PlaneXChange();
-}
-
-void TargetPlanePage::FixationLockClick()
-{
-    const bool locked = FixationLock->isChecked();
-    for (QScrollBar *bar : {PlaneXScroll, PlaneYScroll, PlaneZScroll}) bar->setEnabled(!locked);
-    dFactor->setEnabled(locked);
-    PlaneXChange();
-}
-
-// While ticked the display wrote the cyclopean orientation into PlaneAH and PlaneAV; unticking hands
-// the last one back to the scroll bars.
-void TargetPlanePage::SlantAdjustClick()
-{
-    const bool slanted = SlantAdjust->isChecked();
-    CyclSlantH->setEnabled(slanted);
-    CyclSlantV->setEnabled(slanted);
-    if (!slanted) {
-        const Controls &c = shell_.controls();
-        setPosition(PlaneAHScroll, wholeDegrees(c, Ctl::PlaneAH, PlaneAHScroll));
-        setPosition(PlaneAVScroll, wholeDegrees(c, Ctl::PlaneAV, PlaneAVScroll));
-    }
-    PlaneAHScroll->setEnabled(!slanted);
-    PlaneAVScroll->setEnabled(!slanted);
-    PlaneXChange();
-}
-
-void TargetPlanePage::WidthAdjustClick()
-{
-    const bool adjusted = WidthAdjust->isChecked();
-    PlaneDH->setEnabled(adjusted);
-    PlaneDV->setEnabled(adjusted);
-    targetPlaneWidth->setEnabled(!adjusted);
-    targetPlaneHeight->setEnabled(!adjusted);
-    PlaneXChange();
-}
-
-void TargetPlanePage::MakeCirclesClick()
-{
-    shell_.FullRefresh();
+    using R = TargetPlaneReactions;
+    const std::pair<ClickLabel *, void (R::*)()> clicks[] = {
+        {Label8, &R::Label8Click},   {Label9, &R::Label9Click},   {Label11, &R::Label11Click},
+        {Label12, &R::Label12Click}, {Label14, &R::Label14Click}, {Label13, &R::Label13Click},
+    };
+    for (const auto &[label, click] : clicks) connect(label, &ClickLabel::clicked, this, guarded(&reactions_, click));
 }
 
 } // namespace quelm::panel

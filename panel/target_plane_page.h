@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chain/reactions.h"
+
 #include <QWidget>
 
 class QCheckBox;
@@ -11,7 +13,6 @@ class QScrollBar;
 namespace quelm::panel {
 
 class ClickLabel;
-class Shell;
 class WidgetControls;
 
 // "Target Plane": where the plane of dots stands, how it is turned, its size and number of dots,
@@ -20,7 +21,7 @@ class WidgetControls;
 class TargetPlanePage : public QWidget {
     Q_OBJECT
   public:
-    TargetPlanePage(Shell &shell, WidgetControls &controls, QWidget *parent = nullptr);
+    TargetPlanePage(chain::TargetPlaneReactions &reactions, WidgetControls &controls, QWidget *parent = nullptr);
 
     QGroupBox *positionGroup, *orientationGroup, *compositionGroup, *alignmentGroup;
     ClickLabel *Label8, *Label9, *Label11, *Label12, *Label14, *Label13;
@@ -36,28 +37,8 @@ class TargetPlanePage : public QWidget {
     // Read by the projection, never shown.
     QCheckBox *MakeCircles;
 
-    void PlaneXScrollChange(int position);
-    void PlaneYScrollChange(int position);
-    void PlaneZScrollChange(int position);
-    void PlaneAHScrollChange(int position);
-    void PlaneAVScrollChange(int position);
-    void PlaneATScrollChange(int position);
-    void Label8Click();
-    void Label9Click();
-    void Label11Click();
-    void Label12Click();
-    void Label14Click();
-    void Label13Click();
-    void PlaneXChange();
-    void CyclSlantVChange();
-    void dFactorChange();
-    void FixationLockClick();
-    void SlantAdjustClick();
-    void WidthAdjustClick();
-    void MakeCirclesClick();
-
   private:
-    Shell &shell_;
+    chain::TargetPlaneReactions &reactions_;
 };
 
 } // namespace quelm::panel

@@ -1,7 +1,7 @@
 #include "panel/widget_controls.h"
 
 #include "chain/control_values.h"
-#include "panel/set_value.h"
+#include "panel/guard.h"
 #include "panel/widgets.h"
 
 #include <QCheckBox>
@@ -9,89 +9,70 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
-#include <stdexcept>
 
 namespace quelm::panel {
 
-using namespace quelm::format;
 using namespace quelm::chain;
+
+WidgetControls::WidgetControls(ControlStore &store)
+    : store_(store), watcher_(store.watch([this](Ctl name, Aspect aspect) { show(name, aspect); }))
+{
+}
+
+WidgetControls::~WidgetControls()
+{
+    store_.unwatch(watcher_);
+}
 
 void WidgetControls::bind(Ctl name, QWidget *widget)
 {
     widgets_[static_cast<std::size_t>(name)] = widget;
-}
-
-void WidgetControls::bindAtStart(Ctl name, QWidget *widget)
-{
-    bind(name, widget);
-    const QSignalBlocker quiet(widget);
-    const ControlValue &v = controlEntry(name);
-    switch (v.kind) {
-    case ValueKind::Position:
-        if (auto *bar = qobject_cast<QScrollBar *>(widget)) bar->setValue(startNumber(name));
-        break;
-    case ValueKind::Tick:
-    case ValueKind::Choice:
-        if (auto *button = qobject_cast<QAbstractButton *>(widget))
-            button->setChecked(startNumber(name) != 0);
-        break;
-    case ValueKind::Number:
-    case ValueKind::WholeNumber:
-        if (auto *edit = qobject_cast<QLineEdit *>(widget)) edit->setText(startText(name));
-        if (auto *label = qobject_cast<QLabel *>(widget)) label->setText(startText(name));
-        break;
+    for (Aspect aspect : {Aspect::Text, Aspect::Position, Aspect::Tick, Aspect::Enabled}) show(name, aspect);
+    ControlStore &store = store_;
+    // Through the boundary as the user's own action; nested in a change of the program's, the
+    // failure goes back to whoever made it (set_value.h).
+    auto user = [](auto body) { guard::run(body, guard::Cause::User); };
+    if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [=, &store](const QString &text) {
+            user([&] { store.setText(name, text.toStdString()); });
+        });
+    } else if (auto *bar = qobject_cast<QScrollBar *>(widget)) {
+        QObject::connect(bar, &QScrollBar::valueChanged, bar,
+                         [=, &store](int position) { user([&] { store.setPosition(name, position); }); });
+    } else if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+        QObject::connect(button, &QAbstractButton::toggled, button,
+                         [=, &store](bool on) { user([&] { store.setTicked(name, on); }); });
     }
 }
 
-QWidget *WidgetControls::checked(Ctl name) const
+void WidgetControls::show(Ctl name, Aspect aspect) const
 {
-    QWidget *w = widgets_[static_cast<std::size_t>(name)];
-    if (!w) throw std::logic_error(std::string("control ") + controlName(name) + " is not bound");
-    return w;
-}
-
-QString WidgetControls::text(Ctl name) const
-{
-    QWidget *w = checked(name);
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) return edit->text();
-    if (auto *label = qobject_cast<QLabel *>(w)) return label->text();
-    throw std::logic_error("control has no text");
-}
-
-void WidgetControls::setText(Ctl name, const QString &text)
-{
-    auto *edit = qobject_cast<QLineEdit *>(checked(name));
-    if (!edit) throw std::logic_error("control is not an edit");
-    panel::setText(edit, text);
-}
-
-bool WidgetControls::ticked(Ctl name) const
-{
-    auto *button = qobject_cast<QAbstractButton *>(checked(name));
-    if (!button) throw std::logic_error("control is not a button");
-    return button->isChecked();
-}
-
-void WidgetControls::setTicked(Ctl name, bool on)
-{
-    QWidget *w = checked(name);
-    if (auto *radio = qobject_cast<RadioButton *>(w)) return panel::setSelected(radio, on);
-    if (auto *box = qobject_cast<QCheckBox *>(w)) return panel::setTicked(box, on);
-    throw std::logic_error("control is not a check box or radio button");
-}
-
-int WidgetControls::position(Ctl name) const
-{
-    auto *bar = qobject_cast<QScrollBar *>(checked(name));
-    if (!bar) throw std::logic_error("control is not a scroll bar");
-    return bar->value();
-}
-
-void WidgetControls::setPosition(Ctl name, int position)
-{
-    auto *bar = qobject_cast<QScrollBar *>(checked(name));
-    if (!bar) throw std::logic_error("control is not a scroll bar");
-    panel::setPosition(bar, position);
+    QWidget *w = widget(name);
+    if (!w) return;
+    const QSignalBlocker quiet(w);
+    switch (aspect) {
+    case Aspect::Text: {
+        const ValueKind kind = controlEntry(name).kind;
+        if (kind != ValueKind::Number && kind != ValueKind::WholeNumber) return;
+        const QString text = QString::fromStdString(store_.text(name));
+        // The user's own edit is in the field already; setting it again would move the cursor.
+        if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+            if (edit->text() != text) edit->setText(text);
+        } else if (auto *label = qobject_cast<QLabel *>(w)) {
+            label->setText(text);
+        }
+        return;
+    }
+    case Aspect::Position:
+        if (auto *bar = qobject_cast<QScrollBar *>(w)) bar->setValue(store_.position(name));
+        return;
+    case Aspect::Tick:
+        if (auto *button = qobject_cast<QAbstractButton *>(w)) button->setChecked(store_.ticked(name));
+        return;
+    case Aspect::Enabled:
+        w->setEnabled(store_.enabled(name));
+        return;
+    }
 }
 
 } // namespace quelm::panel

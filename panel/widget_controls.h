@@ -1,34 +1,34 @@
 #pragma once
 
-#include "chain/controls.h"
+#include "chain/control_store.h"
 
 #include <array>
+#include <cstddef>
 
 class QWidget;
 
 namespace quelm::panel {
 
-// The Controls interface over the widgets of the control panel. Each page binds its own controls
-// by name; reads and writes then go straight to the widgets, writes through the program's setters
-// so that the widgets' handlers run at that moment.
-class WidgetControls : public chain::Controls {
+// The widgets of the control panel bound to the store, by name. A bound widget shows the store's
+// value (its text, position, tick and whether it is enabled) from the binding on and at every
+// change; a change of the widget's own (the user's edit, scroll, click or tick, or a program's
+// set_value.h) goes into the store, whose reactions run then, inside the error boundary.
+class WidgetControls {
   public:
-    void bind(chain::Ctl name, QWidget *widget);
-    // Binds a control of the form and gives the widget the control's start from the table of
-    // controls (its text, tick or position), before any handler is connected.
-    void bindAtStart(chain::Ctl name, QWidget *widget);
-    QWidget *widget(chain::Ctl name) const { return widgets_[static_cast<std::size_t>(name)]; }
+    explicit WidgetControls(chain::ControlStore &store);
+    ~WidgetControls();
+    WidgetControls(const WidgetControls &) = delete;
+    WidgetControls &operator=(const WidgetControls &) = delete;
 
-    QString text(chain::Ctl) const override;
-    void setText(chain::Ctl, const QString &) override;
-    bool ticked(chain::Ctl) const override;
-    void setTicked(chain::Ctl, bool) override;
-    int position(chain::Ctl) const override;
-    void setPosition(chain::Ctl, int) override;
+    void bind(chain::Ctl name, QWidget *widget);
+    QWidget *widget(chain::Ctl name) const { return widgets_[static_cast<std::size_t>(name)]; }
+    chain::ControlStore &store() const { return store_; }
 
   private:
-    QWidget *checked(chain::Ctl name) const;
-    std::array<QWidget *, static_cast<std::size_t>(chain::Ctl::Count)> widgets_{};
+    void show(chain::Ctl name, chain::Aspect aspect) const;
+    chain::ControlStore &store_;
+    std::size_t watcher_;
+    std::array<QWidget *, chain::controlCount> widgets_{};
 };
 
 } // namespace quelm::panel

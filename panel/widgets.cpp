@@ -31,7 +31,8 @@ void RadioButton::setSelected(bool on)
         }
         setChecked(true);
     } else {
-        const QSignalBlocker blocker(this);
+        // Clearing one is no choice: `selected` stays quiet, while whoever shows the pair hears
+        // of it (toggled).
         setChecked(false);
     }
 }

@@ -1,4 +1,4 @@
-#include "app/settings_keys.h"
+#include "chain/settings_keys.h"
 
 #include "chain/control_values.h"
 #include "chain/posture_controls.h"
@@ -6,10 +6,9 @@
 #include <algorithm>
 #include <vector>
 
-namespace quelm::app {
+namespace quelm::chain {
 
 using namespace quelm::format;
-using namespace quelm::chain;
 
 namespace {
 
@@ -95,4 +94,4 @@ std::vector<const SettingKey *> settingsLoadOrder()
     return order;
 }
 
-} // namespace quelm::app
+} // namespace quelm::chain

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "chain/controls.h"
+#include "chain/ctl.h"
 
 #include <span>
 #include <vector>
 
-namespace quelm::app {
+namespace quelm::chain {
 
 // What a key's value is written as: an integer, a tick as 1 or 0, or an edit's text.
 enum class SettingType { Integer, Boolean, Text };
@@ -19,7 +19,7 @@ struct SettingKey {
     const char *key;
     SettingType type;
     SettingTarget target;
-    chain::Ctl control;
+    Ctl control;
     // The value a missing key takes: a number for integer and boolean keys, a text for texts.
     int defaultNumber;
     const char *defaultText;
@@ -36,4 +36,4 @@ std::span<const SettingKey> settingKeys();
 // replaced a stored free torsion by the law's torsion.
 std::vector<const SettingKey *> settingsLoadOrder();
 
-} // namespace quelm::app
+} // namespace quelm::chain

@@ -1,0 +1,100 @@
+#include "chain/program_core.h"
+
+#include "chain/compute_angles.h"
+#include "chain/paint_eyes.h"
+#include "chain/settings_applier.h"
+
+namespace quelm::chain {
+
+using namespace quelm::format;
+
+ProgramCore::ProgramCore(std::string separator) : controls_(std::move(separator)), reactions_(*this) {}
+
+ProgramCore::~ProgramCore() = default;
+
+void ProgramCore::computeHHAngles()
+{
+    chain::computeHHAngles(controls_, state_.currentAngles, state_.displayScale);
+}
+
+void ProgramCore::computeCSHHAngles()
+{
+    chain::computeCSHHAngles(controls_, state_.referenceAngles);
+}
+
+namespace {
+
+// A renderer that stops on an error leaves the layers drawn so far in its bitmap, and the failure
+// skips the rest of the chain, its picture's showing included; the picture shown would then be
+// the previous one, which is not the one "Save Picture…" writes. So on the way out of a failing
+// renderer its own picture is shown, and nothing else of the chain runs.
+template <class Paint, class Show> void showOnFailure(Paint paint, Show show)
+{
+    try {
+        paint();
+    } catch (...) {
+        show();
+        throw;
+    }
+}
+
+} // namespace
+
+void ProgramCore::paintLinesAt(QSize client)
+{
+    showOnFailure([&] { chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt); },
+                  [this] { showDisplay(); });
+}
+
+void ProgramCore::paintEyesAt(QSize client)
+{
+    showOnFailure([&] { chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); },
+                  [this] { showEyes(); });
+}
+
+void ProgramCore::paintLines()
+{
+    paintLinesAt(displayClient());
+}
+
+void ProgramCore::paintEyes()
+{
+    paintEyesAt(eyesClient());
+}
+
+void ProgramCore::refreshDisplay()
+{
+    paintLines();
+    showDisplay();
+}
+
+void ProgramCore::FullRefresh()
+{
+    refreshDisplay();
+    paintEyes();
+    showEyes();
+}
+
+void ProgramCore::LoadSettings(const SettingsDocument &document)
+{
+    std::exception_ptr failure;
+    {
+        // The pages' reactions recompute as the values come in; the pictures are drawn once, after.
+        BusyMark lines(state_.paintingLines);
+        BusyMark eyes(state_.paintingEyes);
+        failure = applySettings(document, controls_);
+        try {
+            placeWindows(document);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    try {
+        FullRefresh();
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+} // namespace quelm::chain

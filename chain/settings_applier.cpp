@@ -1,0 +1,120 @@
+#include "chain/settings_applier.h"
+
+#include "chain/controls.h"
+#include "format/number_parse.h"
+#include "format/settings_document.h"
+
+#include <QString>
+#include <algorithm>
+
+namespace quelm::chain {
+
+using namespace quelm::format;
+
+namespace {
+
+// The most a field of the form holds, in UTF-16 units: a longer text is cut there, as the field
+// would cut it.
+constexpr qsizetype fieldLength = 32767;
+
+// A stored outer size is kept within the desktop, and never below the window's minimum (which the
+// window would not take).
+int outerExtent(int outer, int minimum, int desktopExtent)
+{
+    return std::clamp(outer, minimum, std::max(desktopExtent, minimum));
+}
+
+} // namespace
+
+int storedNumber(const SettingsDocument &document, const SettingKey &k)
+{
+    const std::optional<QByteArray> v = document.value(k.section, k.key);
+    return v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
+}
+
+std::string storedText(const SettingsDocument &document, const SettingKey &k)
+{
+    return QString::fromUtf8(document.value(k.section, k.key).value_or(k.defaultText))
+        .left(fieldLength)
+        .toStdString();
+}
+
+QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
+{
+    QSize size;
+    for (const SettingKey &k : settingKeys()) {
+        if (k.target == SettingTarget::DisplayWidth)
+            size.setWidth(outerExtent(storedNumber(document, k), displayMinimumOuterSize.width(), desktop.width()));
+        if (k.target == SettingTarget::DisplayHeight)
+            size.setHeight(
+                outerExtent(storedNumber(document, k), displayMinimumOuterSize.height(), desktop.height()));
+    }
+    return size;
+}
+
+std::exception_ptr applySettings(const SettingsDocument &document, ControlStore &controls)
+{
+    // One bad value must not throw away the rest of the user's settings: every key is applied.
+    std::exception_ptr failure;
+    for (const SettingKey *k : settingsLoadOrder()) {
+        if (k->target != SettingTarget::Control) continue;
+        try {
+            switch (k->type) {
+            case SettingType::Integer:
+                controls.setPosition(k->control, storedNumber(document, *k));
+                break;
+            case SettingType::Boolean:
+                controls.setTicked(k->control, storedNumber(document, *k) != 0);
+                break;
+            case SettingType::Text:
+                controls.setText(k->control, storedText(document, *k));
+                break;
+            }
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    }
+    return failure;
+}
+
+void collectSettings(const ControlStore &controls, const WindowPlaces &places, SettingsDocument &document)
+{
+    for (const SettingKey &k : settingKeys()) {
+        auto placed = [&](const std::optional<int> &value) {
+            return QByteArray::number(value.value_or(k.defaultNumber));
+        };
+        QByteArray v;
+        switch (k.target) {
+        case SettingTarget::MainTop:
+            v = placed(places.mainTop);
+            break;
+        case SettingTarget::MainLeft:
+            v = placed(places.mainLeft);
+            break;
+        case SettingTarget::DisplayWidth:
+            v = placed(places.displayWidth);
+            break;
+        case SettingTarget::DisplayHeight:
+            v = placed(places.displayHeight);
+            break;
+        case SettingTarget::Control:
+            switch (k.type) {
+            case SettingType::Integer:
+                v = QByteArray::number(controls.position(k.control));
+                break;
+            case SettingType::Boolean:
+                v = controls.ticked(k.control) ? "1" : "0";
+                break;
+            case SettingType::Text:
+                // A pasted text may hold line breaks; the document writes them as blanks, so
+                // that they cannot start lines of their own (a section, a key).
+                v = QByteArray::fromStdString(controls.text(k.control));
+                break;
+            }
+            break;
+        }
+        document.setValue(k.section, k.key, v);
+    }
+}
+
+} // namespace quelm::chain

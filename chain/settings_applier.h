@@ -1,0 +1,47 @@
+#pragma once
+
+#include "chain/control_store.h"
+#include "chain/settings_keys.h"
+
+#include <QSize>
+#include <exception>
+#include <optional>
+
+namespace quelm::format {
+class SettingsDocument;
+} // namespace quelm::format
+
+namespace quelm::chain {
+
+// The smallest outer size the geometry display takes, which a stored size never goes below.
+inline constexpr QSize displayMinimumOuterSize{400, 250};
+
+// A key's value as the program takes it: an integer or a tick (a missing key, or one that does
+// not read as an integer, takes its default), or an edit's text (at most as long as a field
+// holds).
+int storedNumber(const format::SettingsDocument &document, const SettingKey &key);
+std::string storedText(const format::SettingsDocument &document, const SettingKey &key);
+
+// Every key of the settings file that feeds a control applied to the store, in the order of
+// loading, each through the store's own change, so that the pages' reactions run as they do when
+// the user sets it. One key that fails does not stop the others: the first failure is returned,
+// for the caller to report once the picture is drawn. The busy marks and the refresh are the
+// caller's (ProgramCore::LoadSettings), and so are the windows' places.
+std::exception_ptr applySettings(const format::SettingsDocument &document, ControlStore &controls);
+
+// The display's outer size that applying the document gives it on a desktop of the size DESKTOP
+// (all screens together): the stored size within the desktop and never below the display's
+// minimum; an integer that does not read takes the default.
+QSize storedDisplaySize(const format::SettingsDocument &document, QSize desktop);
+
+// Where the windows stand, for the settings file: the control window's top and left, the
+// display's outer width and height; a window that is missing gives its keys' defaults.
+struct WindowPlaces {
+    std::optional<int> mainTop, mainLeft, displayWidth, displayHeight;
+};
+
+// The controls and the windows' places written into the document, key by key in the order of
+// the file.
+void collectSettings(const ControlStore &controls, const WindowPlaces &places, format::SettingsDocument &document);
+
+} // namespace quelm::chain
