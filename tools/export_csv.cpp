@@ -2,7 +2,6 @@
 
 #include "format/shortest_number.h"
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <utility>
 
 using namespace quelm::format;
 using namespace quelm::model;
@@ -18,34 +18,118 @@ using namespace quelm::chain;
 
 namespace {
 
+constexpr bool isIndex(const CsvColumn &column)
+{
+    return column.value == CsvValue::I || column.value == CsvValue::J;
+}
+
 // A column's number in the row before, and where its text stands in the file's text. Many columns
 // keep their number from one row to the next (the dots of one column of the plane share x, a
 // frontal plane's dots their depth, neighbouring dots the pixel column they fall on), and the same
-// bits give the same text, which is then copied from the row before rather than made again. A
-// row is longer than any field, so the copy never reaches into the text it is made from.
+// bits give the same text, which is then copied from the row before rather than made again.
 struct LastNumber {
     std::uint64_t bits = 0;
     std::size_t offset = 0;
     std::size_t size = 0; // none yet
 };
 
-// The last numbers of a file's double columns, for a run of its rows in one text.
-using LastNumbers = std::array<LastNumber, 13>;
+// The columns of a table that the writer follows by their position: the doubles' last numbers
+// (the indices' texts are as quick to make as to copy), and the fields, whose text an exact angle
+// of the same bits copies (the right eye's are their own fields, an epipolar sample's all four,
+// and in Helmholtz coordinates both eyes share their elevation).
+template <const auto &table> struct Layout {
+    static constexpr std::size_t columns = table.size();
+    // A column's place among the doubles, or among the fields.
+    static constexpr std::array<std::size_t, columns> places(bool ofFields)
+    {
+        std::array<std::size_t, columns> out{};
+        std::size_t n = 0;
+        for (std::size_t c = 0; c < columns; ++c)
+            out[c] = (ofFields ? table[c].value == CsvValue::Field : !isIndex(table[c])) ? n++ : columns;
+        return out;
+    }
+    static constexpr std::array<std::size_t, columns> numberPlace = places(false);
+    static constexpr std::array<std::size_t, columns> fieldPlace = places(true);
+    static constexpr std::size_t count(const std::array<std::size_t, columns> &place)
+    {
+        std::size_t n = 0;
+        for (const std::size_t s : place) n += s != columns;
+        return n;
+    }
+    static constexpr std::size_t numbers = count(numberPlace);
+    static constexpr std::size_t fields = count(fieldPlace);
+
+    // The fields before column c that an exact angle there may be a copy of, by their places: the
+    // field of its own angle first, which is the one it is most often, then the others in order.
+    struct Sources {
+        std::array<std::size_t, columns> places{};
+        std::size_t size = 0;
+    };
+    static constexpr Sources sources(std::size_t c)
+    {
+        Sources out;
+        if (table[c].value != CsvValue::Exact) return out;
+        for (const bool own : {true, false})
+            for (std::size_t f = 0; f < c; ++f)
+                if (table[f].value == CsvValue::Field && (table[f].k == table[c].k) == own)
+                    out.places[out.size++] = fieldPlace[f];
+        return out;
+    }
+
+    // A copy from the row before reads a whole field's room from where the same column stood,
+    // which must end before the text it goes to: a row of single digits is long enough.
+    static_assert(2 * columns + 1 >= maxShortestBytes, "a row may be shorter than a field");
+};
 
 // One row is written straight into the file's text: a field is at most 24 characters and its
-// comma, a row 15 fields and its CR LF, and the last number's shortestRoom.
-class Row {
+// comma, then the row's CR LF and the last number's shortestRoom.
+template <const auto &table> class Row {
+    using L = Layout<table>;
+
   public:
-    static constexpr std::size_t maxBytes = 15 * (maxShortestBytes + 1) + 2 + shortestRoom;
+    using LastNumbers = std::array<LastNumber, L::numbers>;
+    static constexpr std::size_t maxBytes = L::columns * (maxShortestBytes + 1) + 2 + shortestRoom;
+
     Row(RowText &text, LastNumbers &last)
         : text_(text), last_(last), end_(text.room(maxBytes)), limit_(end_ + maxBytes)
     {
     }
-    void number(int value) { end_ = std::to_chars(end_, limit_, value).ptr; }
-    void number(double value)
+
+    void write(const ExportRow &row)
     {
-        LastNumber &last = last_[column_++];
-        const auto bits = std::bit_cast<std::uint64_t>(value);
+        [&]<std::size_t... c>(std::index_sequence<c...>)
+        {
+            (column<c>(row), ...);
+        }
+        (std::make_index_sequence<L::columns>{});
+        *end_++ = '\r';
+        *end_++ = '\n';
+        text_.wrote(end_);
+    }
+
+  private:
+    template <std::size_t c> void column(const ExportRow &row)
+    {
+        if constexpr (c > 0) *end_++ = ',';
+        if constexpr (isIndex(table[c])) {
+            end_ = std::to_chars(end_, limit_, table[c].value == CsvValue::I ? row.i : row.j).ptr;
+        } else {
+            const double value = csvValue(table[c], row);
+            const auto bits = std::bit_cast<std::uint64_t>(value);
+            constexpr auto sources = L::sources(c);
+            for (std::size_t s = 0; s < sources.size; ++s) {
+                const Field &field = fields_[sources.places[s]];
+                if (field.bits == bits) return again(field);
+            }
+            constexpr std::size_t f = L::fieldPlace[c];
+            if constexpr (f != L::columns) fields_[f] = {bits, end_, nullptr};
+            number(value, bits, last_[L::numberPlace[c]]);
+            if constexpr (f != L::columns) fields_[f].to = end_;
+        }
+    }
+
+    void number(double value, std::uint64_t bits, LastNumber &last)
+    {
         const std::size_t offset = static_cast<std::size_t>(end_ - text_.data());
         if (bits == last.bits && last.size != 0) {
             // Whole words: the bytes past the field are written over by what follows.
@@ -58,138 +142,71 @@ class Row {
         }
         last.offset = offset;
     }
-    // A comma, then the field: every field but the first of a row.
-    template <class T> void field(T value)
+
+    // A field of this row, and where its text stands.
+    struct Field {
+        std::uint64_t bits;
+        const char *from;
+        const char *to;
+    };
+
+    void again(const Field &field)
     {
-        *end_++ = ',';
-        number(value);
-    }
-    // Where the next field starts, and a field written before written again.
-    char *position() const { return end_; }
-    void again(const char *from, const char *to)
-    {
-        ++column_;
-        *end_++ = ',';
         // A field is at most maxShortestBytes: read whole before it is written (it may be the one
         // just before), the bytes past it written over by what follows.
-        std::array<char, maxShortestBytes> field;
-        std::memcpy(field.data(), from, field.size());
-        std::memcpy(end_, field.data(), field.size());
-        end_ += to - from;
-    }
-    void end()
-    {
-        *end_++ = '\r';
-        *end_++ = '\n';
-        text_.wrote(end_);
+        std::array<char, maxShortestBytes> text;
+        std::memcpy(text.data(), field.from, text.size());
+        std::memcpy(end_, text.data(), text.size());
+        end_ += field.to - field.from;
     }
 
-  private:
     RowText &text_;
     LastNumbers &last_;
-    std::size_t column_ = 0;
+    std::array<Field, L::fields> fields_;
     char *end_;
     char *limit_;
 };
 
-void restOfRow(Row &out, const ExportRow &row)
+template <const auto &table> void csvRows(RowText &text, std::span<const ExportRow> rows)
 {
-    // Where an exact angle is one of the row's fields (the right eye's are their own fields, an
-    // epipolar sample's all four, and in Helmholtz coordinates both eyes share their elevation),
-    // the same bits give the same text, which is copied rather than made again.
-    std::array<const char *, 5> starts;
-    std::array<std::uint64_t, 4> fieldBits;
-    for (std::size_t k = 0; k < 4; ++k) {
-        starts[k] = out.position() + 1;
-        fieldBits[k] = std::bit_cast<std::uint64_t>(row.fields[k]);
-        out.field(row.fields[k]);
-    }
-    starts[4] = out.position();
-    for (std::size_t k = 0; k < 4; ++k) {
-        const auto bits = std::bit_cast<std::uint64_t>(row.exact[k]);
-        // Its own field first, which is the one it is most often.
-        std::size_t same = fieldBits[k] == bits ? k : 4;
-        for (std::size_t m = 0; m < 4 && same == 4; ++m)
-            if (fieldBits[m] == bits) same = m;
-        if (same < 4)
-            out.again(starts[same], starts[same + 1] - (same < 3 ? 1 : 0));
-        else
-            out.field(row.exact[k]);
-    }
-    out.field(row.exact[0] - row.exact[2]);
-    out.field(row.exact[1] - row.exact[3]);
-    out.end();
+    typename Row<table>::LastNumbers last;
+    for (const ExportRow &row : rows) Row<table>(text, last).write(row);
 }
 
-template <std::size_t N> std::string header(const std::array<const char *, N> &columns)
+template <const auto &table> std::string header()
 {
     std::string out;
-    for (const char *name : columns) {
+    for (const CsvColumn &column : table) {
         if (!out.empty()) out += ',';
-        out += name;
+        out += column.name;
     }
     return out + "\r\n";
 }
 
-void planeCsvRows(RowText &text, std::span<const ExportRow> rows)
+template <const auto &table> std::array<double, table.size()> csvValues(const ExportRow &row)
 {
-    LastNumbers last;
-    for (const ExportRow &row : rows) {
-        Row out(text, last);
-        out.number(row.i);
-        out.field(row.j);
-        out.field(row.position.x);
-        out.field(row.position.y);
-        out.field(row.position.z);
-        restOfRow(out, row);
+    return [&]<std::size_t... c>(std::index_sequence<c...>)
+    {
+        return std::array<double, table.size()>{csvValue(table[c], row)...};
     }
-}
-
-void epipolarCsvRows(RowText &text, std::span<const ExportRow> rows)
-{
-    LastNumbers last;
-    for (const ExportRow &row : rows) {
-        Row out(text, last);
-        out.number(row.j);
-        out.field(row.i);
-        restOfRow(out, row);
-    }
-}
-
-// The ten values after a row's own columns, in restOfRow's order.
-void restOfValues(std::span<double, 10> out, const ExportRow &row)
-{
-    std::copy(row.fields.begin(), row.fields.end(), out.begin());
-    std::copy(row.exact.begin(), row.exact.end(), out.begin() + 4);
-    out[8] = row.exact[0] - row.exact[2];
-    out[9] = row.exact[1] - row.exact[3];
+    (std::make_index_sequence<table.size()>{});
 }
 
 } // namespace
 
 void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header(planeCsvColumns), planeCsvRows);
-    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header(epipolarCsvColumns), epipolarCsvRows);
+    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header<planeCsvTable>(), csvRows<planeCsvTable>);
+    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header<epipolarCsvTable>(),
+                        csvRows<epipolarCsvTable>);
 }
 
-std::array<double, planeCsvColumns.size()> planeCsvValues(const ExportRow &row)
+std::array<double, planeCsvTable.size()> planeCsvValues(const ExportRow &row)
 {
-    std::array<double, planeCsvColumns.size()> out;
-    out[0] = row.i;
-    out[1] = row.j;
-    out[2] = row.position.x;
-    out[3] = row.position.y;
-    out[4] = row.position.z;
-    restOfValues(std::span(out).subspan<5>(), row);
-    return out;
+    return csvValues<planeCsvTable>(row);
 }
 
-std::array<double, epipolarCsvColumns.size()> epipolarCsvValues(const ExportRow &row)
+std::array<double, epipolarCsvTable.size()> epipolarCsvValues(const ExportRow &row)
 {
-    std::array<double, epipolarCsvColumns.size()> out;
-    out[0] = row.j;
-    out[1] = row.i;
-    restOfValues(std::span(out).subspan<2>(), row);
-    return out;
+    return csvValues<epipolarCsvTable>(row);
 }

@@ -17,6 +17,7 @@ using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::app;
 
+// The keys that may be empty are the table of controls' (tests/tools/test_key_lists.cpp).
 const char *const renderUsage =
     "Usage: quelm-render [--settings FILE] [--display-size WxH] [--eyes-size WxH] [--display PATH]\n"
     "                    [--eyes PATH] [--export BASE] [--csv BASE]\n"

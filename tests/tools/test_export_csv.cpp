@@ -1,13 +1,15 @@
 // The comma-separated rows' numbers are std::to_chars's shortest text of each value, also where a
 // text is copied rather than made: from the row before (a column that keeps its number), from
 // another column of the row (an exact angle equal to a field), over the blocks' and the runs'
-// boundaries, for zero and negative zero, and for the longest texts.
+// boundaries, for zero and negative zero, and for the longest texts. Both files have their header
+// row, and a row's values are its columns' numbers in the same order.
 #include "render/display/export_row.h"
 #include "tools/export_csv.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <array>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -38,6 +40,23 @@ std::string expectedRow(const ExportRow &r)
     for (const double v : r.exact) out += ',' + library(v);
     out += ',' + library(r.exact[0] - r.exact[2]) + ',' + library(r.exact[1] - r.exact[3]);
     return out + "\r\n";
+}
+
+// An epipolar row: the plane and the sample, then the angles as in the plane's rows.
+std::string expectedEpipolarRow(const ExportRow &r)
+{
+    std::string out = library(r.j) + ',' + library(r.i);
+    for (const double v : r.fields) out += ',' + library(v);
+    for (const double v : r.exact) out += ',' + library(v);
+    out += ',' + library(r.exact[0] - r.exact[2]) + ',' + library(r.exact[1] - r.exact[3]);
+    return out + "\r\n";
+}
+
+std::string fileText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll().toStdString();
 }
 
 } // namespace
@@ -91,6 +110,48 @@ class TestExportCsv : public QObject {
             at += expected.size();
         }
         QCOMPARE(at, text.size());
+    }
+
+    void epipolarRowsAndHeaders()
+    {
+        // A sample's exact angles are its fields (copied), then the same but the right eye's
+        // vertical, the left eye's elevation again (copied from another column) and the other
+        // angles their own.
+        std::vector<ExportRow> rows;
+        for (int k = 0; k < 3000; ++k) {
+            ExportRow r = epipolarRow(k % 61 - 30, k / 61, {k * 0.25, -1.5, k % 2 ? 0.1 : -0.0, 1e-9});
+            if (k % 3 == 1) r.exact[3] = r.fields[1];
+            if (k % 3 == 2) r.exact = {k * 0.125, 7.0, -k * 1e-3, 1e21};
+            rows.push_back(r);
+        }
+        QTemporaryDir dir;
+        const QString base = dir.filePath("rows");
+        {
+            ExportOutputs outputs;
+            addExportCsv(outputs, base);
+            putRows(outputs.epi, rows);
+            QCOMPARE(outputs.commit(), QStringList());
+        }
+        std::string expected = "plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,left_h,left_v,"
+                               "right_h,right_v,disparity_h,disparity_v\r\n";
+        for (const ExportRow &r : rows) expected += expectedEpipolarRow(r);
+        QVERIFY(fileText(base + "-epipolar.csv") == expected);
+        QCOMPARE(fileText(base + "-plane.csv"),
+                 "i,j,x_cm,y_cm,z_cm,pla_left_h,pla_left_v,pla_right_h,pla_right_v,"
+                 "left_h,left_v,right_h,right_v,disparity_h,disparity_v\r\n");
+    }
+
+    // The values are the rows' numbers in the columns' order, the disparities the left eye's
+    // exact angles minus the right eye's.
+    void valuesFollowTheColumns()
+    {
+        const ExportRow r = planeRow(3, -4, {1.5, -2.25, 40.0}, {1, 2, 3, 4}, {1.25, 2.5, 0.75, 3});
+        QCOMPARE(planeCsvValues(r),
+                 (std::array<double, 15>{3, -4, 1.5, -2.25, 40, 1, 2, 3, 4, 1.25, 2.5, 0.75, 3, 0.5, -0.5}));
+        QCOMPARE(epipolarCsvValues(r),
+                 (std::array<double, 12>{-4, 3, 1, 2, 3, 4, 1.25, 2.5, 0.75, 3, 0.5, -0.5}));
+        QCOMPARE(planeCsvColumns.size(), planeCsvValues(r).size());
+        QCOMPARE(epipolarCsvColumns.size(), epipolarCsvValues(r).size());
     }
 };
 
