@@ -15,7 +15,7 @@ using namespace quelm::chain;
 using namespace quelm::panel;
 
 TFormDisplay::TFormDisplay(PictureSource source, ControlStore &controls)
-    : PictureWindow(QStringLiteral("The Geometry is Out There"), minimumOuterSize,
+    : PictureWindow(QString::fromUtf8(displayTitle), minimumOuterSize,
                     QSize(placementEntry(Placement::DisplayWidth).startNumber,
                           placementEntry(Placement::DisplayHeight).startNumber),
                     QColor(palette::black), std::move(source)),

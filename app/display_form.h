@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/picture_window.h"
-#include "chain/settings_applier.h"
+#include "chain/picture_sizes.h"
 
 namespace quelm::chain {
 class ControlStore;

@@ -7,7 +7,7 @@ namespace quelm::app {
 using namespace quelm::render;
 
 TFormEyes::TFormEyes(PictureSource source)
-    : PictureWindow(QStringLiteral("Eye Spy"), minimumOuterSize, QSize(300, 160), QColor(palette::white),
+    : PictureWindow(QString::fromUtf8(chain::eyesTitle), minimumOuterSize, chain::eyesStartSize, QColor(palette::white),
                     std::move(source))
 {
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/picture_window.h"
+#include "chain/picture_sizes.h"
 
 namespace quelm::app {
 
@@ -8,7 +9,7 @@ namespace quelm::app {
 class TFormEyes : public PictureWindow {
     Q_OBJECT
   public:
-    static constexpr QSize minimumOuterSize{300, 150};
+    static constexpr QSize minimumOuterSize = chain::eyesMinimumOuterSize;
     explicit TFormEyes(PictureSource source);
 };
 

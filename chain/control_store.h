@@ -32,7 +32,6 @@ class ControlStore {
     // The decimal separator (UTF-8) of the texts that the program writes: the scroll bars' texts,
     // the alignments' and the export's numbers.
     explicit ControlStore(std::string separator = ".", Start start = Start::Form);
-    ControlStore(const ControlStore &) = delete;
     ControlStore &operator=(const ControlStore &) = delete;
 
     const std::string &separator() const { return separator_; }
@@ -61,6 +60,10 @@ class ControlStore {
     // Returns a number for unwatch.
     std::size_t watch(Watcher watcher);
     void unwatch(std::size_t id);
+
+  protected:
+    // The values alone, without the reaction and the watchers, which belong to the one they watch.
+    ControlStore(const ControlStore &other) : separator_(other.separator_), slots_(other.slots_) {}
 
   private:
     struct Slot {

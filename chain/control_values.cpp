@@ -17,6 +17,22 @@ constexpr const char *reference = "CSeye_position";
 constexpr const char *plane = "target_plane";
 constexpr const char *options = "options";
 
+// The pages and the group boxes that fields stand in.
+constexpr const char *eyePage = "Eye Position";
+constexpr const char *referencePage = "Reference";
+constexpr const char *planePage = "Target Plane";
+constexpr const char *optionsPage = "Options";
+constexpr const char *horizontalGroup = "Horizontal Eye Position";
+constexpr const char *verticalGroup = "Vertical Eye Position";
+constexpr const char *torsionalGroup = "Torsional Eye Position";
+constexpr const char *magnificationGroup = "Magnification";
+constexpr const char *positionGroup = "Target Plane Position";
+constexpr const char *orientationGroup = "Target Plane Orientation";
+constexpr const char *compositionGroup = "Target Plane Composition";
+constexpr const char *alignmentGroup = "Target Plane Alignment";
+constexpr const char *epipolarGroup = "Epipolar Options";
+constexpr const char *displayGroup = "Display";
+
 // The builders of the table's rows (chain/control_table.h). A control that the settings file holds
 // starts at its default unless told otherwise.
 constexpr ControlValue edit(Unit unit, const char *text)
@@ -192,6 +208,16 @@ int defaultNumber(Ctl control)
 {
     const ControlValue &v = controlEntry(control);
     return v.section ? v.defaultNumber : v.startNumber;
+}
+
+std::string fieldPlace(Ctl control)
+{
+    const ControlValue &v = controlEntry(control);
+    if (!v.caption) return {};
+    std::string place = std::string("in \"") + v.caption + '"';
+    if (v.group) place += std::string(" (") + v.group + ')';
+    if (v.page) place += std::string(" on the page \"") + v.page + '"';
+    return place;
 }
 
 std::span<const PlacementValue> placementTable()

@@ -65,6 +65,11 @@ struct ControlValue {
     const char *about = nullptr;
     // Whether the form starts with the control enabled.
     bool startEnabled = true;
+    // A field the user types into or reads: its caption (the name the user knows it by), the group
+    // box it stands in (nullptr for none) and its page, for a message about its text.
+    const char *caption = nullptr;
+    const char *group = nullptr;
+    const char *page = nullptr;
 
     // The builders' modifiers (chain/control_table.h).
     constexpr ControlValue startingAt(int value) const
@@ -89,6 +94,14 @@ struct ControlValue {
     {
         ControlValue v = *this;
         v.about = words;
+        return v;
+    }
+    constexpr ControlValue field(const char *captionText, const char *groupTitle, const char *pageName) const
+    {
+        ControlValue v = *this;
+        v.caption = captionText;
+        v.group = groupTitle;
+        v.page = pageName;
         return v;
     }
     constexpr ControlValue disabledAtStart() const
@@ -132,6 +145,10 @@ int startNumber(Ctl control);
 // that the file holds, else the form's start.
 std::string defaultText(Ctl control, std::string_view separator);
 int defaultNumber(Ctl control);
+
+// Where a field stands, as a message names it: in "CAPTION" (GROUP) on the page "PAGE"; empty for
+// a control that is no field.
+std::string fieldPlace(Ctl control);
 
 // The settings file's keys that are not controls: the placement of the windows.
 enum class Placement {

@@ -1,5 +1,6 @@
 #include "chain/controls.h"
 
+#include "chain/control_values.h"
 #include "format/fixed_number.h"
 #include "format/number_parse.h"
 
@@ -31,6 +32,26 @@ int readInt(const ControlStore &controls, Ctl control)
 std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control)
 {
     return tryParseFloat(qText(controls, control), separatorChar(controls));
+}
+
+QString describeFailure(const std::exception_ptr &error, bool withPlace)
+{
+    QString message;
+    std::string place;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::bad_alloc &) {
+        message = QStringLiteral("Out of memory");
+    } catch (const ControlTextError &e) {
+        message = QString::fromStdString(e.what());
+        place = fieldPlace(e.control());
+    } catch (const std::exception &e) {
+        message = QString::fromStdString(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unknown error");
+    }
+    if (!withPlace || place.empty()) return message;
+    return message + QLatin1Char('\n') + QString::fromStdString(place);
 }
 
 std::string numberText(const ControlStore &controls, const char *pattern, double value)

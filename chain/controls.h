@@ -5,6 +5,7 @@
 
 #include <QChar>
 #include <QString>
+#include <exception>
 
 namespace quelm::chain {
 
@@ -47,5 +48,9 @@ std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control);
 QString qText(const ControlStore &controls, Ctl control);
 std::string numberText(const ControlStore &controls, const char *pattern, double value);
 QChar separatorChar(const ControlStore &controls);
+
+// The message a failure is reported with: its own words and, for a text of a field that the
+// program could not use, where the field stands (fieldPlace) on a line of its own.
+QString describeFailure(const std::exception_ptr &error, bool withPlace = true);
 
 } // namespace quelm::chain

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/control_store.h"
+#include "chain/picture_sizes.h"
 #include "chain/settings_keys.h"
 
 #include <QSize>
@@ -12,9 +13,6 @@ class SettingsDocument;
 } // namespace quelm::format
 
 namespace quelm::chain {
-
-// The smallest outer size the geometry display takes, which a stored size never goes below.
-inline constexpr QSize displayMinimumOuterSize{400, 250};
 
 // A key's value as the program takes it: an integer or a tick (a missing key, or one that does
 // not read as an integer, takes its default), or an edit's text (at most as long as a field

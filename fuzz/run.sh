@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds a fuzzer with clang and libFuzzer (AddressSanitizer and UndefinedBehaviorSanitizer on) into
-# build-fuzz/ and runs it. Two targets: the whole program started with a settings file (the
-# default), and the settings document alone ("document": reading and writing the file's bytes).
-#   fuzz/run.sh [document] [SECONDS] [WORKERS]   fuzz for SECONDS (600) with WORKERS parallel jobs (1)
-#   fuzz/run.sh [document] replay FILE...        run the target once over each FILE (a crash, a new case)
+# build-fuzz/ and runs it. Three targets: a frame drawn from a settings file without windows (the
+# default), the whole program, widgets included, started with one ("program"), and the settings
+# document alone ("document": reading and writing the file's bytes).
+#   fuzz/run.sh [program|document] [SECONDS] [WORKERS]   fuzz for SECONDS (600) with WORKERS jobs (1)
+#   fuzz/run.sh [program|document] replay FILE...        run the target once over each FILE
 # The seeds in fuzz/ are not touched: the growing corpus lives in build-fuzz/corpus (or
 # build-fuzz/document_corpus), and crashes, hangs and sanitizer reports land in build-fuzz/findings
 # (or build-fuzz/document_findings). Each finding belongs, once fixed, in fuzz/regressions and as a
@@ -20,7 +21,12 @@ corpus=$build/corpus
 findings=$build/findings
 # A start with the largest plane allowed takes a few seconds under the sanitizers; far longer is a hang.
 timeout=60
-if [ "${1:-}" = document ]; then
+if [ "${1:-}" = program ]; then
+    shift
+    target=program_start_fuzzer
+    corpus=$build/program_corpus
+    findings=$build/program_findings
+elif [ "${1:-}" = document ]; then
     shift
     target=settings_document_fuzzer
     seeds=(fuzz/document_corpus fuzz/corpus)

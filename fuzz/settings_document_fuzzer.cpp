@@ -5,7 +5,7 @@
 // wider than the old value; giving the same value again changes nothing; the new bytes, read
 // afresh, give the same values; and a second key lands in the changed document where it lands in
 // those bytes read afresh.
-#include "app/settings_keys.h"
+#include "chain/settings_keys.h"
 #include "format/settings_document.h"
 
 #include <algorithm>
@@ -17,7 +17,6 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 

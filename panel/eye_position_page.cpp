@@ -43,16 +43,11 @@ EyePositionPage::EyePositionPage(EyePositionReactions &reactions, WidgetControls
     g->addWidget(MagREX, 2, 1);
     g->addWidget(MagREY, 2, 2);
     g->setColumnStretch(3, 1);
-    MagLEX->setAccessibleName(QStringLiteral("Left Eye X"));
-    MagLEY->setAccessibleName(QStringLiteral("Left Eye Y"));
-    MagREX->setAccessibleName(QStringLiteral("Right Eye X"));
-    MagREY->setAccessibleName(QStringLiteral("Right Eye Y"));
     page->addStretch(1);
 
     scaleCaption = new QLabel(QStringLiteral("Scale"));
     SetScale = makeScrollBar(Ctl::SetScale);
     Magni = makeValueEdit();
-    Magni->setAccessibleName(scaleCaption->text());
 
     const std::pair<Ctl, QWidget *> bindings[] = {
         {Ctl::ActivateMag, ActivateMag},

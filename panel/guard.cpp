@@ -76,19 +76,8 @@ const WidgetControls *setFields(const WidgetControls *f)
 
 QString describe(const std::exception_ptr &error)
 {
-    QString message;
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::bad_alloc &) {
-        message = QStringLiteral("Out of memory");
-    } catch (const std::exception &e) {
-        message = QString::fromStdString(e.what());
-    } catch (...) {
-        message = QStringLiteral("Unknown error");
-    }
-    const QWidget *field = failedField(error);
-    const QString place = field ? fieldPlace(field) : QString();
-    return place.isEmpty() ? message : message + QLatin1Char('\n') + place;
+    // The place comes from the table of controls, which the fields take their captions from.
+    return describeFailure(error, fields != nullptr && failedField(error) != nullptr);
 }
 
 void rethrowPending()

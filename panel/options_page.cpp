@@ -47,7 +47,6 @@ OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition,
     DrAlignY = new QCheckBox(QStringLiteral("Align with left eye's vertical"));
     dEpipolarCaption = new QLabel(QStringLiteral("Vertical angle between lines"));
     dEpipolar = makeInputEdit();
-    dEpipolar->setAccessibleName(dEpipolarCaption->text());
     g->addWidget(DrAlignX, 0, 0, 1, 3);
     g->addWidget(DrAlignY, 1, 0, 1, 3);
     g->addWidget(dEpipolarCaption, 2, 0);
@@ -61,8 +60,6 @@ OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition,
     UseHH->setPartner(UseFick);
     DrSquares = new QCheckBox(QStringLiteral("Show coordinate squares"));
     SquareDist = makeInputEdit();
-    // Its caption is the box beside it.
-    SquareDist->setAccessibleName(QStringLiteral("Show coordinate squares"));
     g->addWidget(UseFick, 0, 0);
     g->addWidget(UseHH, 0, 1);
     g->addWidget(eyePosition.scaleCaption, 1, 0);

@@ -20,7 +20,6 @@ PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const 
 {
     PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(),
                         makeScrollBar(names.scroll, hint)};
-    w.edit->setAccessibleName(w.label->text());
     grid->addWidget(w.label, row, 0);
     grid->addWidget(w.edit, row, 1);
     grid->addWidget(w.scroll, row, 2, 1, 3);

@@ -32,7 +32,6 @@ void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *ca
     label = new ClickLabel(QString::fromLatin1(caption));
     edit = makeValueEdit();
     bar = makeScrollBar(scroll);
-    edit->setAccessibleName(label->text());
     grid->addWidget(label, row, 0);
     grid->addWidget(edit, row, 1);
     grid->addWidget(bar, row, 2);
@@ -124,19 +123,6 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
     g->setColumnStretch(0, 1);
     page->addStretch(1);
 
-    // The captions the user knows the typed fields by, for a message about a text in one of them.
-    const std::pair<QLineEdit *, const char *> captions[] = {
-        {targetPlaneWidth, "Width"},
-        {targetPlaneHeight, "Height"},
-        {targetPlaneNumX, "# Dots Hor"},
-        {targetPlaneNumY, "# Dots Ver"},
-        {dFactor, "dFactor"},
-        {CyclSlantH, "Cyclopean gaze slant h"},
-        {CyclSlantV, "Cyclopean gaze slant v"},
-        {PlaneDH, "Adjust width to dh"},
-        {PlaneDV, "Adjust width to dv"},
-    };
-    for (const auto &[field, caption] : captions) field->setAccessibleName(QString::fromUtf8(caption));
 
     MakeCircles = new QCheckBox(QStringLiteral("Circles"), this);
     MakeCircles->setVisible(false);

@@ -1,7 +1,7 @@
 // The settings document, the checks of quelm-render's --set and the columns of its CSV tables, for
 // Python. Nothing here touches the process beyond Qt's own default locale, which a check sets to C
 // for its duration: the values are read by the renderer under the C locale, whatever the caller's.
-#include "app/settings_keys.h"
+#include "chain/settings_keys.h"
 #include "format/ini_name.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
@@ -16,7 +16,6 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace py = pybind11;
 

@@ -15,9 +15,8 @@
 #include "python/worker_frame.h"
 #include "tools/export_csv.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFile>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -178,7 +177,7 @@ void writeResponse(const WorkerResponse &r)
 
 } // namespace
 
-int main(int argc, char **argv)
+int main()
 {
     // The worker ends with the process that started it: its input ends then, and an answer to it
     // has nobody to go to. (Not on the death of the thread that started it, which may be any.)
@@ -187,12 +186,7 @@ int main(int argc, char **argv)
     answers = fdopen(protocol, "wb");
     if (!answers) return 1;
 
-    QTemporaryDir platformDir;
-    selectWorkerPlatform(platformDir);
-    int qtArgc = 1;
-    char *qtArgv[] = {argc > 0 ? argv[0] : nullptr, nullptr};
-    QApplication app(qtArgc, qtArgv);
-    QApplication::setApplicationName(QStringLiteral("Quelm"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quelm"));
 
     try {
         for (;;) writeResponse(drawRequest(readRequest()));

@@ -13,7 +13,6 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 
@@ -36,11 +35,6 @@ WorkerResponse refused(const QString &message)
 
 } // namespace
 
-void selectWorkerPlatform(const QTemporaryDir &dir)
-{
-    selectOffscreen(dir);
-}
-
 WorkerResponse drawRequest(const WorkerRequest &request)
 {
     for (const QSize size : {request.displaySize.value_or(QSize(1, 1)), request.eyesSize})
@@ -54,7 +48,7 @@ WorkerResponse drawRequest(const WorkerRequest &request)
         if (!files->dir.isValid()) return refused(QStringLiteral("cannot make a temporary folder"));
         if (request.exportTexts) {
             const QString base = files->dir.filePath(QStringLiteral("frame"));
-            outputs.addExportFiles(base);
+            outputs.addExportFiles(base, ".");
             files->pla = base + QStringLiteral(".pla");
             files->epi = base + QStringLiteral(".epi");
         }
@@ -64,7 +58,7 @@ WorkerResponse drawRequest(const WorkerRequest &request)
         outputs.epi.addFile(files->epipolarRows, {}, binaryRows<epipolarCsvValues>);
     }
     const Frame frame = renderFrame(
-        FrameRequest{request.settings, request.displaySize, request.eyesSize, request.exportRows, &outputs});
+        FrameRequest{request.settings, ".", request.displaySize, request.eyesSize, request.exportRows, &outputs});
     WorkerResponse r;
     if (!frame.error.isEmpty()) {
         r.status = WorkerStatus::Failed;

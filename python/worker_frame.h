@@ -38,8 +38,5 @@ struct WorkerResponse {
     std::unique_ptr<WorkerFiles> files; // the export's, when asked for and the frame was drawn
 };
 
-// Qt's offscreen platform as quelm-render selects it; before the application is made.
-void selectWorkerPlatform(const QTemporaryDir &dir);
-
 // Draws the frame; a failure is in the response, never thrown.
 WorkerResponse drawRequest(const WorkerRequest &request);

@@ -4,17 +4,14 @@
 // filling a bitmap; and what the exports of the million dots add to the repaint beside writing as
 // many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
-#include "app/display_form.h"
-#include "app/eyes_form.h"
-#include "app/main_form.h"
-#include "app/start_up.h"
-#include "panel/guard.h"
+#include "chain/controls.h"
+#include "format/settings_document.h"
 #include "render/canvas.h"
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
+#include "tools/render_frame.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,8 +30,6 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
-using namespace quelm::panel;
-using namespace quelm::app;
 
 namespace {
 
@@ -43,44 +38,54 @@ QStringList reports;
 struct Config {
     const char *name;
     QSize display;
-    std::function<void(Controls &)> set; // as a user would, through the controls and their handlers
+    std::function<void(ControlStore &)> set; // as a user would, through the store and its reactions
 };
 
 const std::vector<Config> &configs()
 {
     static const std::vector<Config> list{
-        {"chain-default", {600, 600}, [](Controls &) {}},
+        {"chain-default", {600, 600}, [](ControlStore &) {}},
         {"chain-dense", {1920, 1080}, bench::setDense},
-        {"plane-1M", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 1000, false); }},
+        {"plane-1M", {1920, 1080}, [](ControlStore &c) { bench::setBigPlane(c, 1000, false); }},
         // Default posture: every trace is horizontal in "HH".
-        {"plane-1M-traces", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 1000, true); }},
+        {"plane-1M-traces", {1920, 1080}, [](ControlStore &c) { bench::setBigPlane(c, 1000, true); }},
         {"plane-1M-sloped", {1920, 1080}, bench::setSlopedPlane},
-        {"plane-4M", {1920, 1080}, [](Controls &c) { bench::setBigPlane(c, 2000, false); }},
+        {"plane-4M", {1920, 1080}, [](ControlStore &c) { bench::setBigPlane(c, 2000, false); }},
     };
     return list;
 }
 
-// The program as it starts without a settings file, its windows never shown, set to one
-// configuration. Only one is alive at a time, so that a figure's memory is not another's.
+// Runs a step as the program does, its failure reported (and the figure then skipped).
+template <class Step> void attempt(Step step)
+{
+    try {
+        step();
+    } catch (...) {
+        reports << describeFailure(std::current_exception());
+    }
+}
+
+// The program as it starts without a settings file, without windows, set to one configuration.
+// Only one is alive at a time, so that a figure's memory is not another's.
 struct Bench {
     std::string name;
     QTemporaryDir dir;
-    std::unique_ptr<Windows> windows;
+    FrameProgram program{"."};
     explicit Bench(const Config &config) : name(config.name)
     {
-        windows = startUp(StartOptions{false, dir.filePath(QStringLiteral("none.ini"))});
-        guard::run([&] { config.set(c()); });
-        windows->display->resize(config.display);
-        guard::run([&] { main().FullRefresh(); });
+        attempt([&] { program.LoadSettings(SettingsDocument()); });
+        attempt([&] { config.set(program.controls()); });
+        program.display = config.display;
+        attempt([&] { program.FullRefresh(); });
     }
-    TFormMain &main() { return *windows->main; }
-    Controls &c() { return windows->main->controls(); }
+    FrameProgram &main() { return program; }
+    ControlStore &c() { return program.controls(); }
     void chain()
     {
-        guard::run([this] {
-            main().computeHHAngles();
-            main().paintLines();
-            main().paintEyes();
+        attempt([this] {
+            program.computeHHAngles();
+            program.paintLines();
+            program.paintEyes();
         });
     }
 };
@@ -161,6 +166,20 @@ void trig(benchmark::State &state)
     }
 }
 
+// One frame of default settings made from a settings document through the store, as quelm-render
+// draws one: the program's core made, its first drawing, the settings applied and the frame's
+// refresh, without the process's start or its files.
+void frameDefault(benchmark::State &state)
+{
+    current.reset();
+    for (auto _ : state) {
+        const Frame frame = renderFrame(FrameRequest{});
+        if (!frame.error.isEmpty()) reports << frame.error;
+        benchmark::DoNotOptimize(frame.display.bitmap.constBits());
+    }
+    failed(state);
+}
+
 void clear(benchmark::State &state)
 {
     QImage bitmap(1920, 1080, QImage::Format_RGB32);
@@ -183,7 +202,7 @@ std::map<bool, qint64> exportBytes; // by csv
 // Seconds of one repaint, with the export or without.
 double repaint(Bench &b, bool exporting, bool csv)
 {
-    TFormMain &main = b.main();
+    FrameProgram &main = b.main();
     const QString base = b.dir.filePath(csv ? QStringLiteral("csv") : QStringLiteral("export"));
     const ExportPrompt dialog = main.exportPrompt;
     ExportOutputs outputs;
@@ -192,7 +211,7 @@ double repaint(Bench &b, bool exporting, bool csv)
         return csv ? ExportTarget(outputs) : ExportTarget(base);
     };
     const auto start = std::chrono::steady_clock::now();
-    guard::run([&] {
+    attempt([&] {
         main.controls().setTicked(Ctl::WriteFile, exporting);
         main.paintLines();
         // quelm-render's files stand once it commits them.
@@ -282,11 +301,6 @@ class Reporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char *qtArgv[] = {argv[0], nullptr};
-    QApplication app(qtArgc, qtArgv);
-    guard::setReporter([](const QString &m) { reports << m; });
 
     // Medians of 15 repetitions unless the command line says otherwise (later arguments win).
     std::vector<char *> args{argv[0]};
@@ -330,6 +344,7 @@ int main(int argc, char **argv)
     addExport("export-1M-csv", true, exportFigure);
     addExport("write-csv-1M", true, writeFigure);
     addExport("synced-csv-1M", true, syncedWriteFigure);
+    add("frame-default", frameDefault);
     add("trig-2M", trig);
     add("clear", clear);
 
@@ -343,6 +358,13 @@ int main(int argc, char **argv)
     std::printf("\nsummary, %d cores usable\n", parallel::usableCores());
     for (const std::string &name : names)
         if (m.count(name)) std::printf("%-16s median %10.3f ms\n", name.c_str(), m[name]);
+    // What a frame adds to the chain's own work: the core made, the settings applied, the
+    // reactions; at most three clears of a large bitmap.
+    if (m.count("frame-default") && m.count("chain-default") && m.count("clear"))
+        std::printf("ratio (frame-default - chain-default) / clear: %.2f\n",
+                    (m["frame-default"] - m["chain-default"]) / m["clear"]);
+    else
+        std::printf("ratio (frame-default - chain-default) / clear: not measured\n");
     for (auto [above, below] : {std::pair{"qpainter-dense", "chain-dense"},
                                 {"qpainter-dense", "floor-dense"},
                                 {"chain-dense", "floor-dense"},

@@ -5,7 +5,7 @@
 //   quelm-keys --man | --markdown
 //   quelm-keys --check MANUAL MARKDOWN
 //   quelm-keys --update MANUAL MARKDOWN
-#include "app/settings_keys.h"
+#include "chain/settings_keys.h"
 #include "chain/control_values.h"
 
 #include <QFile>
@@ -17,9 +17,8 @@
 #include <tuple>
 #include <vector>
 
-using namespace quelm::format;
+
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 
@@ -154,7 +153,8 @@ QStringList unitLines()
                         .arg(QLatin1String(v.section), QLatin1String(v.key))
                         .arg(e.value)
                         .arg(number(e.value / unitWords(unit).perShown), shownUnit(unit),
-                             shownText(e.control, e.value), QLatin1String(controlName(v.shows)));
+                             QString::fromStdString(shownText(e.control, e.value, ".")),
+                             QLatin1String(controlName(v.shows)));
         }
         out << line;
     };

@@ -1,8 +1,8 @@
 // quelm-render: the program's two pictures and its export files without a display. The settings
-// file is loaded by the program's own start-up, through the same controls and handlers, so every
+// file is loaded by the program's own core, through the same controls and reactions, so every
 // derived value is the one the program would show.
-#include "app/settings_controls.h"
 #include "chain/export_files.h"
+#include "chain/settings_applier.h"
 #include "format/file_error.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
@@ -12,15 +12,14 @@
 #include "tools/render_frame.h"
 #include "tools/render_options.h"
 
-#include <QApplication>
+#include <QCoreApplication>
+#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
-#include <QWidget>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -31,7 +30,6 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 
@@ -56,12 +54,9 @@ void printError(const QString &message)
     std::fprintf(stderr, "quelm-render: %s\n", line.toLocal8Bit().constData());
 }
 
-// Standard error carries the tool's own line; Qt's remarks about the environment are not ours.
-QtMessageHandler qtHandler = nullptr;
-void quietQt(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (type == QtCriticalMsg || type == QtFatalMsg) qtHandler(type, context, message);
-}
+// The numbers the frames write carry the decimal separator of the user's locale, as the program's
+// do.
+std::string separator;
 
 // Read as the program reads its file at start, with the same bounds; one it cannot open would read
 // as empty, which is not what the user asked for.
@@ -181,9 +176,9 @@ void renderFrame(const RenderOptions &o, const QByteArray &settings)
     // The export's files are written as the refresh makes the rows, and replace the old ones only
     // once the pictures are saved.
     ExportOutputs outputs;
-    if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase);
+    if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase, separator);
     if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
-    Frame frame = ::renderFrame(FrameRequest{settings, o.displaySize, o.eyesSize, exporting, &outputs});
+    Frame frame = ::renderFrame(FrameRequest{settings, separator, o.displaySize, o.eyesSize, exporting, &outputs});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
 
     QStringList failures;
@@ -281,9 +276,9 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     for (const SettingChange &c : o.changes) set = set || isDisplaySize(c.key);
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
-        // Offscreen a window has no frame, and the tool's screen is as large as a window may be.
+        // A frame's picture has no window frame, and its desktop is as large as a window may be.
         const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)),
-                                             QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+                                             QSize(largestWindowExtent, largestWindowExtent));
         QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
         if (problem.isEmpty()) continue;
@@ -416,14 +411,9 @@ int main(int argc, char **argv)
 
     int stoppedBy = 0;
     {
-        QTemporaryDir platformDir;
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) selectOffscreen(platformDir);
-        qtHandler = qInstallMessageHandler(quietQt);
-        // Qt's own options are not ours to take from the command line.
-        int qtArgc = 1;
-        char *qtArgv[] = {argv[0], nullptr};
-        QApplication app(qtArgc, qtArgv);
-        QApplication::setApplicationName(QStringLiteral("Quelm"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quelm"));
+        const QString point = QLocale::system().decimalPoint();
+        separator = point.isEmpty() ? std::string(".") : point.left(1).toStdString();
         try {
             stoppedBy = render(options);
         } catch (const RenderFailure &e) {

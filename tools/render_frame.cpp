@@ -1,23 +1,18 @@
 #include "tools/render_frame.h"
 
-#include "app/display_form.h"
-#include "app/eyes_form.h"
-#include "app/main_form.h"
-#include "app/start_up.h"
-#include "panel/guard.h"
+#include "chain/control_values.h"
+#include "chain/controls.h"
+#include "chain/program_core.h"
+#include "chain/settings_applier.h"
+#include "format/settings_document.h"
 
-#include <QFile>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <algorithm>
+#include <QStringList>
 #include <utility>
 
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
-using namespace quelm::panel;
-using namespace quelm::app;
 
 namespace {
 
@@ -26,32 +21,41 @@ QString sizeString(QSize size)
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
 
-// The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
-// they are: every size from 1 × 1 up to the largest a window may have is drawn. Hidden windows
-// take their size without a repaint.
-QString resizeWindow(QWidget &window, QSize size)
+// Every size from 1 × 1 up to the largest a window may have is drawn: the windows' minimum sizes
+// are outer sizes, frame included, so a picture may be smaller than they are.
+QString sizeProblem(QSize size)
 {
-    const QSize max = window.maximumSize();
+    const QSize max(largestWindowExtent, largestWindowExtent);
     if (size.width() > max.width() || size.height() > max.height())
-        return QStringLiteral("%1 is above the window's maximum size %2")
-            .arg(sizeString(size), sizeString(max));
-    window.setMinimumSize(1, 1);
-    window.resize(size);
+        return QStringLiteral("%1 is above the window's maximum size %2").arg(sizeString(size), sizeString(max));
     return {};
 }
 
 } // namespace
 
+FrameProgram::FrameProgram(std::string separator)
+    : ProgramCore(std::move(separator)),
+      display(placementEntry(Placement::DisplayWidth).startNumber, placementEntry(Placement::DisplayHeight).startNumber)
+{
+}
+
+void FrameProgram::placeWindows(const SettingsDocument &document)
+{
+    if (!displayHeld) display = storedDisplaySize(document, QSize(largestWindowExtent, largestWindowExtent));
+}
+
 Frame renderFrame(const FrameRequest &request)
 {
     Frame frame;
     QStringList reports;
-    const guard::Reporter previous = guard::setReporter([&](const QString &m) { reports << m; });
-    auto restore = qScopeGuard([&] { guard::setReporter(previous); });
-
-    // The sizes and the export's request are in place before the settings are applied, so that
-    // their one refresh is the frame. A size given for the display is held while the settings are
-    // applied, in place of the stored one, which is then not drawn at all.
+    // The program reports each failure once, naming the field; so does the frame, in order.
+    auto attempt = [&](auto &&step) {
+        try {
+            step();
+        } catch (...) {
+            reports << describeFailure(std::current_exception());
+        }
+    };
     ExportOutputs kept;
     ExportOutputs *outputs = request.outputs;
     if (!outputs) {
@@ -59,79 +63,55 @@ Frame renderFrame(const FrameRequest &request)
         kept.epi.keepRows();
         outputs = &kept;
     }
-    QString sizeProblem;
-    QSize maximum;
-    auto prepare = [&](Windows &w) {
-        maximum = w.display->maximumSize();
-        if (request.displaySize) {
-            if (const QString problem = resizeWindow(*w.display, *request.displaySize); !problem.isEmpty()) {
-                sizeProblem = QStringLiteral("the display's size: ") + problem;
-                return;
-            }
-            w.display->setMinimumSize(*request.displaySize);
-            w.display->setMaximumSize(*request.displaySize);
+    FrameProgram program(request.separator);
+    // The start-up's first drawing of each picture from the form's own values, in the order its
+    // windows are made: it leaves the pictures (a frame that fails early shows them) and the plane.
+    attempt([&] { program.paintEyes(); });
+    attempt([&] { program.paintLines(); });
+
+    // The sizes and the export's request are in place before the settings are applied, so that
+    // their one refresh is the frame. A size given for the display is held while the settings are
+    // applied, in place of the stored one, which is then not drawn at all.
+    QString problem;
+    if (request.displaySize) {
+        if (const QString p = sizeProblem(*request.displaySize); !p.isEmpty())
+            problem = QStringLiteral("the display's size: ") + p;
+        else {
+            program.display = *request.displaySize;
+            program.displayHeld = true;
         }
-        if (const QString problem = resizeWindow(*w.eyes, request.eyesSize); !problem.isEmpty()) {
-            sizeProblem = QStringLiteral("the eye view's size: ") + problem;
-            return;
-        }
-        if (!request.exportRows) return;
+    }
+    if (problem.isEmpty()) {
+        if (const QString p = sizeProblem(request.eyesSize); !p.isEmpty())
+            problem = QStringLiteral("the eye view's size: ") + p;
+        else
+            program.eyes = request.eyesSize;
+    }
+    if (problem.isEmpty() && request.exportRows) {
         // As the key "s" does: the request flag, and the repaint asks for the name; the rows of
-        // that repaint are the frame's.
-        // One export a frame: its rows are the outputs' whole text.
-        w.main->exportPrompt = [&, asked = false]() mutable -> std::optional<ExportTarget> {
+        // that repaint are the frame's. One export a frame: its rows are the outputs' whole text.
+        program.exportPrompt = [&, asked = false]() mutable -> std::optional<ExportTarget> {
             if (std::exchange(asked, true)) return std::nullopt;
             return ExportTarget(*outputs);
         };
-        w.main->controls().setTicked(Ctl::WriteFile, true);
-    };
-    std::unique_ptr<Windows> w;
-    guard::run([&] { w = startUpHeadless(request.settings, prepare); });
-    if (!w) {
-        frame.error = reports.join('\n');
-        return frame;
+        attempt([&] { program.controls().setTicked(Ctl::WriteFile, true); });
     }
-    TFormMain &main = *w->main;
-    main.exportPrompt = {};
-    if (request.displaySize) {
-        w->display->setMinimumSize(1, 1);
-        w->display->setMaximumSize(maximum);
-    }
-    if (!sizeProblem.isEmpty()) reports << sizeProblem;
+    attempt([&] { program.LoadSettings(SettingsDocument(request.settings)); });
+    program.exportPrompt = {};
 
-    const QSize displaySize = w->display->size();
-    if (reports.isEmpty() && main.displayBitmap.size() != displaySize)
-        reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(displaySize));
-    if (reports.isEmpty() && main.eyesBitmap.size() != request.eyesSize)
+    if (!problem.isEmpty()) reports << problem;
+    if (reports.isEmpty() && program.displayBitmap.size() != program.display)
+        reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(program.display));
+    if (reports.isEmpty() && program.eyesBitmap.size() != request.eyesSize)
         reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(request.eyesSize));
-
-    frame.display = {main.displayBitmap, main.displayList, w->display->windowTitle()};
-    frame.eyes = {main.eyesBitmap, main.eyesList, w->eyes->windowTitle()};
+    frame.display = {program.displayBitmap, std::move(program.displayList), QString::fromUtf8(displayTitle)};
+    frame.eyes = {program.eyesBitmap, std::move(program.eyesList), QString::fromUtf8(eyesTitle)};
     frame.error = reports.join('\n');
     if (frame.error.isEmpty() && !request.outputs) {
         frame.pla = kept.pla.rows();
         frame.epi = kept.epi.rows();
     }
-    frame.displayRefreshes = main.state().displayRepaints;
-    frame.eyesRefreshes = main.state().eyesRepaints;
+    frame.displayRefreshes = program.state().displayRepaints;
+    frame.eyesRefreshes = program.state().eyesRepaints;
     return frame;
-}
-
-void selectOffscreen(const QTemporaryDir &dir)
-{
-    QByteArray platform = "offscreen";
-    const QString config = dir.filePath(QStringLiteral("offscreen.json"));
-    QFile file(config);
-    // The platform's options are separated by colons, so a path with one cannot be passed.
-    if (dir.isValid() && !config.contains(':') && file.open(QIODevice::WriteOnly)) {
-        const QByteArray size = QByteArray::number(QWIDGETSIZE_MAX);
-        const QByteArray json = R"({"screens": [{"name": "quelm-render", "x": 0, "y": 0, "width": )" + size +
-                                R"(, "height": )" + size +
-                                R"(, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})";
-        // The platform ends the process on a file it cannot read; without one it takes its own screen.
-        const bool written = file.write(json) == json.size() && file.flush();
-        file.close();
-        if (written) platform += ":configfile=" + QFile::encodeName(config);
-    }
-    qputenv("QT_QPA_PLATFORM", platform);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chain/export_files.h"
+#include "chain/program_core.h"
+#include "chain/picture_sizes.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
@@ -9,22 +11,24 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <string>
 
-class QTemporaryDir;
 
-// One frame of the program drawn without a display: the program's own start-up, controls and
-// handlers, so that every picture, row and message is the one the program would give for the same
-// settings file. The picture sizes and the settings are in place before the first refresh with
-// the settings, and an export is that same refresh, so that a frame costs one refresh besides the
-// start-up's first drawing from the form's own values.
+// One frame of the program drawn without windows: the program's core as the program starts it (the
+// store of the controls, the pages' reactions, the settings applier and the refreshes), so that
+// every picture, row and message is the one the program would give for the same settings file.
+// The picture sizes and the settings are in place before the first refresh with the settings, and
+// an export is that same refresh, so that a frame costs one refresh besides the start-up's first
+// drawing from the form's own values.
 //
-// Needs a QApplication on this thread (selectOffscreen before it is made, where no platform is
-// chosen); frames run one at a time.
+// Needs no application object and reads no global locale; frames on different threads are
+// independent.
 
 struct FrameRequest {
     QByteArray settings;              // the settings file's bytes; empty: every key at its default
+    std::string separator = ".";      // the decimal separator (UTF-8) the program writes numbers with
     std::optional<QSize> displaySize; // none: the size the settings give the display
-    QSize eyesSize{300, 160};
+    QSize eyesSize = quelm::chain::eyesStartSize;
     bool exportRows = false; // the refresh is an export, as the display's key "s" makes one
     // Where its rows go, which the caller commits once the frame stands; none: into the frame's
     // pla and epi.
@@ -52,8 +56,21 @@ struct Frame {
     unsigned long eyesRefreshes = 0;
 };
 
-Frame renderFrame(const FrameRequest &request);
+// The program's core with two pictures of a size of their own in place of the windows: the sizes
+// the windows are made with, until the request or the settings give others. A window without a
+// frame has its outer size as its client size.
+class FrameProgram : public quelm::chain::ProgramCore {
+  public:
+    explicit FrameProgram(std::string separator);
+    QSize display;
+    QSize eyes = quelm::chain::eyesStartSize;
+    // A display size given with the request, which the settings' stored size does not change.
+    bool displayHeld = false;
 
-// The offscreen platform with one screen as large as a window may be, so that a stored display
-// size stands as it is; its configuration goes into dir. Call before the QApplication is made.
-void selectOffscreen(const QTemporaryDir &dir);
+  protected:
+    QSize displayClient() const override { return display; }
+    QSize eyesClient() const override { return eyes; }
+    void placeWindows(const quelm::format::SettingsDocument &document) override;
+};
+
+Frame renderFrame(const FrameRequest &request);

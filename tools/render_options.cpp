@@ -1,5 +1,6 @@
 #include "tools/render_options.h"
 
+#include "chain/picture_sizes.h"
 #include "format/number_format.h"
 #include "render/picture_file.h"
 
@@ -9,13 +10,11 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
-#include <QWidget>
 #include <sys/stat.h>
 
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 // The keys that may be empty are the table of controls' (tests/tools/test_key_lists.cpp).
 const char *const renderUsage =
@@ -80,9 +79,9 @@ QString pictureSizeProblem(QSize size)
             .arg(sizeText(size))
             .arg(pixels)
             .arg(maxPicturePixels);
-    if (size.width() > QWIDGETSIZE_MAX || size.height() > QWIDGETSIZE_MAX)
+    if (size.width() > largestWindowExtent || size.height() > largestWindowExtent)
         return QStringLiteral("%1 is above the window's maximum size %2")
-            .arg(sizeText(size), sizeText(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+            .arg(sizeText(size), sizeText(QSize(largestWindowExtent, largestWindowExtent)));
     return {};
 }
 

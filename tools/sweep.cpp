@@ -17,7 +17,6 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/settings_keys.h"
+#include "chain/settings_keys.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,13 +12,13 @@ class SettingsDocument;
 
 // A key's value given on the command line, as the text the settings file would hold.
 struct SettingChange {
-    const quelm::app::SettingKey *key = nullptr;
+    const quelm::chain::SettingKey *key = nullptr;
     QString value;
 };
 
 // A key varied over a run of frames: from one value to another in COUNT even steps.
 struct SettingSweep {
-    const quelm::app::SettingKey *key = nullptr;
+    const quelm::chain::SettingKey *key = nullptr;
     double from = 0;
     double to = 0;
     int count = 1;
@@ -65,7 +65,7 @@ constexpr qint64 maxRunFrames = 1000000;
 void checkSettingArguments(const std::vector<SettingChange> &changes, const FrameAxes &axes);
 
 // "SECTION.KEY" as the file spells them.
-QString settingName(const quelm::app::SettingKey &key);
+QString settingName(const quelm::chain::SettingKey &key);
 
 // Frame k's value, from 1: from + (k − 1)(to − from)/(count − 1), both ends exactly.
 double sweepNumber(const SettingSweep &sweep, int frame);

@@ -4,7 +4,7 @@
 // locale (QUELM_TEST_LOCALE), where the texts that follow the locale carry its comma.
 #include "app/main_form.h"
 #include "chain/control_values.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 #include "support/program.h"
 
 #include <QAbstractButton>
@@ -51,7 +51,7 @@ QString shown(QWidget *w, Ctl control)
     return QStringLiteral("(another widget)");
 }
 
-QString shown(const Controls &c, Ctl control)
+QString shown(const ControlStore &c, Ctl control)
 {
     switch (controlEntry(control).kind) {
     case ValueKind::Position:
@@ -60,15 +60,21 @@ QString shown(const Controls &c, Ctl control)
     case ValueKind::Choice:
         return c.ticked(control) ? "1" : "0";
     default:
-        return c.text(control);
+        return storeText(c, control);
     }
+}
+
+// The separator the program writes its texts with: the locale's.
+std::string separator()
+{
+    return QString(decimalSeparator()).toStdString();
 }
 
 QString expectedStart(Ctl control)
 {
     const ValueKind kind = controlEntry(control).kind;
     return kind == ValueKind::Number || kind == ValueKind::WholeNumber
-               ? startText(control)
+               ? QString::fromStdString(startText(control, separator()))
                : QString::number(startNumber(control));
 }
 
@@ -76,7 +82,7 @@ QString expectedDefault(Ctl control)
 {
     const ValueKind kind = controlEntry(control).kind;
     return kind == ValueKind::Number || kind == ValueKind::WholeNumber
-               ? defaultText(control)
+               ? QString::fromStdString(defaultText(control, separator()))
                : QString::number(defaultNumber(control));
 }
 
@@ -96,9 +102,9 @@ class TestControlTable : public QObject {
     void startTextsFollowTheLocale()
     {
         const QString amount = testedLocale() == "de_DE" ? "0,00" : "0.00";
-        QCOMPARE(startText(Ctl::DondersAmount), amount);
-        QCOMPARE(startText(Ctl::CSDondersAmount), amount);
-        QCOMPARE(defaultText(Ctl::DondersAmount), amount);
+        QCOMPARE(QString::fromStdString(startText(Ctl::DondersAmount, separator())), amount);
+        QCOMPARE(QString::fromStdString(startText(Ctl::CSDondersAmount, separator())), amount);
+        QCOMPARE(QString::fromStdString(defaultText(Ctl::DondersAmount, separator())), amount);
     }
 
     // The control window as built, before the settings: every control as the table starts it,
@@ -121,7 +127,7 @@ class TestControlTable : public QObject {
     {
         Program p;
         QCOMPARE(p.reports, QStringList());
-        const FakeControls fake;
+        const TestStore fake;
         for (const ControlValue &v : controlTable()) {
             const QString program = shown(p.c(), v.control);
             QVERIFY2(

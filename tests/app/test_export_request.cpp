@@ -398,8 +398,8 @@ class TestExportRequest : public QObject {
     {
         Program p;
         QTemporaryDir out;
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "10"); });
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumY, "10"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "10"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumY, "10"); });
         p.act([&] { p.c().setTicked(Ctl::UseFick, true); });
         display(p)->resize(600, 500);
         Dialog dialog;
@@ -424,7 +424,7 @@ class TestExportRequest : public QObject {
         writeAll(out.filePath("run.pla"), earlier);
         writeAll(out.filePath("run.epi"), earlier);
         p.act([&] { p.c().setTicked(Ctl::ActivateMag, true); });
-        p.act([&] { p.c().setText(Ctl::MagREX, "x"); });
+        p.act([&] { setStoreText(p.c(), Ctl::MagREX, "x"); });
         p.reports.clear();
         Dialog dialog;
         dialog.answer = out.filePath("run");

@@ -95,7 +95,7 @@ class TestFieldPlace : public QObject {
         Program p;
         QLineEdit *e = edit(p, Ctl(field));
         // Failures of the program's own changes leave the page shown as it is.
-        p.act([&] { p.c().setText(Ctl(field), text); });
+        p.act([&] { setStoreText(p.c(), Ctl(field), text); });
         p.act([&] { p.c().setTicked(Ctl::ActivateMag, true); });
         QVERIFY(!p.reports.isEmpty());
         QCOMPARE(p.main().pages->currentWidget(), p.main().targetPlane);
@@ -141,7 +141,7 @@ class TestFieldPlace : public QObject {
         Program p;
         QLineEdit *e = edit(p, Ctl::MagLEX);
         p.act([&] { p.c().setTicked(Ctl::ActivateMag, true); });
-        p.act([&] { p.c().setText(Ctl::MagLEX, "x"); });
+        p.act([&] { setStoreText(p.c(), Ctl::MagLEX, "x"); });
         TFormMain &main = p.main();
         TFormDisplay *display = p.windows->display.get();
         main.show();

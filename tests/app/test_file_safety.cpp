@@ -224,8 +224,8 @@ class TestFileSafety : public QObject {
         if (!disk.mounted()) QSKIP("no right to mount a small file system here");
         Program p;
         // 21 × 21 dots: more than a page of rows.
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "21"); });
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumY, "21"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "21"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumY, "21"); });
         const QString base = disk.filePath("b");
         const QStringList files =
             settings ? QStringList{disk.filePath("quelm.ini")} : QStringList{base + ".pla", base + ".epi"};
@@ -287,8 +287,8 @@ class TestFileSafety : public QObject {
         {
             Program p;
             // Values after the pasted one in the file, which a section started by it would take.
-            p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "7"); });
-            p.act([&] { p.c().setText(Ctl::PlaneDV, "30"); });
+            p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "7"); });
+            p.act([&] { setStoreText(p.c(), Ctl::PlaneDV, "30"); });
             auto *width = qobject_cast<QLineEdit *>(p.main().widgetControls().widget(Ctl::targetPlaneWidth));
             QGuiApplication::clipboard()->setText(pasted);
             QTest::keyClick(width, Qt::Key_A, Qt::ControlModifier);
@@ -313,12 +313,12 @@ class TestFileSafety : public QObject {
 
         // The next start reads every other value as it was, and the pasted one on one line.
         Program again(readAll(settings));
-        QCOMPARE(again.c().text(Ctl::targetPlaneNumX), QString("7"));
-        QCOMPARE(again.c().text(Ctl::PlaneDV), QString("30"));
-        QCOMPARE(again.c().text(Ctl::dEpipolar), QString("5"));
+        QCOMPARE(storeText(again.c(), Ctl::targetPlaneNumX), QString("7"));
+        QCOMPARE(storeText(again.c(), Ctl::PlaneDV), QString("30"));
+        QCOMPARE(storeText(again.c(), Ctl::dEpipolar), QString("5"));
         QString flat = pasted;
         flat.replace('\r', ' ').replace('\n', ' ');
-        QCOMPARE(again.c().text(Ctl::targetPlaneWidth), flat.trimmed());
+        QCOMPARE(storeText(again.c(), Ctl::targetPlaneWidth), flat.trimmed());
     }
 };
 

@@ -32,31 +32,31 @@ struct Config {
     const char *name;
     QSize displaySize;
     bool svg; // a million dots as vectors would be hundreds of megabytes, and prove nothing more
-    std::function<void(Controls &)> set;
+    std::function<void(ControlStore &)> set;
 };
 
-void magnified(Controls &c, const char *rightX)
+void magnified(ControlStore &c, const char *rightX)
 {
     c.setTicked(Ctl::ActivateMag, true);
-    c.setText(Ctl::MagLEX, QStringLiteral("1.1"));
-    c.setText(Ctl::MagLEY, QStringLiteral("1.05"));
-    c.setText(Ctl::MagREX, QString::fromLatin1(rightX));
-    c.setText(Ctl::MagREY, QStringLiteral("0.95"));
+    c.setText(Ctl::MagLEX, "1.1");
+    c.setText(Ctl::MagLEY, "1.05");
+    c.setText(Ctl::MagREX, rightX);
+    c.setText(Ctl::MagREY, "0.95");
 }
 
 const QList<Config> &configs()
 {
     static const QList<Config> list{
-        {"default", {600, 600}, true, [](Controls &) {}},
+        {"default", {600, 600}, true, [](ControlStore &) {}},
         {"dense", {1920, 1080}, true, bench::setDense},
         // Fick coordinates, the coordinate squares, an oblique posture under Listing's law.
         {"fick-squares",
          {700, 500},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setTicked(Ctl::UseFick, true);
              c.setTicked(Ctl::DrSquares, true);
-             c.setText(Ctl::SquareDist, QStringLiteral("10"));
+             c.setText(Ctl::SquareDist, "10");
              c.setPosition(Ctl::HVScroll, 40);
              c.setPosition(Ctl::VVScroll, -30);
              c.setPosition(Ctl::HGScroll, 12);
@@ -67,19 +67,19 @@ const QList<Config> &configs()
         {"l2-converged",
          {800, 600},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setPosition(Ctl::PickDonders, 100);
              c.setPosition(Ctl::HGScroll, 60);
              c.setPosition(Ctl::VVScroll, -40);
              c.setTicked(Ctl::DrDots, true);
              c.setTicked(Ctl::DrDisp, true);
-             c.setText(Ctl::dEpipolar, QStringLiteral("3"));
+             c.setText(Ctl::dEpipolar, "3");
          }},
         // Free torsion, and a reference posture in use that differs from the current one.
         {"reference-free-torsion",
          {640, 480},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setTicked(Ctl::Custom, true);
              c.setPosition(Ctl::TVScroll, 10);
              c.setPosition(Ctl::TGScroll, -6);
@@ -96,19 +96,19 @@ const QList<Config> &configs()
         {"aligned-plane",
          {900, 700},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setPosition(Ctl::HVScroll, 24);
              c.setPosition(Ctl::VVScroll, 16);
              c.setPosition(Ctl::HGScroll, 20);
              c.setPosition(Ctl::PlaneATScroll, 7);
-             c.setText(Ctl::targetPlaneNumX, QStringLiteral("15"));
-             c.setText(Ctl::targetPlaneNumY, QStringLiteral("9"));
+             c.setText(Ctl::targetPlaneNumX, "15");
+             c.setText(Ctl::targetPlaneNumY, "9");
              c.setTicked(Ctl::FixationLock, true);
              c.setTicked(Ctl::SlantAdjust, true);
              c.setTicked(Ctl::WidthAdjust, true);
-             c.setText(Ctl::CyclSlantH, QStringLiteral("4"));
-             c.setText(Ctl::CyclSlantV, QStringLiteral("-3"));
-             c.setText(Ctl::dFactor, QStringLiteral("1.5"));
+             c.setText(Ctl::CyclSlantH, "4");
+             c.setText(Ctl::CyclSlantV, "-3");
+             c.setText(Ctl::dFactor, "1.5");
              c.setTicked(Ctl::ShowPlaneDisp, true);
              c.setTicked(Ctl::DrAlignX, true);
              c.setTicked(Ctl::DrAlignY, true);
@@ -116,7 +116,7 @@ const QList<Config> &configs()
         {"turned-plane-magnified",
          {600, 600},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setPosition(Ctl::PlaneAHScroll, 25);
              c.setPosition(Ctl::PlaneAVScroll, -15);
              c.setPosition(Ctl::PlaneYScroll, 8);
@@ -130,12 +130,12 @@ const QList<Config> &configs()
         {"partial-bad-magrex",
          {600, 600},
          true,
-         [](Controls &c) {
+         [](ControlStore &c) {
              c.setTicked(Ctl::ShowPlaneDisp, true);
              magnified(c, "x");
          }},
-        {"plane-1M", {1920, 1080}, false, [](Controls &c) { bench::setBigPlane(c, 1000, false); }},
-        {"plane-1M-traces", {1920, 1080}, false, [](Controls &c) { bench::setBigPlane(c, 1000, true); }},
+        {"plane-1M", {1920, 1080}, false, [](ControlStore &c) { bench::setBigPlane(c, 1000, false); }},
+        {"plane-1M-traces", {1920, 1080}, false, [](ControlStore &c) { bench::setBigPlane(c, 1000, true); }},
         {"plane-1M-sloped", {1920, 1080}, false, bench::setSlopedPlane},
     };
     return list;

@@ -85,9 +85,9 @@ class TestLimits : public QObject {
 
         const unsigned long repaints = p.state().displayRepaints;
         // A count below 2 means no dots, whatever the other count says.
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "1"); });
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumY, "7"); });
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "12"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "1"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumY, "7"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "12"); });
         QCOMPARE(p.reports.size(), 1);
         QCOMPARE(p.state().planeDots.columns(), 12);
         QCOMPARE(p.state().planeDots.rows(), 7);
@@ -119,10 +119,10 @@ class TestLimits : public QObject {
         QFETCH(QString, numY);
         QFETCH(QString, message);
         Program p;
-        p.act([&] { p.c().setText(Ctl::targetPlaneNumX, "2"); });
+        p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "2"); });
         paste(p, Ctl::targetPlaneNumY, numY);
         paste(p, Ctl::targetPlaneNumX, numX);
-        QCOMPARE(p.c().text(Ctl::targetPlaneNumX), numX);
+        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumX), numX);
         QCOMPARE(p.reports.last(), message);
         QVERIFY(marksClear(p));
         // The next sane value draws again.
@@ -201,14 +201,14 @@ class TestLimits : public QObject {
             }
             QCOMPARE(p.reports, QStringList());
             for (Ctl control : readEdits) {
-                const QString earlier = p.c().text(control);
+                const QString earlier = storeText(p.c(), control);
                 const qsizetype reports = p.reports.size();
-                p.act([&] { p.c().setText(control, text); });
+                p.act([&] { setStoreText(p.c(), control, text); });
                 p.act([&] { p.main().FullRefresh(); });
                 QVERIFY(marksClear(p));
                 for (const QString &m : p.reports.mid(reports))
                     QVERIFY2(conversionMessage.match(m).hasMatch(), qPrintable(m));
-                p.act([&] { p.c().setText(control, earlier); });
+                p.act([&] { setStoreText(p.c(), control, earlier); });
                 p.act([&] { p.main().FullRefresh(); });
             }
             // Put back, everything draws again without a message.
@@ -239,12 +239,12 @@ class TestLimits : public QObject {
         p.act([&] { p.c().setTicked(Ctl::DrDisp, false); });
         p.act([&] { p.c().setTicked(Ctl::ShowPlaneDisp, true); });
         p.act([&] { p.c().setTicked(Ctl::FixationLock, true); });
-        p.act([&] { p.c().setText(Ctl::dFactor, dFactor); });
+        p.act([&] { setStoreText(p.c(), Ctl::dFactor, dFactor); });
         const unsigned long eyes = p.state().eyesRepaints;
         p.act([&] { p.main().FullRefresh(); });
         QCOMPARE(p.reports, QStringList());
         QVERIFY(marksClear(p));
-        const QString planeX = p.c().text(Ctl::PlaneX);
+        const QString planeX = storeText(p.c(), Ctl::PlaneX);
         QVERIFY2(planeX.endsWith(".00") && std::abs(planeX.toDouble() / distance - 1) < 1e-9,
                  qPrintable(planeX));
         const QImage &bitmap = p.main().displayBitmap;

@@ -339,7 +339,7 @@ class Monkey {
 
 // While an alignment is on, the repaint writes the plane's position or orientation into these
 // edits itself; a label click still resets the (disabled) scroll bar underneath.
-bool ownedByAlignment(const Controls &c, Ctl bar)
+bool ownedByAlignment(const ControlStore &c, Ctl bar)
 {
     if (!c.ticked(Ctl::ShowPlane) && !c.ticked(Ctl::ShowPlaneDisp)) return false;
     if (bar == Ctl::PlaneXScroll || bar == Ctl::PlaneYScroll || bar == Ctl::PlaneZScroll)
@@ -387,7 +387,7 @@ class TestMonkey : public QObject {
         QCoreApplication::processEvents();
 
         const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-        Controls &c = p.c();
+        ControlStore &c = p.c();
         Monkey monkey(p, seed, out.path());
         std::deque<QString> recent;
         std::map<Ctl, int> before;
@@ -422,8 +422,8 @@ class TestMonkey : public QObject {
             for (const Shown &b : shownBars) {
                 const int position = c.position(b.bar);
                 if (position == before[b.bar] || ownedByAlignment(c, b.bar)) continue;
-                QVERIFY2(c.text(b.display) == b.text(position),
-                         (context() + "\nshows " + c.text(b.display).toUtf8() + " for " +
+                QVERIFY2(storeText(c, b.display) == b.text(position),
+                         (context() + "\nshows " + storeText(c, b.display).toUtf8() + " for " +
                           QByteArray::number(position))
                              .constData());
             }

@@ -43,7 +43,7 @@ class TestPictureWindow : public QObject {
         if (squaresFirst)
             p.act([&] { p.c().setTicked(Ctl::DrSquares, true); });
         else
-            p.act([&] { p.c().setText(Ctl::SquareDist, "0"); });
+            p.act([&] { setStoreText(p.c(), Ctl::SquareDist, "0"); });
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
         QCoreApplication::processEvents();
         const QImage before = p.main().displayBitmap;
@@ -51,7 +51,7 @@ class TestPictureWindow : public QObject {
         const int eyesRepaints = p.state().eyesRepaints;
 
         if (squaresFirst)
-            p.act([&] { p.c().setText(Ctl::SquareDist, "0"); });
+            p.act([&] { setStoreText(p.c(), Ctl::SquareDist, "0"); });
         else
             p.act([&] { p.c().setTicked(Ctl::DrSquares, true); });
         QCOMPARE(p.reports.size(), 1);

@@ -1,6 +1,6 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 
 #include <QtTest>
 
@@ -51,7 +51,7 @@ class TestCoordinateSquares : public QObject {
     {
         QFETCH(QString, spacing);
         QFETCH(QList<int>, corners);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrSquares, true);
         controls.set(Ctl::SquareDist, spacing);
         DisplayList list;
@@ -82,7 +82,7 @@ class TestCoordinateSquares : public QObject {
     {
         QFETCH(QString, spacing);
         QFETCH(int, count);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrSquares, true);
         controls.set(Ctl::SquareDist, spacing);
         DisplayList list;
@@ -103,7 +103,7 @@ class TestCoordinateSquares : public QObject {
     void badSpacingStops()
     {
         QFETCH(QString, spacing);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrSquares, true);
         controls.set(Ctl::SquareDist, spacing);
         DisplayList list;
@@ -113,7 +113,7 @@ class TestCoordinateSquares : public QObject {
 
     void zeroNamesTheDivision()
     {
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrSquares, true);
         controls.set(Ctl::SquareDist, "0");
         DisplayList list;
@@ -136,7 +136,7 @@ class TestCoordinateSquares : public QObject {
     void untickedReadsNothing()
     {
         QFETCH(QString, spacing);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrSquares, false);
         controls.set(Ctl::SquareDist, spacing);
         DisplayList list;

@@ -1,5 +1,5 @@
 #include "chain/display_stages.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 
 #include <QtTest>
 #include <limits>
@@ -11,7 +11,7 @@ using namespace quelm::chain;
 
 namespace {
 
-DisplayFrame frameFor(QSize size, double scale, FakeControls &controls, DisplayList &list)
+DisplayFrame frameFor(QSize size, double scale, TestStore &controls, DisplayList &list)
 {
     ProgramState state;
     state.displayScale = scale;
@@ -41,7 +41,7 @@ class TestDisplayFrame : public QObject {
     {
         QFETCH(QSize, size);
         QFETCH(double, scale);
-        FakeControls controls;
+        TestStore controls;
         DisplayList list;
         const DisplayFrame f = frameFor(size, scale, controls, list);
         QCOMPARE(f.width, size.width());
@@ -54,7 +54,7 @@ class TestDisplayFrame : public QObject {
     // The bitmap takes the client size first, then becomes black all over; nothing else is drawn.
     void resizesThenClears()
     {
-        FakeControls controls;
+        TestStore controls;
         DisplayList list;
         frameFor(QSize(627, 413), 5.0, controls, list);
         const std::vector<Prim> &p = list.prims();
@@ -94,7 +94,7 @@ class TestDisplayFrame : public QObject {
         QFETCH(double, scale);
         QFETCH(double, dx);
         QFETCH(double, dy);
-        FakeControls controls;
+        TestStore controls;
         DisplayList list;
         const PixelPos p = frameFor(size, scale, controls, list).mapToPixel(dx, dy);
         QTEST(p.x, "x");
@@ -117,7 +117,7 @@ class TestDisplayFrame : public QObject {
     {
         QFETCH(bool, alignX);
         QFETCH(bool, alignY);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::DrAlignX, alignX);
         controls.tick(Ctl::DrAlignY, alignY);
         ProgramState state;

@@ -2,7 +2,7 @@
 #include "format/conversion_error.h"
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 #include "support/kept_rows.h"
 #include "support/replay.h"
 
@@ -72,9 +72,9 @@ DisplayFrame frame403(double alignX = 0.0, double alignY = 0.0)
     return f;
 }
 
-FakeControls options(bool lines, bool dots, bool traces, const QString &spacing = "5")
+TestStore options(bool lines, bool dots, bool traces, const QString &spacing = "5")
 {
-    FakeControls c;
+    TestStore c;
     c.tick(Ctl::DrEpiLin, lines);
     c.tick(Ctl::DrDots, dots);
     c.tick(Ctl::DrDisp, traces);
@@ -135,7 +135,7 @@ class TestEpipolar : public QObject {
         QFETCH(QString, spacing);
         QFETCH(int, planes);
         QFETCH(int, firstY);
-        FakeControls c = options(true, false, false, spacing);
+        TestStore c = options(true, false, false, spacing);
         ProgramState state;
         DisplayList list;
         KeptRows rows;
@@ -166,7 +166,7 @@ class TestEpipolar : public QObject {
     void zeroSpacingStops()
     {
         QFETCH(QString, spacing);
-        FakeControls c = options(true, true, true, spacing);
+        TestStore c = options(true, true, true, spacing);
         ProgramState state;
         DisplayList list;
         QVERIFY_THROWS_EXCEPTION(ConversionError, drawEpipolar(c, state, frame403(), list, nullptr));
@@ -187,7 +187,7 @@ class TestEpipolar : public QObject {
     {
         QFETCH(int, spacing);
         QFETCH(int, n);
-        FakeControls c = options(true, false, false, QString::number(spacing));
+        TestStore c = options(true, false, false, QString::number(spacing));
         ProgramState state;
         DisplayList list;
         drawEpipolar(c, state, frame403(), list, nullptr);
@@ -210,7 +210,7 @@ class TestEpipolar : public QObject {
     // has the lateral component sin h and the vertical one cos h · sin v.
     void matchesEyeFrameRotation()
     {
-        FakeControls c = options(true, false, false, "5");
+        TestStore c = options(true, false, false, "5");
         const ProgramState state = converged();
         const EyeAngles &right = state.currentAngles[RightEye];
         DisplayFrame f;
@@ -262,7 +262,7 @@ class TestEpipolar : public QObject {
     {
         QFETCH(bool, alignX);
         QFETCH(int, sample);
-        FakeControls c = options(true, false, false, "5");
+        TestStore c = options(true, false, false, "5");
         ProgramState state;
         state.currentAngles[LeftEye] = {deg(4), deg(-7), deg(5)};
         state.currentAngles[RightEye] = {deg(-6), deg(10), deg(4)};
@@ -282,8 +282,8 @@ class TestEpipolar : public QObject {
         ProgramState withReference = plain;
         withReference.referenceAngles[LeftEye] = {0.3, -0.2, 0.1};
         withReference.referenceAngles[RightEye] = {-0.1, 0.4, 0.2};
-        FakeControls hh = options(true, true, true);
-        FakeControls fick = options(true, true, true);
+        TestStore hh = options(true, true, true);
+        TestStore fick = options(true, true, true);
         fick.setTicked(Ctl::UseFick, true);
         fick.tick(Ctl::UseCS, true);
         DisplayList a, b;
@@ -304,7 +304,7 @@ class TestEpipolar : public QObject {
     // (29/30 · 201.5 < 201) and |j| ≤ 17.
     void straightAheadRows()
     {
-        FakeControls c = options(false, true, false, "5");
+        TestStore c = options(false, true, false, "5");
         ProgramState state;
         DisplayList list;
         KeptRows rows;
@@ -321,7 +321,7 @@ class TestEpipolar : public QObject {
     // square covers the green one.
     void equalPosturesMatchTheirSamples()
     {
-        FakeControls c = options(true, true, true, "5");
+        TestStore c = options(true, true, true, "5");
         ProgramState state;
         state.currentAngles[LeftEye] = state.currentAngles[RightEye] = {deg(7), deg(-5), deg(6)};
         const EyeAngles &right = state.currentAngles[RightEye];
@@ -380,12 +380,12 @@ class TestEpipolar : public QObject {
         const EyeAngles &right = state.currentAngles[RightEye];
         const DisplayFrame f = frame403(right.horizontal, -right.vertical);
 
-        FakeControls plainLines = options(true, false, false);
+        TestStore plainLines = options(true, false, false);
         DisplayList reference;
         drawEpipolar(plainLines, state, f, reference, nullptr);
         const auto greenLines = polylines(replay(reference), green);
 
-        FakeControls c = options(lines, dots, traces);
+        TestStore c = options(lines, dots, traces);
         DisplayList list;
         KeptRows rows;
         drawEpipolar(c, state, f, list, &rows);

@@ -1,5 +1,5 @@
 #include "chain/paint_eyes.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 #include "support/replay.h"
 
 #include <QtTest>
@@ -64,7 +64,7 @@ class TestEyeView : public QObject {
   private slots:
     void smallBitmapCompletely()
     {
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         state.planeDots.resize(2, 1);
         state.planeDots.at(0, 0) = {11, 0, 0};
@@ -153,7 +153,7 @@ class TestEyeView : public QObject {
     {
         QFETCH(QSize, size);
         QFETCH(QRect, topBox);
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         DisplayList list;
         drawEyes(c, state, size, list);
@@ -188,7 +188,7 @@ class TestEyeView : public QObject {
         QFETCH(double, rightVertical);
         QFETCH(int, k);
         QFETCH(bool, vertical);
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::DrAlignX, align);
         ProgramState state;
         state.currentAngles[LeftEye].vertical = rad(leftVertical);
@@ -205,7 +205,7 @@ class TestEyeView : public QObject {
 
     void alignedLowestLine()
     {
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         state.currentAngles[LeftEye].vertical = rad(10.0);
         DisplayList list;
@@ -239,7 +239,7 @@ class TestEyeView : public QObject {
         QFETCH(int, leftTopDx);
         QFETCH(int, rightTopDx);
         QFETCH(int, sideDy);
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         state.currentAngles[LeftEye] = {rad(leftH), rad(vertical), 0.0};
         state.currentAngles[RightEye] = {rad(rightH), rad(vertical), 0.0};
@@ -270,7 +270,7 @@ class TestEyeView : public QObject {
         QFETCH(bool, showPlane);
         QFETCH(bool, showDisp);
         QFETCH(int, fills);
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::ShowPlane, showPlane);
         c.tick(Ctl::ShowPlaneDisp, showDisp);
         ProgramState state;
@@ -282,7 +282,7 @@ class TestEyeView : public QObject {
 
     void farDotsSaturate()
     {
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         state.planeDots.resize(1, 1);
         state.planeDots.at(0, 0) = {1e15, -1e15, 1e15};
@@ -299,7 +299,7 @@ class TestEyeView : public QObject {
 
     void emptyPlaneDrawsNoDots()
     {
-        FakeControls c;
+        TestStore c;
         ProgramState state;
         DisplayList list;
         drawEyes(c, state, QSize(300, 123), list);

@@ -1,7 +1,7 @@
 #include "chain/plane_alignment.h"
 #include "format/conversion_error.h"
 #include "format/number_parse.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -71,7 +71,7 @@ class TestPlaneAlignment : public QObject {
         QFETCH(int, hgScroll);
         QFETCH(QString, verVer);
         QFETCH(QString, dFactor);
-        FakeControls controls;
+        TestStore controls;
         ProgramState state;
         controls.tick(Ctl::FixationLock, true);
         controls.set(Ctl::HorVer, horVer);
@@ -92,7 +92,7 @@ class TestPlaneAlignment : public QObject {
     // The angles come from the page's texts; currentAngles may lag behind or differ.
     void fixationIgnoresCurrentAngles()
     {
-        FakeControls controls;
+        TestStore controls;
         ProgramState state;
         controls.tick(Ctl::FixationLock, true);
         controls.setHorizontalVergence(20);
@@ -115,7 +115,7 @@ class TestPlaneAlignment : public QObject {
     {
         QFETCH(QString, dFactor);
         QFETCH(double, lastValid);
-        FakeControls controls;
+        TestStore controls;
         ProgramState state;
         state.lastValidDFactor = lastValid;
         controls.tick(Ctl::FixationLock, true);
@@ -132,7 +132,7 @@ class TestPlaneAlignment : public QObject {
 
     void fixationUnticked()
     {
-        FakeControls controls;
+        TestStore controls;
         ProgramState state;
         controls.setHorizontalVergence(20);
         controls.set(Ctl::dFactor, "2");
@@ -151,7 +151,7 @@ class TestPlaneAlignment : public QObject {
     void fixationBadAngle()
     {
         QFETCH(Ctl, control);
-        FakeControls controls;
+        TestStore controls;
         ProgramState state;
         controls.tick(Ctl::FixationLock, true);
         controls.setHorizontalVergence(20);
@@ -199,7 +199,7 @@ class TestPlaneAlignment : public QObject {
         QFETCH(double, cz);
         QFETCH(QString, dh);
         QFETCH(QString, dv);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::WidthAdjust, true);
         controls.set(Ctl::PlaneDH, dh);
         controls.set(Ctl::PlaneDV, dv);
@@ -214,7 +214,7 @@ class TestPlaneAlignment : public QObject {
     // A right angle of half width is a plane of no end; its text must still be a plain number.
     void widthOfAStraightAngle()
     {
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::WidthAdjust, true);
         controls.set(Ctl::PlaneDH, "180");
         adjustWidth(controls, {11.0, 0.0, 0.0});
@@ -245,7 +245,7 @@ class TestPlaneAlignment : public QObject {
         QFETCH(bool, ticked);
         QFETCH(QString, dh);
         QFETCH(QString, dv);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::WidthAdjust, ticked);
         controls.set(Ctl::PlaneDH, dh);
         controls.set(Ctl::PlaneDV, dv);
@@ -275,7 +275,7 @@ class TestPlaneAlignment : public QObject {
     {
         QFETCH(QString, dh);
         QFETCH(QString, dv);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::WidthAdjust, true);
         controls.set(Ctl::PlaneDH, dh);
         controls.set(Ctl::PlaneDV, dv);
@@ -329,7 +329,7 @@ class TestPlaneAlignment : public QObject {
         QFETCH(QString, verVer);
         QFETCH(QString, slantH);
         QFETCH(QString, slantV);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::SlantAdjust, true);
         controls.set(Ctl::HorVer, horVer);
         controls.set(Ctl::VerVer, verVer);
@@ -347,7 +347,7 @@ class TestPlaneAlignment : public QObject {
 
     void slantUnticked()
     {
-        FakeControls controls;
+        TestStore controls;
         controls.set(Ctl::HorVer, "10.0");
         adjustSlant(controls);
         QVERIFY(controls.writes.empty());
@@ -366,7 +366,7 @@ class TestPlaneAlignment : public QObject {
     void slantNotANumber()
     {
         QFETCH(Ctl, control);
-        FakeControls controls;
+        TestStore controls;
         controls.tick(Ctl::SlantAdjust, true);
         controls.set(Ctl::HorVer, "10.0");
         controls.set(Ctl::VerVer, "-05.0");

@@ -1,6 +1,6 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 #include "support/kept_rows.h"
 #include "support/replay.h"
 
@@ -48,7 +48,7 @@ void sizeGrids(ProgramState &state, int nx, int ny)
         for (int j = 0; j < ny; ++j) state.planeDotPixels.at(i, j) = {-7777, -7777};
 }
 
-void useFick(FakeControls &c)
+void useFick(TestStore &c)
 {
     c.tick(Ctl::UseHH, false);
     c.tick(Ctl::UseFick, true);
@@ -86,7 +86,7 @@ class TestPlaneProjection : public QObject {
 
     void exportRows()
     {
-        FakeControls c;
+        TestStore c;
         useFick(c);
         ProgramState state;
         sizeGrids(state, 10, 10);
@@ -127,7 +127,7 @@ class TestPlaneProjection : public QObject {
 
     void eyesEitherSideOfCentre()
     {
-        FakeControls c;
+        TestStore c;
         useFick(c);
         ProgramState state;
         sizeGrids(state, 10, 10);
@@ -158,7 +158,7 @@ class TestPlaneProjection : public QObject {
 
     void tracesWithoutSquares()
     {
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::ShowPlane, false);
         c.tick(Ctl::ShowPlaneDisp, true);
@@ -185,7 +185,7 @@ class TestPlaneProjection : public QObject {
 
     void squaresAndTraces()
     {
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::ShowPlaneDisp, true);
         ProgramState state;
@@ -230,7 +230,7 @@ class TestPlaneProjection : public QObject {
     {
         QFETCH(bool, hh);
         QFETCH(QList<bool>, horizontalRows);
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::UseHH, hh);
         c.tick(Ctl::UseFick, !hh);
         c.tick(Ctl::ShowPlaneDisp, true);
@@ -280,7 +280,7 @@ class TestPlaneProjection : public QObject {
         QFETCH(int, j);
         QFETCH(QString, h);
         QFETCH(QString, v);
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::MakeCircles, true);
         ProgramState state;
@@ -296,7 +296,7 @@ class TestPlaneProjection : public QObject {
 
     void circlesRepeatAfterEightColumns()
     {
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::MakeCircles, true);
         c.tick(Ctl::ShowPlaneDisp, true);
@@ -342,7 +342,7 @@ class TestPlaneProjection : public QObject {
         QFETCH(QString, leftX);
         QFETCH(QString, rightX);
         QFETCH(QString, rightH);
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::ActivateMag, active);
         c.set(Ctl::MagLEX, leftX);
@@ -376,7 +376,7 @@ class TestPlaneProjection : public QObject {
     {
         QFETCH(int, control);
         QFETCH(int, squaresKept);
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::ActivateMag, true);
         c.set(Ctl(control), control == int(Ctl::MagLEY) ? "" : "abc");
@@ -405,7 +405,7 @@ class TestPlaneProjection : public QObject {
     void referenceEqualsCurrent()
     {
         QFETCH(bool, hh);
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::UseHH, hh);
         c.tick(Ctl::UseFick, !hh);
         c.tick(Ctl::UseCS, true);
@@ -434,7 +434,7 @@ class TestPlaneProjection : public QObject {
 
     void emptyGridDrawsNothing()
     {
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::ShowPlaneDisp, true);
         c.set(Ctl::targetPlaneWidth, "not read");
         ProgramState state;
@@ -449,7 +449,7 @@ class TestPlaneProjection : public QObject {
 
     void neitherBoxDrawsNothing()
     {
-        FakeControls c;
+        TestStore c;
         c.tick(Ctl::ShowPlane, false);
         ProgramState state;
         sizeGrids(state, 3, 3);
@@ -473,7 +473,7 @@ class TestPlaneProjection : public QObject {
     {
         QFETCH(int, pixelColumns);
         QFETCH(int, pixelRows);
-        FakeControls c;
+        TestStore c;
         useFick(c);
         c.tick(Ctl::ShowPlaneDisp, true);
         ProgramState state;

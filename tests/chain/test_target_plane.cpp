@@ -1,6 +1,6 @@
 #include "chain/target_plane.h"
 #include "format/conversion_error.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 
 #include <QLocale>
 #include <QtTest>
@@ -39,7 +39,7 @@ QByteArray show(Vector3 a, Vector3 b)
 
 // The program's start values with a 10 × 10 grid.
 struct Plane {
-    FakeControls controls;
+    TestStore controls;
     ProgramState state;
     PlaneFrame frame{};
     Plane()

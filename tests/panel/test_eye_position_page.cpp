@@ -27,7 +27,7 @@ double degrees(double radians)
 // The page alone. The display-scale pair, which the Options page would place, stays hidden on it.
 struct OnePage {
     FakeShell shell;
-    EyePositionPage page{shell, shell.widgets};
+    EyePositionPage page{shell.reactions.eyePosition, shell.widgets};
     QStringList &reports = shell.reports;
 
     OnePage()

@@ -1,5 +1,6 @@
 // The error boundary: a failure deep in a chain of handlers fired by programmatic changes stops
 // the whole chain there, is reported once, and leaves the program able to go on.
+#include "chain/controls.h"
 #include "format/conversion_error.h"
 #include "panel/guard.h"
 #include "panel/set_value.h"
@@ -102,9 +103,10 @@ class TestGuard : public QObject {
         (new QVBoxLayout(second))->addWidget(group);
         auto *field = new QLineEdit("1.5x", group);
         (new QVBoxLayout(group))->addWidget(field);
-        field->setAccessibleName("Caption");
         tabs.addTab(second, "Second");
-        WidgetControls fields;
+        ControlStore store;
+        store.setText(Ctl::MagLEX, "1.5x");
+        WidgetControls fields(store);
         fields.bind(Ctl::MagLEX, field);
         const WidgetControls *previousFields = guard::setFields(&fields);
         auto restore = qScopeGuard([&] { guard::setFields(previousFields); });
@@ -116,8 +118,9 @@ class TestGuard : public QObject {
         guard::run(
             [] { throw ControlTextError(ConversionError("'1.5x' is not a valid number"), Ctl::MagLEX); },
             byUser ? guard::Cause::User : guard::Cause::Program);
-        QCOMPARE(reports,
-                 QStringList{"'1.5x' is not a valid number\nin \"Caption\" (Group) on the page \"Second\""});
+        // The field is named as the table of controls places it, whatever it stands in here.
+        QCOMPARE(reports, QStringList{"'1.5x' is not a valid number\nin \"Left Eye X\" (Magnification) on "
+                                      "the page \"Eye Position\""});
         QCoreApplication::processEvents();
         if (byUser) {
             QCOMPARE(tabs.currentWidget(), second);

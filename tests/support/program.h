@@ -4,6 +4,7 @@
 #include "app/eyes_form.h"
 #include "app/main_form.h"
 #include "app/start_up.h"
+#include "chain/controls.h"
 #include "panel/guard.h"
 
 #include <QDir>
@@ -35,8 +36,18 @@ struct Program {
         quelm::panel::guard::setReporter(previous);
     }
     quelm::app::TFormMain &main() { return *windows->main; }
-    quelm::chain::Controls &c() { return windows->main->controls(); }
+    quelm::chain::ControlStore &c() { return windows->main->controls(); }
     quelm::chain::ProgramState &state() { return windows->main->state(); }
     // Runs a user action inside the error boundary, as an event would.
     template <class F> void act(F f) { quelm::panel::guard::run(f); }
 };
+
+// A control's text in the store, and a text put into it, as the tests write them.
+inline QString storeText(const quelm::chain::ControlStore &c, quelm::chain::Ctl control)
+{
+    return quelm::chain::qText(c, control);
+}
+inline void setStoreText(quelm::chain::ControlStore &c, quelm::chain::Ctl control, const QString &text)
+{
+    c.setText(control, text.toStdString());
+}

@@ -1,7 +1,7 @@
 // One frame drawn in memory: what it costs in refreshes, and what it gives back.
 #include "tools/render_frame.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTest>
 
 using namespace quelm::model;
@@ -29,7 +29,7 @@ class TestRenderFrame : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(bool, sizeGiven);
         QFETCH(bool, exporting);
-        FrameRequest request{settings, std::nullopt, QSize(240, 130), exporting};
+        FrameRequest request{settings, ".", std::nullopt, QSize(240, 130), exporting};
         if (sizeGiven) request.displaySize = QSize(150, 90);
         const Frame frame = renderFrame(request);
         QVERIFY2(frame.error.isEmpty(), qPrintable(frame.error));
@@ -47,7 +47,7 @@ class TestRenderFrame : public QObject {
     void failureKeepsPictures()
     {
         const Frame frame =
-            renderFrame({"[target_plane]\nplane_num_x=x\n", QSize(200, 120), QSize(300, 160), true});
+            renderFrame({"[target_plane]\nplane_num_x=x\n", ".", QSize(200, 120), QSize(300, 160), true});
         QVERIFY2(frame.error.startsWith(QLatin1String("'x' is not a valid integer")),
                  qPrintable(frame.error));
         QVERIFY(!frame.display.bitmap.isNull());
@@ -58,7 +58,7 @@ class TestRenderFrame : public QObject {
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     TestRenderFrame test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -15,7 +15,6 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 

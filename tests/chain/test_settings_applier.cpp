@@ -1,31 +1,30 @@
 // The settings file applied to the controls and collected from them, on plain controls without a
 // window: which value each key gives, in which order the keys come, and what a failing key leaves.
-#include "app/settings_controls.h"
+#include "chain/settings_applier.h"
 #include "format/conversion_error.h"
 #include "format/settings_document.h"
-#include "support/fake_controls.h"
+#include "support/test_store.h"
 
 #include <QtTest>
 
 using namespace quelm::format;
 using namespace quelm::chain;
-using namespace quelm::app;
 
 namespace {
 
 // Controls as the form builds them, before any settings are applied.
-FakeControls formControls()
+TestStore formControls()
 {
-    FakeControls c;
+    TestStore c;
     for (const ControlValue &v : controlTable()) {
-        c.set(v.control, startText(v.control));
+        c.set(v.control, QString::fromStdString(startText(v.control, ".")));
         c.tick(v.control, startNumber(v.control) != 0);
         c.pos(v.control, startNumber(v.control));
     }
     return c;
 }
 
-QString observe(const FakeControls &c, Ctl control)
+QString observe(const TestStore &c, Ctl control)
 {
     switch (controlEntry(control).kind) {
     case ValueKind::Position:
@@ -40,15 +39,15 @@ QString observe(const FakeControls &c, Ctl control)
 
 } // namespace
 
-class TestSettingsControls : public QObject {
+class TestSettingsApplier : public QObject {
     Q_OBJECT
   private slots:
     // Without a file the defaults replace the form's starts where they differ: epipolar dots and
     // disparity traces shown, "HH" selected, 11 × 11 dots.
     void noFileGivesTheDefaults()
     {
-        FakeControls c = formControls();
-        QVERIFY(!applySettings(SettingsDocument(), c, {}));
+        TestStore c = formControls();
+        QVERIFY(!applySettings(SettingsDocument(), c));
         QCOMPARE(observe(c, Ctl::DrDots), QString("1"));
         QCOMPARE(observe(c, Ctl::DrDisp), QString("1"));
         QCOMPARE(observe(c, Ctl::UseHH), QString("1"));
@@ -92,8 +91,8 @@ class TestSettingsControls : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(int, control);
         QFETCH(QString, expected);
-        FakeControls c = formControls();
-        QVERIFY(!applySettings(SettingsDocument(settings), c, {}));
+        TestStore c = formControls();
+        QVERIFY(!applySettings(SettingsDocument(settings), c));
         QCOMPARE(observe(c, Ctl(control)), expected);
     }
 
@@ -126,16 +125,16 @@ class TestSettingsControls : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(QSize, desktop);
         QFETCH(QSize, expected);
-        QCOMPARE(quelm::app::storedDisplaySize(SettingsDocument(settings), desktop), expected);
+        QCOMPARE(quelm::chain::storedDisplaySize(SettingsDocument(settings), desktop), expected);
     }
 
     // Within a posture section the torsion law comes first, whatever the file's order, so that a
     // free torsion applied after it is not replaced by the law's.
     void torsionLawBeforeThePositions()
     {
-        FakeControls c;
+        TestStore c;
         QVERIFY(
-            !applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c, {}));
+            !applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c));
         QCOMPARE(c.writtenControls(), (QList<Ctl>{Ctl::PickDonders, Ctl::Custom, Ctl::TVScroll}));
         QCOMPARE(observe(c, Ctl::UseDonders), QString("0"));
         QCOMPARE(observe(c, Ctl::TVScroll), QString("10"));
@@ -144,14 +143,14 @@ class TestSettingsControls : public QObject {
     // A key whose handler fails leaves the keys after it applied; the first failure comes back.
     void failingKeyLeavesTheRest()
     {
-        FakeControls c;
+        TestStore c;
         c.onChange = [](Ctl changed) {
             if (changed == Ctl::HGScroll) throw ConversionError("'x' is not a valid number");
             if (changed == Ctl::PlaneXScroll) throw ConversionError("a second failure");
         };
         const std::exception_ptr failure = applySettings(
             SettingsDocument("[eye_position]\nHG=20\n[target_plane]\nplane_x=60\n[options]\nsetscale=120\n"),
-            c, {});
+            c);
         QVERIFY(failure);
         try {
             std::rethrow_exception(failure);
@@ -167,13 +166,13 @@ class TestSettingsControls : public QObject {
     // their defaults, and the values read back give the same controls.
     void collectedAndReadBack()
     {
-        FakeControls c;
+        TestStore c;
         c.pos(Ctl::HGScroll, 40);
         c.tick(Ctl::UseFick, true);
         c.tick(Ctl::UseHH, false);
         c.set(Ctl::dFactor, "0,5");
         SettingsDocument document;
-        collectSettings(c, {}, document);
+        collectSettings(c, WindowPlaces{}, document);
         QCOMPARE(document.value("eye_position", "HG"), std::optional<QByteArray>("40"));
         QCOMPARE(document.value("options", "use_fick"), std::optional<QByteArray>("1"));
         QCOMPARE(document.value("options", "use_hh"), std::optional<QByteArray>("0"));
@@ -182,12 +181,12 @@ class TestSettingsControls : public QObject {
         QCOMPARE(document.value("screen layout", "display_width"), std::optional<QByteArray>("600"));
         QCOMPARE(document.bytes().count('='), 54);
 
-        FakeControls back = formControls();
-        QVERIFY(!applySettings(SettingsDocument(document.bytes()), back, {}));
+        TestStore back = formControls();
+        QVERIFY(!applySettings(SettingsDocument(document.bytes()), back));
         for (const ControlValue &v : controlTable())
             if (v.section) QVERIFY2(observe(back, v.control) == observe(c, v.control), v.name);
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettingsControls)
-#include "test_settings_controls.moc"
+QTEST_GUILESS_MAIN(TestSettingsApplier)
+#include "test_settings_applier.moc"
