@@ -73,7 +73,7 @@ TFormMain::~TFormMain()
     delete pages;
     // Failures name the fields of the window made before this one again, unless a later one named
     // its own.
-    const WidgetControls *current = guard::setFields(previousFields_);
+    const Fields *current = guard::setFields(previousFields_);
     if (current != &controls_) guard::setFields(current);
 }
 

@@ -88,7 +88,7 @@ class TFormMain : public QWidget, public chain::ProgramCore {
 
     panel::WidgetControls controls_;
     // The fields that failures named before this window named its own.
-    const panel::WidgetControls *previousFields_ = nullptr;
+    const panel::Fields *previousFields_ = nullptr;
     QString lastExportName_;
     bool destroyed_ = false;
     bool endingSession_ = false;

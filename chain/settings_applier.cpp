@@ -13,10 +13,6 @@ using namespace quelm::format;
 
 namespace {
 
-// The most a field of the form holds, in UTF-16 units: a longer text is cut there, as the field
-// would cut it.
-constexpr qsizetype fieldLength = 32767;
-
 // A stored outer size is kept within the desktop, and never below the window's minimum (which the
 // window would not take).
 int outerExtent(int outer, int minimum, int desktopExtent)
@@ -34,9 +30,8 @@ int storedNumber(const SettingsDocument &document, const SettingKey &k)
 
 std::string storedText(const SettingsDocument &document, const SettingKey &k)
 {
-    return QString::fromUtf8(document.value(k.section, k.key).value_or(k.defaultText))
-        .left(fieldLength)
-        .toStdString();
+    // Read as UTF-8, as the fields show it.
+    return QString::fromUtf8(document.value(k.section, k.key).value_or(k.defaultText)).toStdString();
 }
 
 QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)

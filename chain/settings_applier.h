@@ -15,8 +15,7 @@ class SettingsDocument;
 namespace quelm::chain {
 
 // A key's value as the program takes it: an integer or a tick (a missing key, or one that does
-// not read as an integer, takes its default), or an edit's text (at most as long as a field
-// holds).
+// not read as an integer, takes its default), or an edit's text.
 int storedNumber(const format::SettingsDocument &document, const SettingKey &key);
 std::string storedText(const format::SettingsDocument &document, const SettingKey &key);
 

@@ -3,7 +3,6 @@
 #include "chain/controls.h"
 
 #include "panel/field_place.h"
-#include "panel/widget_controls.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -43,7 +42,7 @@ void showErrorBox(const QString &message)
 }
 
 Reporter reporter = showErrorBox;
-const WidgetControls *fields = nullptr;
+const Fields *fields = nullptr;
 int depth = 0;
 std::exception_ptr pending;
 
@@ -69,7 +68,7 @@ Reporter setReporter(Reporter r)
     return previous;
 }
 
-const WidgetControls *setFields(const WidgetControls *f)
+const Fields *setFields(const Fields *f)
 {
     return std::exchange(fields, f);
 }

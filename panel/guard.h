@@ -1,12 +1,23 @@
 #pragma once
 
+#include "chain/ctl.h"
+
 #include <QString>
 #include <exception>
 #include <functional>
 
+class QWidget;
+
 namespace quelm::panel {
 
-class WidgetControls;
+// The control panel's fields, by control, which a failure to read one names and shows.
+class Fields {
+  public:
+    virtual QWidget *widget(chain::Ctl name) const = 0;
+
+  protected:
+    ~Fields() = default;
+};
 
 // The error boundary. A failure stops the whole chain of the user's action at that point, as an
 // exception unwinding through every handler fired synchronously inside it would, and is reported
@@ -25,7 +36,7 @@ using Reporter = std::function<void(const QString &message)>;
 Reporter setReporter(Reporter reporter);
 
 // The control panel whose fields failures name (none by default); returns the previous one.
-const WidgetControls *setFields(const WidgetControls *fields);
+const Fields *setFields(const Fields *fields);
 
 // Who started a run. A failure of the user's own action (a slot of a control, a key) shows the
 // field it could not read; one of the program's own (the start, the end, a window it sizes)

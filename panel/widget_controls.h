@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/control_store.h"
+#include "panel/guard.h"
 
 #include <array>
 #include <cstddef>
@@ -13,15 +14,15 @@ namespace quelm::panel {
 // value (its text, position, tick and whether it is enabled) from the binding on and at every
 // change; a change of the widget's own (the user's edit, scroll, click or tick, or a program's
 // set_value.h) goes into the store, whose reactions run then, inside the error boundary.
-class WidgetControls {
+class WidgetControls : public Fields {
   public:
     explicit WidgetControls(chain::ControlStore &store);
-    ~WidgetControls();
+    virtual ~WidgetControls();
     WidgetControls(const WidgetControls &) = delete;
     WidgetControls &operator=(const WidgetControls &) = delete;
 
     void bind(chain::Ctl name, QWidget *widget);
-    QWidget *widget(chain::Ctl name) const { return widgets_[static_cast<std::size_t>(name)]; }
+    QWidget *widget(chain::Ctl name) const override { return widgets_[static_cast<std::size_t>(name)]; }
     chain::ControlStore &store() const { return store_; }
 
   private:

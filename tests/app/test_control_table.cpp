@@ -127,14 +127,14 @@ class TestControlTable : public QObject {
     {
         Program p;
         QCOMPARE(p.reports, QStringList());
-        const TestStore fake;
+        const TestStore fake(separator());
         for (const ControlValue &v : controlTable()) {
             const QString program = shown(p.c(), v.control);
             QVERIFY2(
                 program == expectedDefault(v.control),
                 qPrintable(QString("%1 shows %2, not %3").arg(v.name, program, expectedDefault(v.control))));
             QVERIFY2(shown(fake, v.control) == program,
-                     qPrintable(QString("%1 is %2 in the fake controls and %3 in the program")
+                     qPrintable(QString("%1 is %2 in the tests' store and %3 in the program")
                                     .arg(v.name, shown(fake, v.control), program)));
         }
         // The display's size is the settings file's default, not the form's.

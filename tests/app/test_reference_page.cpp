@@ -302,12 +302,11 @@ class TestReferencePage : public QObject {
         p.act([&] { setPosition(page.CSVVScroll, 40); });
         p.act([&] { setPosition(page.CSHGScroll, 80); });
         const int listing = page.CSTGScroll->value();
-        // The current posture's text changed behind the program's back: only a recomputation of
-        // the current angles can see it.
-        QLineEdit *horVer = p.main().eyePosition->HorVer;
-        horVer->blockSignals(true);
-        horVer->setText("10.0");
-        horVer->blockSignals(false);
+        // The current posture's text changed behind the program's back (its notification
+        // detached): only a recomputation of the current angles can see it.
+        p.c().setNotifies(Ctl::HorVer, false);
+        p.c().setText(Ctl::HorVer, "10.0");
+        p.c().setNotifies(Ctl::HorVer, true);
 
         const Repaints before = repaints(p);
         p.act([&] { setPosition(page.CSPickDonders, 100); });

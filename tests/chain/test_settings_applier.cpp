@@ -84,7 +84,10 @@ class TestSettingsApplier : public QObject {
         QTest::newRow("neither torsion law")
             << QByteArray("[eye_position]\nuse_donders=0\ncustom=0\n") << int(Ctl::UseDonders) << "0";
         QTest::newRow("the reference's key")
-            << QByteArray("[CSeye_position]\nCSHG=-3\n") << int(Ctl::CSHGScroll) << "-3";
+            << QByteArray("[CSeye_position]\nCSHG=30\n") << int(Ctl::CSHGScroll) << "30";
+        // The scroll bar takes what lies within its range, convergence only.
+        QTest::newRow("beyond the range")
+            << QByteArray("[CSeye_position]\nCSHG=-3\n") << int(Ctl::CSHGScroll) << "0";
     }
     void valueOfAKey()
     {
@@ -135,7 +138,9 @@ class TestSettingsApplier : public QObject {
         TestStore c;
         QVERIFY(
             !applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c));
-        QCOMPARE(c.writtenControls(), (QList<Ctl>{Ctl::PickDonders, Ctl::Custom, Ctl::TVScroll}));
+        // Selecting free torsion clears Donders' law first.
+        QCOMPARE(c.writtenControls(),
+                 (QList<Ctl>{Ctl::PickDonders, Ctl::UseDonders, Ctl::Custom, Ctl::TVScroll}));
         QCOMPARE(observe(c, Ctl::UseDonders), QString("0"));
         QCOMPARE(observe(c, Ctl::TVScroll), QString("10"));
     }

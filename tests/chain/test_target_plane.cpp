@@ -42,7 +42,7 @@ struct Plane {
     TestStore controls;
     ProgramState state;
     PlaneFrame frame{};
-    Plane()
+    explicit Plane(std::string separator = ".") : controls(std::move(separator))
     {
         controls.set(Ctl::targetPlaneNumX, "10");
         controls.set(Ctl::targetPlaneNumY, "10");
@@ -418,11 +418,11 @@ class TestTargetPlane : public QObject {
         QCOMPARE(p.controls.text(Ctl::targetPlaneHeight), QString("08.870"));
     }
 
-    // The written texts carry the locale's separator and are read back with it.
+    // The written texts carry the store's separator (the locale's in the program) and are read back
+    // with it, whatever the global locale.
     void commaLocale()
     {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        Plane p;
+        Plane p(",");
         p.controls.tick(Ctl::FixationLock, true);
         p.controls.tick(Ctl::WidthAdjust, true);
         p.controls.setHorizontalVergence(20);

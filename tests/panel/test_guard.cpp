@@ -106,9 +106,10 @@ class TestGuard : public QObject {
         tabs.addTab(second, "Second");
         ControlStore store;
         store.setText(Ctl::MagLEX, "1.5x");
+        store.setEnabled(Ctl::MagLEX, true);
         WidgetControls fields(store);
         fields.bind(Ctl::MagLEX, field);
-        const WidgetControls *previousFields = guard::setFields(&fields);
+        const Fields *previousFields = guard::setFields(&fields);
         auto restore = qScopeGuard([&] { guard::setFields(previousFields); });
         tabs.show();
         QVERIFY(QTest::qWaitForWindowActive(&tabs));

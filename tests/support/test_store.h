@@ -16,7 +16,10 @@
 // values and the writes so far.
 class TestStore : public quelm::chain::ControlStore {
   public:
-    TestStore() : ControlStore(".", Start::Defaults) { attach(); }
+    explicit TestStore(std::string separator = ".") : ControlStore(std::move(separator), Start::Defaults)
+    {
+        attach();
+    }
     TestStore(const TestStore &other) : ControlStore(other), writes(other.writes) { attach(); }
 
     // For arranging a test: the change is neither kept among the writes nor reacted to.
