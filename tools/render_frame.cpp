@@ -111,6 +111,7 @@ Frame renderFrame(const FrameRequest &request)
         frame.pla = kept.pla.rows();
         frame.epi = kept.epi.rows();
     }
+    for (std::size_t i = 0; i < controlCount; ++i) frame.texts.push_back(program.controls().text(Ctl(i)));
     frame.displayRefreshes = program.state().displayRepaints;
     frame.eyesRefreshes = program.state().eyesRepaints;
     return frame;

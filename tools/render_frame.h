@@ -12,6 +12,7 @@
 #include <QString>
 #include <optional>
 #include <string>
+#include <vector>
 
 
 // One frame of the program drawn without windows: the program's core as the program starts it (the
@@ -51,6 +52,8 @@ struct Frame {
     // Empty when the frame was drawn whole; else the program's messages, one a line, and the
     // pictures are the ones the program then shows (the layers drawn up to the failure).
     QString error;
+    // Every control's text as the frame left it (the store's, by Ctl), the fields the program shows.
+    std::vector<std::string> texts;
     // Repaints of each picture over the frame, the start-up's first drawing included.
     unsigned long displayRefreshes = 0;
     unsigned long eyesRefreshes = 0;
