@@ -11,6 +11,7 @@
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
 #include "tools/render_frame.h"
+#include "tools/frame_memory.h"
 
 #include <QDir>
 #include <QFile>
@@ -301,6 +302,7 @@ class Reporter : public benchmark::ConsoleReporter {
 
 int main(int argc, char **argv)
 {
+    keepFreedMemory();
 
     // Medians of 15 repetitions unless the command line says otherwise (later arguments win).
     std::vector<char *> args{argv[0]};

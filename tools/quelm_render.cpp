@@ -9,6 +9,7 @@
 #include "format/settings_file.h"
 #include "render/picture_file.h"
 #include "tools/export_csv.h"
+#include "tools/frame_memory.h"
 #include "tools/render_frame.h"
 #include "tools/render_options.h"
 
@@ -386,6 +387,7 @@ int render(const RenderOptions &o)
 
 int main(int argc, char **argv)
 {
+    keepFreedMemory();
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     RenderOptions options;
