@@ -7,8 +7,8 @@ namespace quelm::app {
 using namespace quelm::render;
 
 TFormEyes::TFormEyes(PictureSource source)
-    : PictureWindow(QString::fromUtf8(chain::eyesTitle), minimumOuterSize, chain::eyesStartSize, QColor(palette::white),
-                    std::move(source))
+    : PictureWindow(QString::fromUtf8(chain::eyesTitle), minimumOuterSize, chain::eyesStartSize,
+                    QColor(palette::white), std::move(source))
 {
 }
 

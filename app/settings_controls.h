@@ -23,7 +23,8 @@ struct SettingsWindows {
 // The settings file's places applied to the windows, once the controls have their values
 // (chain::applySettings): the control window's place within the desktop, the display's stored
 // outer size (chain::storedDisplaySize). Each is attempted; the first failure is returned.
-std::exception_ptr applyWindowPlaces(const format::SettingsDocument &document, const SettingsWindows &windows);
+std::exception_ptr applyWindowPlaces(const format::SettingsDocument &document,
+                                     const SettingsWindows &windows);
 
 // Where the windows stand now, for collectSettings.
 chain::WindowPlaces windowPlaces(const SettingsWindows &windows);

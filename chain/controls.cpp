@@ -21,7 +21,8 @@ QString qText(const ControlStore &controls, Ctl control)
 
 double readFloat(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control, [&] { return parseFloat(qText(controls, control), separatorChar(controls)); });
+    return fromControl(control,
+                       [&] { return parseFloat(qText(controls, control), separatorChar(controls)); });
 }
 
 int readInt(const ControlStore &controls, Ctl control)

@@ -11,14 +11,15 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 
-DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize,
+                        DisplayList &list)
 {
     const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};
     return render::setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
 }
 
-void drawEpipolar(ControlStore &controls, const ProgramState &state, const DisplayFrame &frame, DisplayList &list,
-                  RowSink *epiLines, ListPainter *painter)
+void drawEpipolar(ControlStore &controls, const ProgramState &state, const DisplayFrame &frame,
+                  DisplayList &list, RowSink *epiLines, ListPainter *painter)
 {
     EpipolarLayers layers;
     layers.lines = controls.ticked(Ctl::DrEpiLin);

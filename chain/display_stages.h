@@ -26,7 +26,8 @@ void drawEpipolar(ControlStore &controls, const ProgramState &state, const rende
 
 // The coordinate squares, SquareDist degrees apart, while DrSquares is ticked; unticked, the
 // spacing is not read at all.
-void drawCoordinateSquares(ControlStore &controls, const render::DisplayFrame &frame, render::DisplayList &list);
+void drawCoordinateSquares(ControlStore &controls, const render::DisplayFrame &frame,
+                           render::DisplayList &list);
 
 // The target plane as each eye sees it, left eye first, while the plane or its disparity traces
 // are shown and the plane has dots. Each eye's magnification is read just before its image is

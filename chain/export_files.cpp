@@ -47,20 +47,19 @@ void RowOutputs::addFile(const QString &path, std::string header, RowFormat rows
 
 void RowOutputs::addExportFile(const QString &path, const std::string &separator)
 {
-    addFile(path, {},
-            [separator](RowText &out, std::span<const ExportRow> rows) {
-                for (const ExportRow &r : rows) {
-                    char *text = out.room(maxExportRowBytes + 2);
-                    if (char *end = writeExportRow(text, r.fields, separator)) {
-                        std::memcpy(end, "\r\n", 2);
-                        out.wrote(end + 2);
-                        continue;
-                    }
-                    std::string slow;
-                    appendExportRow(slow, r.fields, separator);
-                    out.append(slow + "\r\n");
-                }
-            });
+    addFile(path, {}, [separator](RowText &out, std::span<const ExportRow> rows) {
+        for (const ExportRow &r : rows) {
+            char *text = out.room(maxExportRowBytes + 2);
+            if (char *end = writeExportRow(text, r.fields, separator)) {
+                std::memcpy(end, "\r\n", 2);
+                out.wrote(end + 2);
+                continue;
+            }
+            std::string slow;
+            appendExportRow(slow, r.fields, separator);
+            out.append(slow + "\r\n");
+        }
+    });
 }
 
 void RowOutputs::format(std::span<const ExportRow> rows, Block &block) const
@@ -118,7 +117,6 @@ QStringList ExportOutputs::commit()
 {
     return pla.commit() + epi.commit();
 }
-
 
 QStringList exportFileNames(const QString &base)
 {

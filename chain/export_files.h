@@ -66,8 +66,6 @@ struct ExportOutputs {
     QStringList commit();
 };
 
-
-
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.
 QStringList exportFileNames(const QString &base);
 

@@ -64,14 +64,17 @@ void adjustWidth(ControlStore &controls, Vector3 centre)
     const int dh = readInt(controls, Ctl::PlaneDH);
     controls.setText(Ctl::targetPlaneWidth, numberText(controls, "00.000", std::tan(dh / 360.0 * pi) * dist));
     const int dv = readInt(controls, Ctl::PlaneDV);
-    controls.setText(Ctl::targetPlaneHeight, numberText(controls, "00.000", std::tan(dv / 360.0 * pi) * dist));
+    controls.setText(Ctl::targetPlaneHeight,
+                     numberText(controls, "00.000", std::tan(dv / 360.0 * pi) * dist));
 }
 
 void adjustSlant(ControlStore &controls)
 {
     if (!controls.ticked(Ctl::SlantAdjust)) return;
-    controls.setText(Ctl::PlaneAH, numberText(controls, "0.00", slanted(controls, Ctl::CyclSlantH, Ctl::HorVer)));
-    controls.setText(Ctl::PlaneAV, numberText(controls, "0.00", slanted(controls, Ctl::CyclSlantV, Ctl::VerVer)));
+    controls.setText(Ctl::PlaneAH,
+                     numberText(controls, "0.00", slanted(controls, Ctl::CyclSlantH, Ctl::HorVer)));
+    controls.setText(Ctl::PlaneAV,
+                     numberText(controls, "0.00", slanted(controls, Ctl::CyclSlantV, Ctl::VerVer)));
 }
 
 } // namespace quelm::chain

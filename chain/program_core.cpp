@@ -42,8 +42,9 @@ template <class Paint, class Show> void showOnFailure(Paint paint, Show show)
 
 void ProgramCore::paintLinesAt(QSize client)
 {
-    showOnFailure([&] { chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt); },
-                  [this] { showDisplay(); });
+    showOnFailure(
+        [&] { chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt); },
+        [this] { showDisplay(); });
 }
 
 void ProgramCore::paintEyesAt(QSize client)

@@ -420,12 +420,18 @@ void Reactions::react(Ctl control)
     TargetPlaneReactions &t = targetPlane;
     OptionsReactions &o = options;
     switch (control) {
-    case Ctl::HVScroll: return e.HVScrollChange(p);
-    case Ctl::HGScroll: return e.HGScrollChange(p);
-    case Ctl::VVScroll: return e.VVScrollChange(p);
-    case Ctl::VGScroll: return e.VGScrollChange(p);
-    case Ctl::TVScroll: return e.TVScrollChange(p);
-    case Ctl::TGScroll: return e.TGScrollChange(p);
+    case Ctl::HVScroll:
+        return e.HVScrollChange(p);
+    case Ctl::HGScroll:
+        return e.HGScrollChange(p);
+    case Ctl::VVScroll:
+        return e.VVScrollChange(p);
+    case Ctl::VGScroll:
+        return e.VGScrollChange(p);
+    case Ctl::TVScroll:
+        return e.TVScrollChange(p);
+    case Ctl::TGScroll:
+        return e.TGScrollChange(p);
     case Ctl::HorVer:
     case Ctl::HorVrg:
     case Ctl::VerVer:
@@ -436,38 +442,61 @@ void Reactions::react(Ctl control)
     case Ctl::MagLEY:
     case Ctl::MagREX:
     case Ctl::MagREY:
-    case Ctl::Magni: return e.HorVerChange();
+    case Ctl::Magni:
+        return e.HorVerChange();
     case Ctl::UseDonders:
-    case Ctl::Custom: return e.L2Click();
-    case Ctl::PickDonders: return e.PickDondersChange(p);
-    case Ctl::ActivateMag: return e.ActivateMagClick();
-    case Ctl::SetScale: return e.SetScaleChange(p);
+    case Ctl::Custom:
+        return e.L2Click();
+    case Ctl::PickDonders:
+        return e.PickDondersChange(p);
+    case Ctl::ActivateMag:
+        return e.ActivateMagClick();
+    case Ctl::SetScale:
+        return e.SetScaleChange(p);
 
-    case Ctl::CSHVScroll: return r.CSHVScrollChange(p);
-    case Ctl::CSHGScroll: return r.CSHGScrollChange(p);
-    case Ctl::CSVVScroll: return r.CSVVScrollChange(p);
-    case Ctl::CSVGScroll: return r.CSVGScrollChange(p);
-    case Ctl::CSTVScroll: return r.CSTVScrollChange(p);
-    case Ctl::CSTGScroll: return r.CSTGScrollChange(p);
+    case Ctl::CSHVScroll:
+        return r.CSHVScrollChange(p);
+    case Ctl::CSHGScroll:
+        return r.CSHGScrollChange(p);
+    case Ctl::CSVVScroll:
+        return r.CSVVScrollChange(p);
+    case Ctl::CSVGScroll:
+        return r.CSVGScrollChange(p);
+    case Ctl::CSTVScroll:
+        return r.CSTVScrollChange(p);
+    case Ctl::CSTGScroll:
+        return r.CSTGScrollChange(p);
     case Ctl::CSHorVer:
     case Ctl::CSHorVrg:
     case Ctl::CSVerVer:
     case Ctl::CSVerVrg:
     case Ctl::CSTorVer:
-    case Ctl::CSTorVrg: return r.CSHorVerChange();
+    case Ctl::CSTorVrg:
+        return r.CSHorVerChange();
     case Ctl::CSUseDonders:
-    case Ctl::CSCustom: return r.CSCustomClick();
-    case Ctl::CSPickDonders: return r.CSPickDondersChange(p);
-    case Ctl::UseCS: return r.UseCSClick();
-    case Ctl::UnlockIt: return r.UnlockItClick();
-    case Ctl::CSEpipolar: return r.CSEpipolarClick();
+    case Ctl::CSCustom:
+        return r.CSCustomClick();
+    case Ctl::CSPickDonders:
+        return r.CSPickDondersChange(p);
+    case Ctl::UseCS:
+        return r.UseCSClick();
+    case Ctl::UnlockIt:
+        return r.UnlockItClick();
+    case Ctl::CSEpipolar:
+        return r.CSEpipolarClick();
 
-    case Ctl::PlaneXScroll: return t.PlaneXScrollChange(p);
-    case Ctl::PlaneYScroll: return t.PlaneYScrollChange(p);
-    case Ctl::PlaneZScroll: return t.PlaneZScrollChange(p);
-    case Ctl::PlaneAHScroll: return t.PlaneAHScrollChange(p);
-    case Ctl::PlaneAVScroll: return t.PlaneAVScrollChange(p);
-    case Ctl::PlaneATScroll: return t.PlaneATScrollChange(p);
+    case Ctl::PlaneXScroll:
+        return t.PlaneXScrollChange(p);
+    case Ctl::PlaneYScroll:
+        return t.PlaneYScrollChange(p);
+    case Ctl::PlaneZScroll:
+        return t.PlaneZScrollChange(p);
+    case Ctl::PlaneAHScroll:
+        return t.PlaneAHScrollChange(p);
+    case Ctl::PlaneAVScroll:
+        return t.PlaneAVScrollChange(p);
+    case Ctl::PlaneATScroll:
+        return t.PlaneATScrollChange(p);
     case Ctl::PlaneX:
     case Ctl::PlaneY:
     case Ctl::PlaneZ:
@@ -477,35 +506,50 @@ void Reactions::react(Ctl control)
     case Ctl::targetPlaneWidth:
     case Ctl::targetPlaneHeight:
     case Ctl::targetPlaneNumX:
-    case Ctl::targetPlaneNumY: return t.PlaneXChange();
+    case Ctl::targetPlaneNumY:
+        return t.PlaneXChange();
     case Ctl::CyclSlantH:
     case Ctl::CyclSlantV:
     case Ctl::PlaneDH:
-    case Ctl::PlaneDV: return t.CyclSlantVChange();
-    case Ctl::dFactor: return t.dFactorChange();
-    case Ctl::FixationLock: return t.FixationLockClick();
-    case Ctl::SlantAdjust: return t.SlantAdjustClick();
-    case Ctl::WidthAdjust: return t.WidthAdjustClick();
-    case Ctl::MakeCircles: return t.MakeCirclesClick();
+    case Ctl::PlaneDV:
+        return t.CyclSlantVChange();
+    case Ctl::dFactor:
+        return t.dFactorChange();
+    case Ctl::FixationLock:
+        return t.FixationLockClick();
+    case Ctl::SlantAdjust:
+        return t.SlantAdjustClick();
+    case Ctl::WidthAdjust:
+        return t.WidthAdjustClick();
+    case Ctl::MakeCircles:
+        return t.MakeCirclesClick();
 
     case Ctl::DrEpiLin:
     case Ctl::DrDots:
     case Ctl::DrDisp:
-    case Ctl::DrSquares: return o.DrEpiLinClick();
+    case Ctl::DrSquares:
+        return o.DrEpiLinClick();
     case Ctl::ShowPlane:
-    case Ctl::ShowPlaneDisp: return o.ShowPlaneClick();
+    case Ctl::ShowPlaneDisp:
+        return o.ShowPlaneClick();
     case Ctl::DrAlignX:
-    case Ctl::DrAlignY: return o.DrAlignYClick();
-    case Ctl::dEpipolar: return o.dEpipolarChange();
-    case Ctl::SquareDist: return o.SquareDistChange();
-    case Ctl::UseHH: return o.UseHHClick();
-    case Ctl::UseFick: return o.UseFickClick();
+    case Ctl::DrAlignY:
+        return o.DrAlignYClick();
+    case Ctl::dEpipolar:
+        return o.dEpipolarChange();
+    case Ctl::SquareDist:
+        return o.SquareDistChange();
+    case Ctl::UseHH:
+        return o.UseHHClick();
+    case Ctl::UseFick:
+        return o.UseFickClick();
 
     // Shown only, or read by the chain alone.
     case Ctl::DondersAmount:
     case Ctl::CSDondersAmount:
     case Ctl::WriteFile:
-    case Ctl::Count: return;
+    case Ctl::Count:
+        return;
     }
 }
 

@@ -39,7 +39,8 @@ QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
     QSize size;
     for (const SettingKey &k : settingKeys()) {
         if (k.target == SettingTarget::DisplayWidth)
-            size.setWidth(outerExtent(storedNumber(document, k), displayMinimumOuterSize.width(), desktop.width()));
+            size.setWidth(
+                outerExtent(storedNumber(document, k), displayMinimumOuterSize.width(), desktop.width()));
         if (k.target == SettingTarget::DisplayHeight)
             size.setHeight(
                 outerExtent(storedNumber(document, k), displayMinimumOuterSize.height(), desktop.height()));

@@ -39,6 +39,7 @@ struct WindowPlaces {
 
 // The controls and the windows' places written into the document, key by key in the order of
 // the file.
-void collectSettings(const ControlStore &controls, const WindowPlaces &places, format::SettingsDocument &document);
+void collectSettings(const ControlStore &controls, const WindowPlaces &places,
+                     format::SettingsDocument &document);
 
 } // namespace quelm::chain

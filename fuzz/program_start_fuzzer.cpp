@@ -1,8 +1,8 @@
 // Arbitrary bytes as the settings file of the whole program, widgets and windows included: it starts
 // with them as it does for a user (the windows shown, the file applied, the windows placed), draws
-// everything once more, paints, and ends, writing the file back. Whatever the bytes, it must come through without a crash or a
-// sanitizer report, with both busy marks clear, and with every failure reported as a message of
-// its own rather than as an internal one.
+// everything once more, paints, and ends, writing the file back. Whatever the bytes, it must come through
+// without a crash or a sanitizer report, with both busy marks clear, and with every failure reported as a
+// message of its own rather than as an internal one.
 #include "app/main_form.h"
 #include "app/start_up.h"
 #include "panel/guard.h"

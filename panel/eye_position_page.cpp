@@ -62,8 +62,8 @@ EyePositionPage::EyePositionPage(EyePositionReactions &reactions, WidgetControls
 
     using R = EyePositionReactions;
     connectPostureLabels<R>(this, posture_, reactions_,
-                            {&R::Label4Click, &R::Label5Click, &R::Label1Click, &R::Label2Click, &R::Label3Click,
-                             &R::Label6Click});
+                            {&R::Label4Click, &R::Label5Click, &R::Label1Click, &R::Label2Click,
+                             &R::Label3Click, &R::Label6Click});
 }
 
 } // namespace quelm::panel

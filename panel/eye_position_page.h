@@ -20,7 +20,8 @@ class EyePositionPage : public QWidget {
     PostureGroups posture_{};
 
   public:
-    EyePositionPage(chain::EyePositionReactions &reactions, WidgetControls &controls, QWidget *parent = nullptr);
+    EyePositionPage(chain::EyePositionReactions &reactions, WidgetControls &controls,
+                    QWidget *parent = nullptr);
 
     // The posture's widgets under this page's names.
     QGroupBox *const &horizontalGroup = posture_.horizontal;

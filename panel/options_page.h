@@ -31,7 +31,6 @@ class OptionsPage : public QWidget {
     QCheckBox *DrSquares;
     QLineEdit *SquareDist;
     QLabel *picture;
-
 };
 
 } // namespace quelm::panel

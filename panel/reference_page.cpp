@@ -34,7 +34,6 @@ ReferencePage::ReferencePage(ReferenceReactions &reactions, WidgetControls &cont
     QVBoxLayout *page = makePageLayout(this);
     posture_ = buildPostureGroups(page, controls, referencePosture);
 
-
     UseCS = new QCheckBox(QStringLiteral("Use It"));
     // The two long captions wrap: the page is narrower than either of them.
     UnlockIt = new WrappingCheckBox(QStringLiteral("Unlock Reference Coordinate System"));

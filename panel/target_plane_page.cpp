@@ -123,7 +123,6 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
     g->setColumnStretch(0, 1);
     page->addStretch(1);
 
-
     MakeCircles = new QCheckBox(QStringLiteral("Circles"), this);
     MakeCircles->setVisible(false);
 
@@ -166,7 +165,8 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
         {Label8, &R::Label8Click},   {Label9, &R::Label9Click},   {Label11, &R::Label11Click},
         {Label12, &R::Label12Click}, {Label14, &R::Label14Click}, {Label13, &R::Label13Click},
     };
-    for (const auto &[label, click] : clicks) connect(label, &ClickLabel::clicked, this, guarded(&reactions_, click));
+    for (const auto &[label, click] : clicks)
+        connect(label, &ClickLabel::clicked, this, guarded(&reactions_, click));
 }
 
 } // namespace quelm::panel

@@ -21,7 +21,8 @@ class WidgetControls;
 class TargetPlanePage : public QWidget {
     Q_OBJECT
   public:
-    TargetPlanePage(chain::TargetPlaneReactions &reactions, WidgetControls &controls, QWidget *parent = nullptr);
+    TargetPlanePage(chain::TargetPlaneReactions &reactions, WidgetControls &controls,
+                    QWidget *parent = nullptr);
 
     QGroupBox *positionGroup, *orientationGroup, *compositionGroup, *alignmentGroup;
     ClickLabel *Label8, *Label9, *Label11, *Label12, *Label14, *Label13;

@@ -28,7 +28,8 @@ void WidgetControls::bind(Ctl name, QWidget *widget)
 {
     widgets_[static_cast<std::size_t>(name)] = widget;
     // A message about its text names the field by the caption the user knows it by.
-    if (const char *caption = controlEntry(name).caption) widget->setAccessibleName(QString::fromUtf8(caption));
+    if (const char *caption = controlEntry(name).caption)
+        widget->setAccessibleName(QString::fromUtf8(caption));
     for (Aspect aspect : {Aspect::Text, Aspect::Position, Aspect::Tick, Aspect::Enabled}) show(name, aspect);
     ControlStore &store = store_;
     // Through the boundary as the user's own action; nested in a change of the program's, the

@@ -57,8 +57,8 @@ WorkerResponse drawRequest(const WorkerRequest &request)
         outputs.pla.addFile(files->planeRows, {}, binaryRows<planeCsvValues>);
         outputs.epi.addFile(files->epipolarRows, {}, binaryRows<epipolarCsvValues>);
     }
-    const Frame frame = renderFrame(
-        FrameRequest{request.settings, ".", request.displaySize, request.eyesSize, request.exportRows, &outputs});
+    const Frame frame = renderFrame(FrameRequest{request.settings, ".", request.displaySize, request.eyesSize,
+                                                 request.exportRows, &outputs});
     WorkerResponse r;
     if (!frame.error.isEmpty()) {
         r.status = WorkerStatus::Failed;

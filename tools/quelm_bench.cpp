@@ -10,8 +10,8 @@
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
-#include "tools/render_frame.h"
 #include "tools/frame_memory.h"
+#include "tools/render_frame.h"
 
 #include <QDir>
 #include <QFile>

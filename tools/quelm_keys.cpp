@@ -5,8 +5,8 @@
 //   quelm-keys --man | --markdown
 //   quelm-keys --check MANUAL MARKDOWN
 //   quelm-keys --update MANUAL MARKDOWN
-#include "chain/settings_keys.h"
 #include "chain/control_values.h"
+#include "chain/settings_keys.h"
 
 #include <QFile>
 #include <QLocale>
@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <tuple>
 #include <vector>
-
 
 using namespace quelm::chain;
 

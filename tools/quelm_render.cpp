@@ -14,11 +14,11 @@
 #include "tools/render_options.h"
 
 #include <QCoreApplication>
-#include <QLocale>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -179,7 +179,8 @@ void renderFrame(const RenderOptions &o, const QByteArray &settings)
     ExportOutputs outputs;
     if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase, separator);
     if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
-    Frame frame = ::renderFrame(FrameRequest{settings, separator, o.displaySize, o.eyesSize, exporting, &outputs});
+    Frame frame =
+        ::renderFrame(FrameRequest{settings, separator, o.displaySize, o.eyesSize, exporting, &outputs});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
 
     QStringList failures;

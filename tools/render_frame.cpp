@@ -27,15 +27,16 @@ QString sizeProblem(QSize size)
 {
     const QSize max(largestWindowExtent, largestWindowExtent);
     if (size.width() > max.width() || size.height() > max.height())
-        return QStringLiteral("%1 is above the window's maximum size %2").arg(sizeString(size), sizeString(max));
+        return QStringLiteral("%1 is above the window's maximum size %2")
+            .arg(sizeString(size), sizeString(max));
     return {};
 }
 
 } // namespace
 
 FrameProgram::FrameProgram(std::string separator)
-    : ProgramCore(std::move(separator)),
-      display(placementEntry(Placement::DisplayWidth).startNumber, placementEntry(Placement::DisplayHeight).startNumber)
+    : ProgramCore(std::move(separator)), display(placementEntry(Placement::DisplayWidth).startNumber,
+                                                 placementEntry(Placement::DisplayHeight).startNumber)
 {
 }
 

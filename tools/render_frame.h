@@ -1,8 +1,8 @@
 #pragma once
 
 #include "chain/export_files.h"
-#include "chain/program_core.h"
 #include "chain/picture_sizes.h"
+#include "chain/program_core.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
 
 // One frame of the program drawn without windows: the program's core as the program starts it (the
 // store of the controls, the pages' reactions, the settings applier and the refreshes), so that

@@ -4,8 +4,8 @@
 // locale (QUELM_TEST_LOCALE), where the texts that follow the locale carry its comma.
 #include "app/main_form.h"
 #include "chain/control_values.h"
-#include "support/test_store.h"
 #include "support/program.h"
+#include "support/test_store.h"
 
 #include <QAbstractButton>
 #include <QApplication>

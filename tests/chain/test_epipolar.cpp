@@ -2,9 +2,9 @@
 #include "format/conversion_error.h"
 #include "render/display/epipolar_dots.h"
 #include "render/display/export_row.h"
-#include "support/test_store.h"
 #include "support/kept_rows.h"
 #include "support/replay.h"
+#include "support/test_store.h"
 
 #include <QtTest>
 #include <cmath>

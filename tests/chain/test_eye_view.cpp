@@ -1,6 +1,6 @@
 #include "chain/paint_eyes.h"
-#include "support/test_store.h"
 #include "support/replay.h"
+#include "support/test_store.h"
 
 #include <QtTest>
 #include <algorithm>

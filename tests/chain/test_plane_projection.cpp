@@ -1,8 +1,8 @@
 #include "chain/display_stages.h"
 #include "format/conversion_error.h"
-#include "support/test_store.h"
 #include "support/kept_rows.h"
 #include "support/replay.h"
+#include "support/test_store.h"
 
 #include <QLocale>
 #include <QtTest>

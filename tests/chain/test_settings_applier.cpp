@@ -136,8 +136,7 @@ class TestSettingsApplier : public QObject {
     void torsionLawBeforeThePositions()
     {
         TestStore c;
-        QVERIFY(
-            !applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c));
+        QVERIFY(!applySettings(SettingsDocument("[eye_position]\nTV=10\ncustom=1\npick_donders=50\n"), c));
         // Selecting free torsion clears Donders' law first.
         QCOMPARE(c.writtenControls(),
                  (QList<Ctl>{Ctl::PickDonders, Ctl::UseDonders, Ctl::Custom, Ctl::TVScroll}));

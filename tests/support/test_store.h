@@ -23,9 +23,18 @@ class TestStore : public quelm::chain::ControlStore {
     TestStore(const TestStore &other) : ControlStore(other), writes(other.writes) { attach(); }
 
     // For arranging a test: the change is neither kept among the writes nor reacted to.
-    void set(quelm::chain::Ctl c, const QString &t) { arrange([&] { ControlStore::setText(c, t.toStdString()); }); }
-    void tick(quelm::chain::Ctl c, bool t) { arrange([&] { setTicked(c, t); }); }
-    void pos(quelm::chain::Ctl c, int p) { arrange([&] { setPosition(c, p); }); }
+    void set(quelm::chain::Ctl c, const QString &t)
+    {
+        arrange([&] { ControlStore::setText(c, t.toStdString()); });
+    }
+    void tick(quelm::chain::Ctl c, bool t)
+    {
+        arrange([&] { setTicked(c, t); });
+    }
+    void pos(quelm::chain::Ctl c, int p)
+    {
+        arrange([&] { setPosition(c, p); });
+    }
 
     QString text(quelm::chain::Ctl c) const { return quelm::chain::qText(*this, c); }
     using ControlStore::setText;
