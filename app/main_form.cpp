@@ -18,6 +18,7 @@
 #include "panel/eye_position_page.h"
 #include "panel/guard.h"
 #include "panel/options_page.h"
+#include "panel/page_layout.h"
 #include "panel/reference_page.h"
 #include "panel/target_plane_page.h"
 
@@ -53,10 +54,10 @@ TFormMain::TFormMain()
     reference = new ReferencePage(reactions().reference, controls_);
     targetPlane = new TargetPlanePage(reactions().targetPlane, controls_);
     options = new OptionsPage(controls_, *eyePosition);
-    pages->addTab(eyePosition, QStringLiteral("Eye Position"));
-    pages->addTab(reference, QStringLiteral("Reference"));
-    pages->addTab(targetPlane, QStringLiteral("Target Plane"));
-    pages->addTab(options, QStringLiteral("Options"));
+    pages->addTab(eyePosition, pageName(Ctl::HorVer));
+    pages->addTab(reference, pageName(Ctl::CSHorVer));
+    pages->addTab(targetPlane, pageName(Ctl::PlaneX));
+    pages->addTab(options, pageName(Ctl::UseFick));
     pages->setCurrentWidget(targetPlane);
     previousFields_ = guard::setFields(&controls_);
 

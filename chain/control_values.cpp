@@ -30,8 +30,14 @@ constexpr const char *positionGroup = "Target Plane Position";
 constexpr const char *orientationGroup = "Target Plane Orientation";
 constexpr const char *compositionGroup = "Target Plane Composition";
 constexpr const char *alignmentGroup = "Target Plane Alignment";
-constexpr const char *epipolarGroup = "Epipolar Options";
 constexpr const char *displayGroup = "Display";
+constexpr const char *itemsGroup = "Items to Show";
+constexpr const char *epipolarGroup = "Epipolar Options";
+
+// The hint of the plane's alignment group and of each of its fields.
+constexpr const char *alignmentTip =
+    "Set automatic alignment and position change for the target plane here. If  the eyes have vertical "
+    "vergence, the average vertical position (version value) is used for these computations.";
 
 // The builders of the table's rows (chain/control_table.h). A control that the settings file holds
 // starts at its default unless told otherwise.

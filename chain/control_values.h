@@ -65,11 +65,15 @@ struct ControlValue {
     const char *about = nullptr;
     // Whether the form starts with the control enabled.
     bool startEnabled = true;
-    // A field the user types into or reads: its caption (the name the user knows it by), the group
-    // box it stands in (nullptr for none) and its page, for a message about its text.
+    // Where a control stands on the form: its caption (a button's text; for an edit the name the
+    // user knows it by, which messages about its text give), the group box it stands in (nullptr
+    // for none) and its page.
     const char *caption = nullptr;
     const char *group = nullptr;
     const char *page = nullptr;
+    // Its hint, and whether the toolkit pops it up (else it only stays readable as its tool tip).
+    const char *hintText = nullptr;
+    bool hintShown = true;
 
     // The builders' modifiers (chain/control_table.h).
     constexpr ControlValue startingAt(int value) const
@@ -104,6 +108,15 @@ struct ControlValue {
         v.page = pageName;
         return v;
     }
+    constexpr ControlValue hintedAs(const char *text, bool shown) const
+    {
+        ControlValue v = *this;
+        v.hintText = text;
+        v.hintShown = shown;
+        return v;
+    }
+    constexpr ControlValue hint(const char *text) const { return hintedAs(text, true); }
+    constexpr ControlValue quietHint(const char *text) const { return hintedAs(text, false); }
     constexpr ControlValue disabledAtStart() const
     {
         ControlValue v = *this;
@@ -147,7 +160,7 @@ std::string defaultText(Ctl control, std::string_view separator);
 int defaultNumber(Ctl control);
 
 // Where a field stands, as a message names it: in "CAPTION" (GROUP) on the page "PAGE"; empty for
-// a control that is no field.
+// a control without a caption.
 std::string fieldPlace(Ctl control);
 
 // The settings file's keys that are not controls: the placement of the windows.

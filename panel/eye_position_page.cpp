@@ -27,8 +27,8 @@ EyePositionPage::EyePositionPage(EyePositionReactions &reactions, WidgetControls
     posture_ = buildPostureGroups(page, controls, currentPosture);
 
     QGridLayout *g = nullptr;
-    magnificationGroup = makeGroup(QStringLiteral("Magnification"), page, &g);
-    ActivateMag = new QCheckBox(QStringLiteral("Activate"));
+    magnificationGroup = makeGroup(groupTitle(Ctl::ActivateMag), page, &g);
+    ActivateMag = new QCheckBox(caption(Ctl::ActivateMag));
     g->addWidget(ActivateMag, 0, 0);
     g->addWidget(new QLabel(QStringLiteral("X")), 0, 1, Qt::AlignCenter);
     g->addWidget(new QLabel(QStringLiteral("Y")), 0, 2, Qt::AlignCenter);
@@ -45,7 +45,7 @@ EyePositionPage::EyePositionPage(EyePositionReactions &reactions, WidgetControls
     g->setColumnStretch(3, 1);
     page->addStretch(1);
 
-    scaleCaption = new QLabel(QStringLiteral("Scale"));
+    scaleCaption = new QLabel(caption(Ctl::Magni));
     SetScale = makeScrollBar(Ctl::SetScale);
     Magni = makeValueEdit();
 

@@ -27,13 +27,13 @@ OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition,
     QVBoxLayout *page = makePageLayout(this);
     QGridLayout *g = nullptr;
 
-    itemsGroup = makeGroup(QStringLiteral("Items to Show"), page, &g);
-    DrEpiLin = new QCheckBox(QStringLiteral("Epipolar Lines"));
-    DrDisp = new QCheckBox(QStringLiteral("Disparity traces"));
-    DrDots = new QCheckBox(QStringLiteral("Epipolar Dots"));
-    ShowPlane = new QCheckBox(QStringLiteral("Target Plane"));
-    ShowPlaneDisp = new QCheckBox(QStringLiteral("Disparity traces"));
-    WriteFile = new QCheckBox(QStringLiteral("Write File"), itemsGroup);
+    itemsGroup = makeGroup(groupTitle(Ctl::DrEpiLin), page, &g);
+    DrEpiLin = new QCheckBox(caption(Ctl::DrEpiLin));
+    DrDisp = new QCheckBox(caption(Ctl::DrDisp));
+    DrDots = new QCheckBox(caption(Ctl::DrDots));
+    ShowPlane = new QCheckBox(caption(Ctl::ShowPlane));
+    ShowPlaneDisp = new QCheckBox(caption(Ctl::ShowPlaneDisp));
+    WriteFile = new QCheckBox(caption(Ctl::WriteFile), itemsGroup);
     WriteFile->setVisible(false);
     g->addWidget(DrEpiLin, 0, 0);
     g->addWidget(DrDisp, 0, 1);
@@ -42,10 +42,10 @@ OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition,
     g->addWidget(ShowPlaneDisp, 2, 1);
     g->setColumnStretch(2, 1);
 
-    epipolarGroup = makeGroup(QStringLiteral("Epipolar Options"), page, &g);
-    DrAlignX = new QCheckBox(QStringLiteral("Align with left eye's horizontal"));
-    DrAlignY = new QCheckBox(QStringLiteral("Align with left eye's vertical"));
-    dEpipolarCaption = new QLabel(QStringLiteral("Vertical angle between lines"));
+    epipolarGroup = makeGroup(groupTitle(Ctl::DrAlignX), page, &g);
+    DrAlignX = new QCheckBox(caption(Ctl::DrAlignX));
+    DrAlignY = new QCheckBox(caption(Ctl::DrAlignY));
+    dEpipolarCaption = new QLabel(caption(Ctl::dEpipolar));
     dEpipolar = makeInputEdit();
     g->addWidget(DrAlignX, 0, 0, 1, 3);
     g->addWidget(DrAlignY, 1, 0, 1, 3);
@@ -53,12 +53,12 @@ OptionsPage::OptionsPage(WidgetControls &controls, EyePositionPage &eyePosition,
     g->addWidget(dEpipolar, 2, 1);
     g->setColumnStretch(2, 1);
 
-    displayGroup = makeGroup(QStringLiteral("Display"), page, &g);
-    UseFick = new RadioButton(QStringLiteral("Fick"));
-    UseHH = new RadioButton(QStringLiteral("HH"));
+    displayGroup = makeGroup(groupTitle(Ctl::UseFick), page, &g);
+    UseFick = new RadioButton(caption(Ctl::UseFick));
+    UseHH = new RadioButton(caption(Ctl::UseHH));
     UseFick->setPartner(UseHH);
     UseHH->setPartner(UseFick);
-    DrSquares = new QCheckBox(QStringLiteral("Show coordinate squares"));
+    DrSquares = new QCheckBox(caption(Ctl::DrSquares));
     SquareDist = makeInputEdit();
     g->addWidget(UseFick, 0, 0);
     g->addWidget(UseHH, 0, 1);

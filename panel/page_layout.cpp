@@ -35,14 +35,13 @@ QGroupBox *makeGroup(const QString &title, QVBoxLayout *pageLayout, QGridLayout 
     return group;
 }
 
-QScrollBar *makeScrollBar(Ctl scroll, const QString &hint)
+QScrollBar *makeScrollBar(Ctl scroll)
 {
     auto *bar = new ScrollBar(Qt::Horizontal);
     const ScrollRange range = scrollRange(scroll);
     bar->setRange(range.minimum, range.maximum);
     bar->setSingleStep(1);
     bar->setPageStep(controlEntry(scroll).pageStep);
-    if (!hint.isEmpty()) setHint(bar, hint);
     bar->setMinimumWidth(80);
     return bar;
 }
@@ -65,6 +64,21 @@ QLineEdit *makeInputEdit(int width)
     edit->setMaxLength(std::numeric_limits<int>::max());
     edit->setFixedWidth(width);
     return edit;
+}
+
+QString caption(Ctl control)
+{
+    return QString::fromUtf8(controlEntry(control).caption);
+}
+
+QString groupTitle(Ctl control)
+{
+    return QString::fromUtf8(controlEntry(control).group);
+}
+
+QString pageName(Ctl control)
+{
+    return QString::fromUtf8(controlEntry(control).page);
 }
 
 } // namespace quelm::panel

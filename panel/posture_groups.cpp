@@ -15,11 +15,9 @@ using namespace quelm::chain;
 
 namespace {
 
-PostureRowWidgets addRow(QGridLayout *grid, int row, const char *caption, const PostureRow &names,
-                         const QString &hint)
+PostureRowWidgets addRow(QGridLayout *grid, int row, const PostureRow &names)
 {
-    PostureRowWidgets w{new ClickLabel(QString::fromLatin1(caption)), makeValueEdit(),
-                        makeScrollBar(names.scroll, hint)};
+    PostureRowWidgets w{new ClickLabel(caption(names.edit)), makeValueEdit(), makeScrollBar(names.scroll)};
     grid->addWidget(w.label, row, 0);
     grid->addWidget(w.edit, row, 1);
     grid->addWidget(w.scroll, row, 2, 1, 3);
@@ -33,22 +31,22 @@ PostureGroups buildPostureGroups(QVBoxLayout *page, WidgetControls &controls, co
     PostureGroups p{};
     QGridLayout *g = nullptr;
 
-    p.horizontal = makeGroup(QStringLiteral("Horizontal Eye Position"), page, &g);
-    p.horVersion = addRow(g, 0, "Version", names.horVersion, QStringLiteral("Set horizontal version"));
-    p.horVergence = addRow(g, 1, "Vergence", names.horVergence, QStringLiteral("Set horizontal vergence"));
+    p.horizontal = makeGroup(groupTitle(names.horVersion.edit), page, &g);
+    p.horVersion = addRow(g, 0, names.horVersion);
+    p.horVergence = addRow(g, 1, names.horVergence);
     g->setColumnStretch(2, 1);
 
-    p.vertical = makeGroup(QStringLiteral("Vertical Eye Position"), page, &g);
-    p.verVersion = addRow(g, 0, "Version", names.verVersion, QStringLiteral("Set vertical version"));
-    p.verVergence = addRow(g, 1, "Vergence", names.verVergence, QStringLiteral("Set vertical vergence"));
+    p.vertical = makeGroup(groupTitle(names.verVersion.edit), page, &g);
+    p.verVersion = addRow(g, 0, names.verVersion);
+    p.verVergence = addRow(g, 1, names.verVergence);
     g->setColumnStretch(2, 1);
 
-    p.torsional = makeGroup(QStringLiteral("Torsional Eye Position"), page, &g);
-    p.torVersion = addRow(g, 0, "Version", names.torVersion, QStringLiteral("Set torsional version"));
-    p.torVergence = addRow(g, 1, "Vergence", names.torVergence, QStringLiteral("Set torsional vergence"));
+    p.torsional = makeGroup(groupTitle(names.torVersion.edit), page, &g);
+    p.torVersion = addRow(g, 0, names.torVersion);
+    p.torVergence = addRow(g, 1, names.torVergence);
 
-    p.useDonders = new RadioButton(QStringLiteral("Donder's Law:"));
-    p.custom = new RadioButton(QStringLiteral("Free Torsion"));
+    p.useDonders = new RadioButton(caption(names.useDonders));
+    p.custom = new RadioButton(caption(names.custom));
     p.useDonders->setPartner(p.custom);
     p.custom->setPartner(p.useDonders);
     p.pickDonders = makeScrollBar(names.pickDonders);

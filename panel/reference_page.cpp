@@ -34,10 +34,10 @@ ReferencePage::ReferencePage(ReferenceReactions &reactions, WidgetControls &cont
     QVBoxLayout *page = makePageLayout(this);
     posture_ = buildPostureGroups(page, controls, referencePosture);
 
-    UseCS = new QCheckBox(QStringLiteral("Use It"));
+    UseCS = new QCheckBox(caption(Ctl::UseCS));
     // The two long captions wrap: the page is narrower than either of them.
-    UnlockIt = new WrappingCheckBox(QStringLiteral("Unlock Reference Coordinate System"));
-    CSEpipolar = new WrappingCheckBox(QStringLiteral("Epipolar Coordinates (Change with eye position)"));
+    UnlockIt = new WrappingCheckBox(caption(Ctl::UnlockIt));
+    CSEpipolar = new WrappingCheckBox(caption(Ctl::CSEpipolar));
     auto *boxes = new QHBoxLayout;
     boxes->setContentsMargins(6, 2, 0, 0);
     boxes->addWidget(UseCS);

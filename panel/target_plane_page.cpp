@@ -26,10 +26,10 @@ using namespace quelm::chain;
 
 namespace {
 
-void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, const char *caption, QLineEdit *&edit,
-                  QScrollBar *&bar, Ctl scroll)
+void addScrollRow(QGridLayout *grid, int row, ClickLabel *&label, QLineEdit *&edit, QScrollBar *&bar,
+                  Ctl scroll)
 {
-    label = new ClickLabel(QString::fromLatin1(caption));
+    label = new ClickLabel(caption(controlEntry(scroll).shows));
     edit = makeValueEdit();
     bar = makeScrollBar(scroll);
     grid->addWidget(label, row, 0);
@@ -45,16 +45,16 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
     QVBoxLayout *page = makePageLayout(this);
     QGridLayout *g = nullptr;
 
-    positionGroup = makeGroup(QStringLiteral("Target Plane Position"), page, &g);
-    addScrollRow(g, 0, Label8, "X", PlaneX, PlaneXScroll, Ctl::PlaneXScroll);
-    addScrollRow(g, 1, Label9, "Y", PlaneY, PlaneYScroll, Ctl::PlaneYScroll);
-    addScrollRow(g, 2, Label11, "Z", PlaneZ, PlaneZScroll, Ctl::PlaneZScroll);
+    positionGroup = makeGroup(groupTitle(Ctl::PlaneX), page, &g);
+    addScrollRow(g, 0, Label8, PlaneX, PlaneXScroll, Ctl::PlaneXScroll);
+    addScrollRow(g, 1, Label9, PlaneY, PlaneYScroll, Ctl::PlaneYScroll);
+    addScrollRow(g, 2, Label11, PlaneZ, PlaneZScroll, Ctl::PlaneZScroll);
     g->setColumnStretch(2, 1);
 
-    orientationGroup = makeGroup(QStringLiteral("Target Plane Orientation"), page, &g);
-    addScrollRow(g, 0, Label12, "Horizontal", PlaneAH, PlaneAHScroll, Ctl::PlaneAHScroll);
-    addScrollRow(g, 1, Label14, "Vertical", PlaneAV, PlaneAVScroll, Ctl::PlaneAVScroll);
-    addScrollRow(g, 2, Label13, "Torsional", PlaneAT, PlaneATScroll, Ctl::PlaneATScroll);
+    orientationGroup = makeGroup(groupTitle(Ctl::PlaneAH), page, &g);
+    addScrollRow(g, 0, Label12, PlaneAH, PlaneAHScroll, Ctl::PlaneAHScroll);
+    addScrollRow(g, 1, Label14, PlaneAV, PlaneAVScroll, Ctl::PlaneAVScroll);
+    addScrollRow(g, 2, Label13, PlaneAT, PlaneATScroll, Ctl::PlaneATScroll);
     g->setColumnStretch(2, 1);
 
     // The fixation lock writes positions of up to ten characters (parallel lines of sight put the
@@ -66,49 +66,37 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
         label->setMinimumWidth(captionWidth);
     for (QLineEdit *e : {PlaneX, PlaneY, PlaneZ, PlaneAH, PlaneAV, PlaneAT}) e->setFixedWidth(80);
 
-    compositionGroup = makeGroup(QStringLiteral("Target Plane Composition"), page, &g);
+    compositionGroup = makeGroup(groupTitle(Ctl::targetPlaneWidth), page, &g);
     targetPlaneWidth = makeInputEdit(56);
     targetPlaneHeight = makeInputEdit(56);
     targetPlaneNumX = makeInputEdit(56);
     targetPlaneNumY = makeInputEdit(56);
-    setHint(targetPlaneWidth, QStringLiteral("Horizontal size of plane in cm"), HintShown::no);
-    setHint(targetPlaneHeight, QStringLiteral("Vertical size of plane in cm"), HintShown::no);
-    setHint(targetPlaneNumX, QStringLiteral("Number of dots in horizontal direction"), HintShown::no);
-    setHint(targetPlaneNumY, QStringLiteral("Number of dots in vertical direction"), HintShown::no);
-    g->addWidget(new QLabel(QStringLiteral("Width")), 0, 0);
+    g->addWidget(new QLabel(caption(Ctl::targetPlaneWidth)), 0, 0);
     g->addWidget(targetPlaneWidth, 0, 1);
-    g->addWidget(new QLabel(QStringLiteral("Height")), 0, 3);
+    g->addWidget(new QLabel(caption(Ctl::targetPlaneHeight)), 0, 3);
     g->addWidget(targetPlaneHeight, 0, 4);
-    g->addWidget(new QLabel(QStringLiteral("# Dots Hor")), 1, 0);
+    g->addWidget(new QLabel(caption(Ctl::targetPlaneNumX)), 1, 0);
     g->addWidget(targetPlaneNumX, 1, 1);
-    g->addWidget(new QLabel(QStringLiteral("# Dots Ver")), 1, 3);
+    g->addWidget(new QLabel(caption(Ctl::targetPlaneNumY)), 1, 3);
     g->addWidget(targetPlaneNumY, 1, 4);
     g->setColumnStretch(2, 1);
     g->setColumnStretch(5, 1);
 
-    alignmentGroup = makeGroup(QStringLiteral("Target Plane Alignment"), page, &g);
-    const QString groupTip = QStringLiteral(
-        "Set automatic alignment and position change for the target plane here. If  the eyes have vertical "
-        "vergence, the average vertical position (version value) is used for these computations.");
-    setHint(alignmentGroup, groupTip);
-    FixationLock = new QCheckBox(QStringLiteral("Lock position to fixation"));
-    setHint(FixationLock, QStringLiteral("Keep the center of the target plane at the fixation targett"));
-    SlantAdjust = new QCheckBox(QStringLiteral("Cyclopean gaze slant"));
-    setHint(SlantAdjust,
-            QStringLiteral("Set the oriantation of the target plane to be orthogonal to cyclopean gaze"));
-    WidthAdjust = new QCheckBox(QStringLiteral("Adjust width to"));
-    setHint(WidthAdjust,
-            QStringLiteral("Keep angular width of target plane constant over different distances"));
+    alignmentGroup = makeGroup(groupTitle(Ctl::FixationLock), page, &g);
+    // The group's hint is the one each of its fields has.
+    setHint(alignmentGroup, QString::fromUtf8(controlEntry(Ctl::dFactor).hintText));
+    FixationLock = new QCheckBox(caption(Ctl::FixationLock));
+    SlantAdjust = new QCheckBox(caption(Ctl::SlantAdjust));
+    WidthAdjust = new QCheckBox(caption(Ctl::WidthAdjust));
     dFactor = makeInputEdit(30);
     CyclSlantH = makeInputEdit(30);
     CyclSlantV = makeInputEdit(30);
     PlaneDH = makeInputEdit(30);
     PlaneDV = makeInputEdit(30);
-    for (QLineEdit *e : {dFactor, CyclSlantH, CyclSlantV, PlaneDH, PlaneDV}) setHint(e, groupTip);
     // The long first caption shares its row with dFactor, so the three rows fit the page's width.
     g->setHorizontalSpacing(4);
     g->addWidget(FixationLock, 0, 0, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("dFactor")), 0, 2, 1, 2, Qt::AlignRight);
+    g->addWidget(new QLabel(caption(Ctl::dFactor)), 0, 2, 1, 2, Qt::AlignRight);
     g->addWidget(dFactor, 0, 4);
     g->addWidget(SlantAdjust, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("h")), 1, 1, Qt::AlignRight);
@@ -123,7 +111,7 @@ TargetPlanePage::TargetPlanePage(TargetPlaneReactions &reactions, WidgetControls
     g->setColumnStretch(0, 1);
     page->addStretch(1);
 
-    MakeCircles = new QCheckBox(QStringLiteral("Circles"), this);
+    MakeCircles = new QCheckBox(caption(Ctl::MakeCircles), this);
     MakeCircles->setVisible(false);
 
     auto *digits = new DigitKeyFilter(this);

@@ -2,6 +2,7 @@
 
 #include "chain/control_values.h"
 #include "panel/guard.h"
+#include "panel/hint.h"
 #include "panel/widgets.h"
 
 #include <QCheckBox>
@@ -28,8 +29,10 @@ void WidgetControls::bind(Ctl name, QWidget *widget)
 {
     widgets_[static_cast<std::size_t>(name)] = widget;
     // A message about its text names the field by the caption the user knows it by.
-    if (const char *caption = controlEntry(name).caption)
-        widget->setAccessibleName(QString::fromUtf8(caption));
+    const ControlValue &v = controlEntry(name);
+    if (v.caption) widget->setAccessibleName(QString::fromUtf8(v.caption));
+    if (v.hintText)
+        setHint(widget, QString::fromUtf8(v.hintText), v.hintShown ? HintShown::yes : HintShown::no);
     for (Aspect aspect : {Aspect::Text, Aspect::Position, Aspect::Tick, Aspect::Enabled}) show(name, aspect);
     ControlStore &store = store_;
     // Through the boundary as the user's own action; nested in a change of the program's, the

@@ -2,12 +2,14 @@
 // closed after the user's own action, the page holding it is shown and the field has the focus,
 // the cursor at the end and nothing selected. At the start the page shown stays as it is.
 #include "app/focus_return.h"
+#include "chain/control_values.h"
 #include "panel/eye_position_page.h"
 #include "panel/field_place.h"
 #include "panel/options_page.h"
 #include "panel/target_plane_page.h"
 #include "support/program.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -71,6 +73,27 @@ class TestFieldPlace : public QObject {
             places.insert(place);
         }
         QCOMPARE(places.size(), 34);
+    }
+
+    // The table of controls says where each control stands, and the pages stand so: every bound
+    // widget with a caption is in the group box and on the page the table names, under its caption.
+    void tableGivesEveryPlace()
+    {
+        Program p;
+        int captioned = 0;
+        for (int i = 0; i < int(Ctl::Count); ++i) {
+            const QWidget *w = p.main().widgetControls().widget(Ctl(i));
+            QVERIFY2(w, controlName(Ctl(i)));
+            const QString table = QString::fromStdString(quelm::chain::fieldPlace(Ctl(i)));
+            if (table.isEmpty()) continue;
+            ++captioned;
+            QCOMPARE(fieldPlace(w), table);
+            if (auto *button = qobject_cast<const QAbstractButton *>(w))
+                QCOMPARE(button->text(), QString::fromUtf8(controlEntry(Ctl(i)).caption));
+        }
+        // The 34 fields the chain reads and the 23 check boxes and radio buttons (two of them
+        // hidden: the export's request and the circles).
+        QCOMPARE(captioned, 34 + 23);
     }
 
     // The user's action on one page fails on a text of another.
