@@ -3,10 +3,12 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/window_fit.h"
 #include "app/window_frame.h"
 #include "panel/guard.h"
 
 #include <QCoreApplication>
+#include <QScreen>
 #include <QWidget>
 #include <utility>
 #include <xcb/xcb.h>
@@ -135,6 +137,17 @@ void WindowPlacement::place()
     setOuterRect(main_, QRect(mainPlace_, outerRect(main_).size()));
     setOuterRect(display, QRect(outerRect(display).topLeft(), displaySize_));
     guard::run([this] { main_.AlignForms(); });
+    // A place from a larger desktop, or a first start on a small one, would leave part of a
+    // window where the user cannot reach it; only then are the windows pulled onto the desktop.
+    if (const QScreen *screen = main_.screen()) {
+        QWidget &eyes = *windows_[1];
+        const WindowRects aligned{outerRect(main_), outerRect(display), outerRect(eyes)};
+        const WindowRects fitted =
+            fitOnDesktop(aligned, screen->availableVirtualGeometry(), TFormDisplay::minimumOuterSize);
+        if (fitted.main != aligned.main) setOuterRect(main_, fitted.main);
+        if (fitted.display != aligned.display) setOuterRect(display, fitted.display);
+        if (fitted.eyes != aligned.eyes) setOuterRect(eyes, fitted.eyes);
+    }
     std::array<QRect, PlacementJudge::count> rects;
     for (std::size_t i = 0; i < windows_.size(); ++i) rects[i] = windows_[i]->geometry();
     judge_.placed(rects, frames);

@@ -37,8 +37,9 @@ start_server() {
     # far above the ones that servers picking their own would reach.
     export DISPLAY=:$((200 + RANDOM % 3000))
     # The server goes on as it is when its last client leaves: one that resets refuses, meanwhile,
-    # the program that a test starts next.
-    Xvfb "$DISPLAY" -screen 0 1600x1200x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+    # the program that a test starts next. Its screen is 1600 x 1200 unless QUELM_TEST_SCREEN
+    # gives another size.
+    Xvfb "$DISPLAY" -screen 0 "${QUELM_TEST_SCREEN:-1600x1200}x24" -nolisten tcp -noreset >/dev/null 2>&1 &
     XVFB_PID=$!
     wait_until 600 ready_or_ended || true
     ! server_ended && server_ready
