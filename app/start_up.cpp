@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QStringList>
+#include <stdexcept>
 
 namespace quelm::app {
 
@@ -65,6 +67,12 @@ class CloseGate : public QObject {
 
 namespace {
 
+// The failures of the start, each reported as it stands, together.
+class ReportedFailures : public std::runtime_error {
+  public:
+    explicit ReportedFailures(const QString &messages) : std::runtime_error(messages.toStdString()) {}
+};
+
 std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *settings,
                                const std::function<void(Windows &)> &beforeLoad)
 {
@@ -86,7 +94,14 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
     // A failure of the settings is reported once the windows stand where they belong, so that
     // its box does not open over windows that jump into place when it closes.
     std::exception_ptr failure;
+    // The windows' placement redraws a picture that it resizes, and a value of the settings that
+    // fails fails again there: until the windows stand, each distinct failure is kept, and all of
+    // them are reported once, in one box, the settings' own first.
+    QStringList failures;
     {
+        const guard::Reporter report = guard::setReporter([&](const QString &message) {
+            if (!failures.contains(message)) failures << message;
+        });
         // The settings put the windows' outer rectangles, and the placement takes them back as
         // its goal: with a frame that came in between, it would take a size the user did not give.
         HeldFrames frames;
@@ -101,8 +116,15 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
             }
         });
         if (w->placement) w->placement->start();
+        guard::setReporter(report);
     }
-    if (failure) guard::run([&] { std::rethrow_exception(failure); });
+    if (failure) {
+        const QString message = guard::describe(failure);
+        failures.removeAll(message);
+        failures.prepend(message);
+    }
+    if (!failures.isEmpty())
+        guard::run([&] { throw ReportedFailures(failures.join(QStringLiteral("\n\n"))); });
     gate->open();
     return w;
 }
