@@ -107,13 +107,15 @@ void TFormMain::OpenSettings()
     // as they were.
     const SettingsFileRead read = readSettingsFile(path);
     if (read.outcome != Outcome::Read)
-        throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The settings stay as they are.")
-                            .arg(path, read.outcome == Outcome::Missing ? QStringLiteral("it is not there")
-                                                                         : read.reason));
+        throw FileError(
+            QStringLiteral("The settings file '%1' is not read: %2. The settings stay as they are.")
+                .arg(path,
+                     read.outcome == Outcome::Missing ? QStringLiteral("it is not there") : read.reason));
     const SettingsDocument document(read.bytes);
     if (!holdsSettings(document))
         throw FileError(
-            QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.").arg(path));
+            QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.")
+                .arg(path));
     LoadPreset(document);
 }
 

@@ -14,14 +14,16 @@ const QString settingsFilter = QStringLiteral("Settings (*.ini);;All files (*)")
 SettingsFileDialog openSettingsDialog(QWidget *parent)
 {
     return [parent] {
-        return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Settings"), QString(), settingsFilter);
+        return QFileDialog::getOpenFileName(parent, QStringLiteral("Open Settings"), QString(),
+                                            settingsFilter);
     };
 }
 
 SettingsFileDialog saveSettingsDialog(QWidget *parent)
 {
     return [parent] {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Settings As"), QString(), settingsFilter);
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save Settings As"), QString(),
+                                            settingsFilter);
     };
 }
 

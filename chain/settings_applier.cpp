@@ -50,8 +50,8 @@ QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
 
 bool holdsSettings(const SettingsDocument &document)
 {
-    return std::ranges::any_of(settingKeys(),
-                               [&](const SettingKey &k) { return document.value(k.section, k.key).has_value(); });
+    return std::ranges::any_of(
+        settingKeys(), [&](const SettingKey &k) { return document.value(k.section, k.key).has_value(); });
 }
 
 std::exception_ptr applySettings(const SettingsDocument &document, ControlStore &controls)
