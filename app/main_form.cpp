@@ -7,6 +7,7 @@
 #include "app/session_signals.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
+#include "app/undo_steps.h"
 #include "app/window_frame.h"
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
@@ -22,6 +23,7 @@
 #include "panel/reference_page.h"
 #include "panel/target_plane_page.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -66,6 +68,72 @@ TFormMain::TFormMain()
     exportDialog = exportNameDialog(this);
     replaceQuestion = app::replaceQuestion(this);
     exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
+    openSettingsDialog = app::openSettingsDialog(this);
+    saveSettingsDialog = app::saveSettingsDialog(this);
+    resetQuestion = app::resetQuestion(this);
+    undoSteps_ = std::make_unique<UndoSteps>(this, history());
+    makeProgramEntries();
+}
+
+void TFormMain::makeProgramEntries()
+{
+    auto entry = [this](const QString &text, QKeySequence shortcut, auto handler) {
+        auto *action = new QAction(text, this);
+        action->setShortcut(shortcut);
+        // Each window that shows the entries takes their shortcuts while it is the active one.
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, guarded(handler));
+        programEntries_ << action;
+        return action;
+    };
+    entry(QStringLiteral("Undo"), QKeySequence::Undo, [this] { Undo(); });
+    entry(QStringLiteral("Redo"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), [this] { Redo(); });
+    auto *separator = new QAction(this);
+    separator->setSeparator(true);
+    programEntries_ << separator;
+    entry(QStringLiteral("Open Settings…"), {}, [this] { OpenSettings(); });
+    entry(QStringLiteral("Save Settings As…"), {}, [this] { SaveSettingsAs(); });
+    entry(QStringLiteral("Reset All to Defaults"), {}, [this] { ResetAll(); });
+    addActions(programEntries_);
+}
+
+void TFormMain::OpenSettings()
+{
+    const FocusReturn back;
+    const QString path = openSettingsDialog ? openSettingsDialog() : QString();
+    if (path.isEmpty()) return;
+    using Outcome = SettingsFileRead::Outcome;
+    // Everything is checked before a control changes, so that a file refused leaves the settings
+    // as they were.
+    const SettingsFileRead read = readSettingsFile(path);
+    if (read.outcome != Outcome::Read)
+        throw FileError(
+            QStringLiteral("The settings file '%1' is not read: %2. The settings stay as they are.")
+                .arg(path,
+                     read.outcome == Outcome::Missing ? QStringLiteral("it is not there") : read.reason));
+    const SettingsDocument document(read.bytes);
+    if (!holdsSettings(document))
+        throw FileError(
+            QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.")
+                .arg(path));
+    LoadPreset(document);
+}
+
+void TFormMain::SaveSettingsAs()
+{
+    const FocusReturn back;
+    const QString path = saveSettingsDialog ? saveSettingsDialog() : QString();
+    if (path.isEmpty()) return;
+    SettingsDocument document;
+    collectSettings(controls(), windowPlaces(settingsWindows()), document);
+    replaceFile(path, document.bytes());
+}
+
+void TFormMain::ResetAll()
+{
+    const FocusReturn back;
+    if (!resetQuestion || !resetQuestion()) return;
+    LoadPreset(SettingsDocument());
 }
 
 TFormMain::~TFormMain()
@@ -87,7 +155,11 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
     FormEyes = eyes;
     FormDisplay = display;
     for (PictureWindow *window : {static_cast<PictureWindow *>(eyes), static_cast<PictureWindow *>(display)})
-        if (window) window->settingsFile = [this] { return settingsPath; };
+        if (window) {
+            window->settingsFile = [this] { return settingsPath; };
+            window->programEntries = programEntries_;
+            window->addActions(programEntries_);
+        }
 }
 
 std::optional<QString> TFormMain::askExportName()

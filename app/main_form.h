@@ -2,11 +2,14 @@
 
 #include "app/export_dialog.h"
 #include "app/picture_window.h"
+#include "app/settings_dialogs.h"
 #include "chain/program_core.h"
 #include "panel/widget_controls.h"
 
 #include <QImage>
+#include <QList>
 #include <QWidget>
+#include <memory>
 
 namespace quelm::panel {
 class EyePositionPage;
@@ -14,6 +17,7 @@ class OptionsPage;
 class ReferencePage;
 class TargetPlanePage;
 } // namespace quelm::panel
+class QAction;
 class QTabWidget;
 
 namespace quelm::app {
@@ -21,6 +25,7 @@ namespace quelm::app {
 struct SettingsWindows;
 class TFormDisplay;
 class TFormEyes;
+class UndoSteps;
 
 // The control window: the program's core (every setting in its store, the two off-screen bitmaps
 // and the state beside the controls, and the refreshes) with the pages that show the store, and
@@ -57,6 +62,22 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     // program ends. Only a file is written, or made where there is none.
     void saveIniFile();
 
+    // The entries beside the pages, in the picture windows' menu, with their shortcuts working in
+    // all three windows. Open Settings… applies a settings file as a preset (LoadPreset), read as
+    // the program's own is; one that is not read or holds no settings is named in a message, and
+    // the settings stay as they are. Save Settings As… writes the settings as saveIniFile would
+    // into a new file. Reset All to Defaults asks first. Undo and Redo take the user's steps back
+    // and forth; in an edit with the focus, its own text's.
+    void OpenSettings();
+    void SaveSettingsAs();
+    void ResetAll();
+    // Undo, Redo, a separator, Open Settings…, Save Settings As…, Reset All to Defaults.
+    QList<QAction *> programEntries() const { return programEntries_; }
+    // The dialogs of those entries; tests put their own in place.
+    SettingsFileDialog openSettingsDialog;
+    SettingsFileDialog saveSettingsDialog;
+    ResetQuestion resetQuestion;
+
     // The settings file, as settingsLocation decides at start.
     QString settingsPath;
     // The export's request for a name (exportPrompt) is by default the save dialog and the
@@ -86,7 +107,11 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     // This window and the display, whose placement the settings file holds.
     SettingsWindows settingsWindows();
 
+    void makeProgramEntries();
+
     panel::WidgetControls controls_;
+    std::unique_ptr<UndoSteps> undoSteps_;
+    QList<QAction *> programEntries_;
     // The fields that failures named before this window named its own.
     const panel::Fields *previousFields_ = nullptr;
     QString lastExportName_;

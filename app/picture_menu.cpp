@@ -35,7 +35,8 @@ PicturePrompt pictureDialog(QWidget *parent)
 }
 
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath)
+                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath,
+                 const QList<QAction *> &programEntries)
 {
     if (event->reason() != QContextMenuEvent::Mouse) {
         event->ignore();
@@ -46,6 +47,11 @@ void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt 
     QMenu menu(window);
     QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
     menu.addSeparator();
+    // The program's entries run their own handlers when chosen.
+    if (!programEntries.isEmpty()) {
+        menu.addActions(programEntries);
+        menu.addSeparator();
+    }
     QAction *about = menu.addAction(QStringLiteral("About Quelm…"));
     QAction *chosen = menu.exec(event->globalPos());
     if (chosen == about) showAbout(window, settingsPath);

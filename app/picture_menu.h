@@ -3,9 +3,11 @@
 #include "render/display_list.h"
 
 #include <QImage>
+#include <QList>
 #include <QString>
 #include <functional>
 
+class QAction;
 class QContextMenuEvent;
 class QWidget;
 
@@ -22,7 +24,9 @@ PicturePrompt pictureDialog(QWidget *parent);
 // shows: its bitmap as PNG or the primitives that drew it as SVG, titled with the window's caption;
 // and "About Quelm…", which names the version and the settings file in use. The menu opens for the
 // mouse only, so no key gains a meaning; afterwards the window has the keyboard focus again.
+// The program's entries (the control window's undo, redo and settings files) stand between them.
 void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const render::DisplayList &list, const QImage &bitmap, const QString &settingsPath);
+                 const render::DisplayList &list, const QImage &bitmap, const QString &settingsPath,
+                 const QList<QAction *> &programEntries = {});
 
 } // namespace quelm::app

@@ -66,7 +66,7 @@ void PictureWindow::paintEvent(QPaintEvent *)
 void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
 {
     pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap,
-                settingsFile ? settingsFile() : QString());
+                settingsFile ? settingsFile() : QString(), programEntries);
 }
 
 } // namespace quelm::app

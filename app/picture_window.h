@@ -29,6 +29,8 @@ class PictureWindow : public QWidget {
     // The settings file that "About Quelm…" names; the control window's, given when it attaches
     // the window.
     std::function<QString()> settingsFile;
+    // The control window's entries shown in the menu, given when it attaches the window.
+    QList<QAction *> programEntries;
 
   protected:
     PictureWindow(const QString &caption, QSize minimumOuterSize, QSize size, QColor background,

@@ -92,6 +92,21 @@ void ControlStore::setNotifies(Ctl control, bool notifies)
     slot(control).notifies = notifies;
 }
 
+void ControlStore::restore(const Snapshot &snapshot)
+{
+    // Every value is in place before a watcher hears of one, so that none sees a state half
+    // restored.
+    const Snapshot was = std::exchange(slots_, snapshot);
+    for (const ControlValue &v : controlTable()) {
+        const Slot &before = was[static_cast<std::size_t>(v.control)];
+        const Slot &now = slot(v.control);
+        if (before.text != now.text) show(v.control, Aspect::Text);
+        if (before.position != now.position) show(v.control, Aspect::Position);
+        if (before.ticked != now.ticked) show(v.control, Aspect::Tick);
+        if (before.enabled != now.enabled) show(v.control, Aspect::Enabled);
+    }
+}
+
 std::size_t ControlStore::watch(Watcher watcher)
 {
     watchers_.emplace_back(nextWatcher_, std::move(watcher));

@@ -53,6 +53,22 @@ class ControlStore {
     // Attaches or detaches the control's change notification; its watchers still see every change.
     void setNotifies(Ctl control, bool notifies);
 
+    // Every control's values (text, position, tick, enabled state, notification), nothing else.
+    struct Values {
+        std::string text;
+        int position = 0;
+        bool ticked = false;
+        bool enabled = true;
+        bool notifies = true;
+        bool operator==(const Values &) const = default;
+    };
+    using Snapshot = std::array<Values, controlCount>;
+    Snapshot snapshot() const { return slots_; }
+    // Puts every control back to the values of SNAPSHOT without a reaction: what it gives back is
+    // a state the program stood in, not a change of the user's. The watchers still see every
+    // change, so that whatever shows a control shows it.
+    void restore(const Snapshot &snapshot);
+
     using Reaction = std::function<void(Ctl)>;
     void setReaction(Reaction reaction) { reaction_ = std::move(reaction); }
 
@@ -66,20 +82,14 @@ class ControlStore {
     ControlStore(const ControlStore &other) : separator_(other.separator_), slots_(other.slots_) {}
 
   private:
-    struct Slot {
-        std::string text;
-        int position = 0;
-        bool ticked = false;
-        bool enabled = true;
-        bool notifies = true;
-    };
+    using Slot = Values;
     const Slot &slot(Ctl control) const { return slots_[static_cast<std::size_t>(control)]; }
     Slot &slot(Ctl control) { return slots_[static_cast<std::size_t>(control)]; }
     void show(Ctl control, Aspect aspect);
     void changed(Ctl control, Aspect aspect);
 
     std::string separator_;
-    std::array<Slot, controlCount> slots_{};
+    Snapshot slots_{};
     Reaction reaction_;
     std::vector<std::pair<std::size_t, Watcher>> watchers_;
     std::size_t nextWatcher_ = 0;

@@ -76,26 +76,70 @@ void ProgramCore::FullRefresh()
     showEyes();
 }
 
-void ProgramCore::LoadSettings(const SettingsDocument &document)
+void ProgramCore::load(const SettingsDocument *document, bool places, bool postures)
 {
     std::exception_ptr failure;
+    auto keep = [&failure](auto step) {
+        try {
+            step();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
     {
         // The pages' reactions recompute as the values come in; the pictures are drawn once, after.
         BusyMark lines(state_.paintingLines);
         BusyMark eyes(state_.paintingEyes);
-        failure = applySettings(document, controls_);
-        try {
-            placeWindows(document);
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
+        if (document) failure = applySettings(*document, controls_);
+        if (document && places) keep([&] { placeWindows(*document); });
+        // A value that equals the one before runs no reaction, so nothing else would compute the
+        // angles of values put in quietly.
+        if (postures) {
+            keep([this] { computeHHAngles(); });
+            keep([this] { computeCSHHAngles(); });
         }
     }
-    try {
-        FullRefresh();
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
+    keep([this] { FullRefresh(); });
     if (failure) std::rethrow_exception(failure);
+}
+
+void ProgramCore::LoadSettings(const SettingsDocument &document)
+{
+    load(&document, true, false);
+}
+
+void ProgramCore::LoadPreset(const SettingsDocument &document)
+{
+    history_.begin();
+    // The values of the form before a first start applies its settings file; the document then
+    // gives every key it holds, and its default to every other, through the reactions as then.
+    controls_.restore(ControlStore(controls_.separator()).snapshot());
+    try {
+        load(&document, false, true);
+    } catch (...) {
+        history_.end();
+        throw;
+    }
+    history_.end();
+}
+
+void ProgramCore::recomputeAndDraw()
+{
+    load(nullptr, false, true);
+}
+
+bool ProgramCore::Undo()
+{
+    if (!history_.undo()) return false;
+    recomputeAndDraw();
+    return true;
+}
+
+bool ProgramCore::Redo()
+{
+    if (!history_.redo()) return false;
+    recomputeAndDraw();
+    return true;
 }
 
 } // namespace quelm::chain

@@ -5,6 +5,7 @@
 #include "chain/program_state.h"
 #include "chain/reactions.h"
 #include "chain/shell.h"
+#include "chain/undo_history.h"
 #include "render/display_list.h"
 
 #include <QImage>
@@ -49,6 +50,18 @@ class ProgramCore : public Shell {
     // windows' places (placeWindows), then one drawing (FullRefresh); the first failure is
     // rethrown after that.
     void LoadSettings(const format::SettingsDocument &document);
+    // A preset: every control as a first start without a settings file shows it, then the
+    // document applied as LoadSettings applies it, but with the windows left where they are; both
+    // postures recomputed and one drawing, the whole one step of the history. An empty document
+    // gives the defaults alone (Reset All).
+    void LoadPreset(const format::SettingsDocument &document);
+
+    // The user's steps (the windows say where they begin and end). Undo and Redo put the store's
+    // values back without the reactions, then recompute both postures and draw once; with no
+    // step to take they do nothing and return false.
+    UndoHistory &history() { return history_; }
+    bool Undo();
+    bool Redo();
 
     QImage eyesBitmap;
     QImage displayBitmap;
@@ -70,9 +83,17 @@ class ProgramCore : public Shell {
     virtual void placeWindows(const format::SettingsDocument &) {}
 
   private:
+    // Applies DOCUMENT, if any, with the busy marks held (the windows' places too when PLACES),
+    // recomputes both postures when POSTURES, then draws once; the first failure is rethrown
+    // after the drawing.
+    void load(const format::SettingsDocument *document, bool places, bool postures);
+    // Both postures recomputed from the store as it stands, then one drawing.
+    void recomputeAndDraw();
+
     ControlStore controls_;
     ProgramState state_;
     Reactions reactions_;
+    UndoHistory history_{controls_};
 };
 
 } // namespace quelm::chain

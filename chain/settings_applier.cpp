@@ -48,6 +48,12 @@ QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
     return size;
 }
 
+bool holdsSettings(const SettingsDocument &document)
+{
+    return std::ranges::any_of(
+        settingKeys(), [&](const SettingKey &k) { return document.value(k.section, k.key).has_value(); });
+}
+
 std::exception_ptr applySettings(const SettingsDocument &document, ControlStore &controls)
 {
     // One bad value must not throw away the rest of the user's settings: every key is applied.

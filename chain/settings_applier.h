@@ -19,6 +19,9 @@ namespace quelm::chain {
 int storedNumber(const format::SettingsDocument &document, const SettingKey &key);
 std::string storedText(const format::SettingsDocument &document, const SettingKey &key);
 
+// Whether the document is a settings file of the program's: it holds one of its keys at least.
+bool holdsSettings(const format::SettingsDocument &document);
+
 // Every key of the settings file that feeds a control applied to the store, in the order of
 // loading, each through the store's own change, so that the pages' reactions run as they do when
 // the user sets it. One key that fails does not stop the others: the first failure is returned,

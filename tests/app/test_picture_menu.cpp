@@ -42,8 +42,10 @@ QStringList texts(QMenu *menu)
     return out;
 }
 
-// The menu's items, a separator between them.
-const QStringList menuTexts{"Save Picture…", "", "About Quelm…"};
+// The menu's items, separators between them.
+const QStringList menuTexts{
+    "Save Picture…",         "", "Undo",        "Redo", "", "Open Settings…", "Save Settings As…",
+    "Reset All to Defaults", "", "About Quelm…"};
 
 void click(QMenu *menu, const QString &item)
 {
