@@ -3,14 +3,15 @@
 #include "app/display_form.h"
 #include "app/eyes_form.h"
 #include "app/main_form.h"
+#include "app/settings_failures.h"
 #include "app/window_frame.h"
 #include "app/window_placement.h"
 #include "panel/guard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QStringList>
 #include <stdexcept>
+#include <vector>
 
 namespace quelm::app {
 
@@ -95,13 +96,12 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
     // its box does not open over windows that jump into place when it closes.
     std::exception_ptr failure;
     // The windows' placement redraws a picture that it resizes, and a value of the settings that
-    // fails fails again there: until the windows stand, each distinct failure is kept, and all of
-    // them are reported once, in one box, the settings' own first.
-    QStringList failures;
+    // fails fails again there: until the windows stand, each failure is kept, and all of them are
+    // reported once, in one box, the settings' own first.
+    std::vector<std::exception_ptr> failures;
     {
-        const guard::Reporter report = guard::setReporter([&](const QString &message) {
-            if (!failures.contains(message)) failures << message;
-        });
+        const guard::Collector previous =
+            guard::setCollector([&](const std::exception_ptr &error) { failures.push_back(error); });
         // The settings put the windows' outer rectangles, and the placement takes them back as
         // its goal: with a frame that came in between, it would take a size the user did not give.
         HeldFrames frames;
@@ -116,15 +116,17 @@ std::unique_ptr<Windows> start(const StartOptions &options, const QByteArray *se
             }
         });
         if (w->placement) w->placement->start();
-        guard::setReporter(report);
+        guard::setCollector(previous);
     }
-    if (failure) {
-        const QString message = guard::describe(failure);
-        failures.removeAll(message);
-        failures.prepend(message);
+    if (failure) failures.insert(failures.begin(), failure);
+    if (!failures.empty()) {
+        // Settings given as bytes (a frame drawn with the windows) are reported as the frame
+        // reports them; a file by its name.
+        const QString message =
+            settings ? guard::describe(failures.front())
+                     : settingsFailureMessage(w->main->settingsPath, failures, w->main->controls());
+        guard::run([&] { throw ReportedFailures(message); });
     }
-    if (!failures.isEmpty())
-        guard::run([&] { throw ReportedFailures(failures.join(QStringLiteral("\n\n"))); });
     gate->open();
     return w;
 }

@@ -42,6 +42,7 @@ void showErrorBox(const QString &message)
 }
 
 Reporter reporter = showErrorBox;
+Collector collector;
 const Fields *fields = nullptr;
 int depth = 0;
 std::exception_ptr pending;
@@ -60,6 +61,11 @@ QWidget *failedField(const std::exception_ptr &error)
 }
 
 } // namespace
+
+Collector setCollector(Collector c)
+{
+    return std::exchange(collector, std::move(c));
+}
 
 Reporter setReporter(Reporter r)
 {
@@ -106,6 +112,7 @@ void run(const std::function<void()> &body, Cause cause)
     if (!error) std::swap(error, pending);
     pending = nullptr;
     if (!error) return;
+    if (collector) return collector(error);
     const QPointer<QWidget> field = failedField(error);
     reporter(describe(error));
     // The box is closed: the user goes on where the text stands.

@@ -34,6 +34,10 @@ using Reporter = std::function<void(const QString &message)>;
 
 // Replaces the reporter (the standard error box by default); returns the previous one.
 Reporter setReporter(Reporter reporter);
+// While set, a failure that would be reported goes to the collector instead, as it is, for a
+// report of its own later (the start's one box); returns the previous one.
+using Collector = std::function<void(const std::exception_ptr &error)>;
+Collector setCollector(Collector collector);
 
 // The control panel whose fields failures name (none by default); returns the previous one.
 const Fields *setFields(const Fields *fields);

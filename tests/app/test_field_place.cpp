@@ -147,12 +147,16 @@ class TestFieldPlace : public QObject {
         QCOMPARE(e->text(), QString("ab"));
     }
 
-    // A text of the settings file that fails at the start is reported with its place; the page
-    // shown at the start stays, and the field is not given the focus.
+    // A text of the settings file that fails at the start is reported with the file, the text and
+    // where its field stands; the page shown at the start stays, and the field is not given the
+    // focus.
     void failureAtTheStartLeavesThePage()
     {
         Program p("[options]\ndr_squares=1\nd_square_dist=1.5\n");
-        QCOMPARE(p.reports, QStringList{"'1.5' is not a valid integer\n" + squaresPlace});
+        QCOMPARE(p.reports,
+                 QStringList{"The settings file '" + p.dir.filePath("quelm.ini") +
+                             "' holds a value Quelm cannot read: '1.5' in \"Show coordinate squares\" "
+                             "(Options)"});
         QCOMPARE(p.main().pages->currentWidget(), p.main().targetPlane);
         QVERIFY(p.main().focusWidget() != edit(p, Ctl::SquareDist));
     }
