@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <memory>
 
 namespace quelm::panel {
 class EyePositionPage;
@@ -19,6 +20,7 @@ class QTabWidget;
 namespace quelm::app {
 
 struct SettingsWindows;
+class HelpWindow;
 class TFormDisplay;
 class TFormEyes;
 
@@ -42,6 +44,9 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     panel::WidgetControls &widgetControls() { return controls_; }
 
     void AlignForms();
+    // "Quelm Help", made the first time and raised each time after; F1 in any window opens it.
+    void showHelp();
+    HelpWindow *helpWindow() const { return help_.get(); }
     // Ending the session (a logout, a closed terminal, Ctrl-C) closes this window as the user does,
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
@@ -87,6 +92,7 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     SettingsWindows settingsWindows();
 
     panel::WidgetControls controls_;
+    std::unique_ptr<HelpWindow> help_;
     // The fields that failures named before this window named its own.
     const panel::Fields *previousFields_ = nullptr;
     QString lastExportName_;
