@@ -167,17 +167,14 @@ class TestHelpWindow : public QObject {
         const LegendEntry *entry = entryAbout(about);
         QVERIFY(entry);
         const QImage swatch = legendSwatch(*entry).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(swatch.pixel(0, 0),
-                 qRgb(qRed(background), qGreen(background), qBlue(background)) | 0xff000000u);
-        QList<QRgb> colours;
+        QCOMPARE(swatch.pixel(0, 0), background);
+        QSet<QRgb> colours;
         for (int y = 0; y < swatch.height(); ++y)
-            for (int x = 0; x < swatch.width(); ++x) colours << (swatch.pixel(x, y) & 0xffffffu);
-        QVERIFY(colours.contains(pen & 0xffffffu));
-        if (fill) QVERIFY(colours.contains(fill & 0xffffffu));
-        // Nothing but the drawing's own colours: no smoothing.
-        for (QRgb c : colours)
-            QVERIFY(c == (background & 0xffffffu) || c == (pen & 0xffffffu) ||
-                    (fill && c == (fill & 0xffffffu)));
+            for (int x = 0; x < swatch.width(); ++x) colours << swatch.pixel(x, y);
+        // The drawing's own colours and nothing else: no smoothing.
+        QSet<QRgb> expected{background, pen};
+        if (fill) expected << fill;
+        QCOMPARE(colours, expected);
     }
 
     // F1 opens "Quelm Help" in each window, whatever has the focus there; a second F1 raises the
