@@ -4,6 +4,7 @@
 #include "app/export_dialog.h"
 #include "app/eyes_form.h"
 #include "app/focus_return.h"
+#include "app/help_window.h"
 #include "app/session_signals.h"
 #include "app/settings_controls.h"
 #include "app/settings_location.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
+#include <QShortcut>
 #include <QTabWidget>
 
 namespace quelm::app {
@@ -73,6 +75,9 @@ TFormMain::TFormMain()
     resetQuestion = app::resetQuestion(this);
     undoSteps_ = std::make_unique<UndoSteps>(this, history());
     makeProgramEntries();
+    // A window shortcut, so that it works whichever page or field has the focus.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            [this] { showHelp(); });
 }
 
 void TFormMain::makeProgramEntries()
@@ -154,12 +159,23 @@ void TFormMain::attach(TFormEyes *eyes, TFormDisplay *display)
 {
     FormEyes = eyes;
     FormDisplay = display;
-    for (PictureWindow *window : {static_cast<PictureWindow *>(eyes), static_cast<PictureWindow *>(display)})
+    for (PictureWindow *window :
+         {static_cast<PictureWindow *>(eyes), static_cast<PictureWindow *>(display)}) {
         if (window) {
             window->settingsFile = [this] { return settingsPath; };
+            window->showHelp = [this] { showHelp(); };
             window->programEntries = programEntries_;
             window->addActions(programEntries_);
         }
+    }
+}
+
+void TFormMain::showHelp()
+{
+    if (!help_) help_ = std::make_unique<HelpWindow>(settingsPath);
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 std::optional<QString> TFormMain::askExportName()

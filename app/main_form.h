@@ -23,6 +23,7 @@ class QTabWidget;
 namespace quelm::app {
 
 struct SettingsWindows;
+class HelpWindow;
 class TFormDisplay;
 class TFormEyes;
 class UndoSteps;
@@ -47,6 +48,9 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     panel::WidgetControls &widgetControls() { return controls_; }
 
     void AlignForms();
+    // "Quelm Help", made the first time and raised each time after; F1 in any window opens it.
+    void showHelp();
+    HelpWindow *helpWindow() const { return help_.get(); }
     // Ending the session (a logout, a closed terminal, Ctrl-C) closes this window as the user does,
     // but without a dialog, since a box could hang a logout: the open ones are dismissed, and a
     // failure to write the settings goes to standard error.
@@ -112,6 +116,7 @@ class TFormMain : public QWidget, public chain::ProgramCore {
     panel::WidgetControls controls_;
     std::unique_ptr<UndoSteps> undoSteps_;
     QList<QAction *> programEntries_;
+    std::unique_ptr<HelpWindow> help_;
     // The fields that failures named before this window named its own.
     const panel::Fields *previousFields_ = nullptr;
     QString lastExportName_;

@@ -1,19 +1,19 @@
 #include "app/picture_menu.h"
 
-#include "app/about.h"
 #include "app/focus_return.h"
-#include "panel/guard.h"
 #include "render/picture_file.h"
 
-#include <QContextMenuEvent>
+#include <QClipboard>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
+#include <array>
 #include <memory>
+#include <stdexcept>
 
 namespace quelm::app {
 
 using namespace quelm::render;
-using namespace quelm::panel;
 
 PicturePrompt pictureDialog(QWidget *parent)
 {
@@ -34,32 +34,81 @@ PicturePrompt pictureDialog(QWidget *parent)
     };
 }
 
-void pictureMenu(QWidget *window, QContextMenuEvent *event, const PicturePrompt &prompt,
-                 const DisplayList &list, const QImage &bitmap, const QString &settingsPath,
-                 const QList<QAction *> &programEntries)
+QKeySequence pictureShortcut(PictureCommand command)
 {
-    if (event->reason() != QContextMenuEvent::Mouse) {
-        event->ignore();
-        return;
+    switch (command) {
+    case PictureCommand::Copy:
+        return QKeySequence(QKeySequence::Copy);
+    case PictureCommand::Help:
+        return QKeySequence(QKeySequence::HelpContents);
+    default:
+        return {};
     }
-    event->accept();
+}
+
+PictureCommand pictureMenu(QWidget *window, QPoint globalPos, const QList<QAction *> &programEntries)
+{
+    struct Entry {
+        PictureCommand command;
+        const char *text;
+        bool separatorBefore;
+    };
+    static constexpr std::array entries{
+        Entry{PictureCommand::Save, "Save Picture…", false},
+        Entry{PictureCommand::Copy, "Copy Picture", false},
+        Entry{PictureCommand::Help, "Help", true},
+        Entry{PictureCommand::About, "About Quelm…", false},
+    };
     const FocusReturn back(window);
     QMenu menu(window);
-    QAction *save = menu.addAction(QStringLiteral("Save Picture…"));
-    menu.addSeparator();
-    // The program's entries run their own handlers when chosen.
-    if (!programEntries.isEmpty()) {
-        menu.addActions(programEntries);
-        menu.addSeparator();
+    for (const Entry &entry : entries) {
+        if (entry.separatorBefore) {
+            menu.addSeparator();
+            // The program's entries, between the picture's own and the program's help; they
+            // run their own handlers when chosen.
+            if (!programEntries.isEmpty()) {
+                menu.addActions(programEntries);
+                menu.addSeparator();
+            }
+        }
+        QAction *action = menu.addAction(QString::fromUtf8(entry.text));
+        action->setData(static_cast<int>(entry.command));
+        // The key is shown beside the entry; the window's own shortcut does the work, so the
+        // entry's stays within the menu and the two never compete.
+        action->setShortcut(pictureShortcut(entry.command));
+        action->setShortcutContext(Qt::WidgetShortcut);
     }
-    QAction *about = menu.addAction(QStringLiteral("About Quelm…"));
-    QAction *chosen = menu.exec(event->globalPos());
-    if (chosen == about) showAbout(window, settingsPath);
-    if (chosen != save) return;
-    guard::run([&] {
-        const QString path = prompt ? prompt() : QString();
-        if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());
-    });
+    QAction *chosen = menu.exec(globalPos);
+    if (!chosen || programEntries.contains(chosen)) return PictureCommand::None;
+    return static_cast<PictureCommand>(chosen->data().toInt());
+}
+
+QPoint keyboardMenuPos(const QWidget *window)
+{
+    return window->mapToGlobal(QPoint(window->width() / 2, window->height() / 2));
+}
+
+PictureClipboard systemClipboard()
+{
+    return [](const QImage &picture) {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (!clipboard) return false;
+        clipboard->setImage(picture);
+        return clipboard->image() == picture;
+    };
+}
+
+void copyPicture(const PictureClipboard &clipboard, const QImage &bitmap)
+{
+    if (bitmap.isNull() || !clipboard || !clipboard(bitmap))
+        throw std::runtime_error("The picture could not be put on the clipboard.");
+}
+
+void savePictureAs(QWidget *window, const PicturePrompt &prompt, const DisplayList &list,
+                   const QImage &bitmap)
+{
+    const QString path = prompt ? prompt() : QString();
+    if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());
 }
 
 } // namespace quelm::app

@@ -1,9 +1,13 @@
 #include "app/picture_window.h"
 
+#include "app/about.h"
+#include "app/focus_return.h"
 #include "panel/guard.h"
 
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QPainter>
+#include <QShortcut>
 
 namespace quelm::app {
 
@@ -22,6 +26,14 @@ PictureWindow::PictureWindow(const QString &caption, QSize minimumOuterSize, QSi
     p.setColor(QPalette::Window, background);
     setPalette(p);
     picturePrompt = pictureDialog(this);
+    // Window shortcuts, so that they work whatever has the focus in the window.
+    const auto shortcut = [this](const QKeySequence &keys, auto slot) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, slot);
+    };
+    for (PictureCommand command : {PictureCommand::Copy, PictureCommand::Help})
+        shortcut(pictureShortcut(command), [this, command] { run(command); });
+    for (const QKeySequence &keys : {QKeySequence(Qt::Key_Menu), QKeySequence(Qt::SHIFT | Qt::Key_F10)})
+        shortcut(keys, [this] { openMenu(keyboardMenuPos(this)); });
     resize(size);
     guard::run([this] { FormCreate(); });
 }
@@ -65,8 +77,44 @@ void PictureWindow::paintEvent(QPaintEvent *)
 
 void PictureWindow::contextMenuEvent(QContextMenuEvent *event)
 {
-    pictureMenu(this, event, picturePrompt, source_.list, source_.bitmap,
-                settingsFile ? settingsFile() : QString(), programEntries);
+    event->accept();
+    // A key's request carries the mouse's place, which may be anywhere on the screen.
+    openMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos() : keyboardMenuPos(this));
+}
+
+void PictureWindow::openMenu(QPoint globalPos)
+{
+    if (menuOpen_) return;
+    menuOpen_ = true;
+    const PictureCommand chosen = pictureMenu(this, globalPos, programEntries);
+    menuOpen_ = false;
+    run(chosen);
+}
+
+void PictureWindow::run(PictureCommand command)
+{
+    if (command == PictureCommand::Help) {
+        // The help window is to keep the focus it takes.
+        if (showHelp) showHelp();
+        return;
+    }
+    // A dialog or a box hands the focus to a window of the window manager's choosing.
+    const FocusReturn back(this);
+    switch (command) {
+    case PictureCommand::None:
+        return;
+    case PictureCommand::Save:
+        guard::run([this] { savePictureAs(this, picturePrompt, source_.list, source_.bitmap); });
+        return;
+    case PictureCommand::Copy:
+        guard::run([this] { copyPicture(pictureClipboard, source_.bitmap); });
+        return;
+    case PictureCommand::Help:
+        return;
+    case PictureCommand::About:
+        showAbout(this, settingsFile ? settingsFile() : QString());
+        return;
+    }
 }
 
 } // namespace quelm::app

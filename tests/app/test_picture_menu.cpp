@@ -1,9 +1,12 @@
-// The right mouse button of the two picture windows: "Save Picture…" writes what the window shows,
-// "About Quelm…" tells the version and the settings file; the menu opens for the mouse only.
+// The picture menu of the two picture windows, on the right mouse button, the Menu key and
+// Shift+F10: "Save Picture…" writes what the window shows, "Copy Picture" (also Ctrl+C) puts it on
+// the clipboard, "Help" opens the help, "About Quelm…" tells the version and the settings file.
 #include "app/about.h"
+#include "app/help_window.h"
 #include "render/picture_file.h"
 #include "support/program.h"
 
+#include <QClipboard>
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -20,19 +23,41 @@ using namespace quelm::app;
 
 namespace {
 
-// Opens a window's context menu as the given source would; `choose` runs while the menu is up
-// (it is null when no menu opened).
-void contextMenu(QWidget *window, QContextMenuEvent::Reason reason,
-                 const std::function<void(QMenu *)> &choose)
+// Runs `open`, which may open a menu; `choose` runs while the menu is up (it is null when no menu
+// opened), and must close it.
+void withMenu(QWidget *window, const std::function<void()> &open, const std::function<void(QMenu *)> &choose)
 {
     bool ran = false;
     QTimer::singleShot(0, window, [&] {
         ran = true;
-        choose(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        choose(menu);
+        // A failed check must not leave the menu's loop running.
+        if (menu && menu->isVisible()) menu->close();
     });
-    QContextMenuEvent event(reason, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
-    QCoreApplication::sendEvent(window, &event);
-    while (!ran) QCoreApplication::processEvents();
+    open();
+    QTRY_VERIFY(ran);
+}
+
+// Opens a window's context menu as the given source would.
+void contextMenu(QWidget *window, QContextMenuEvent::Reason reason,
+                 const std::function<void(QMenu *)> &choose)
+{
+    withMenu(
+        window,
+        [&] {
+            QContextMenuEvent event(reason, QPoint(10, 10), window->mapToGlobal(QPoint(10, 10)));
+            QCoreApplication::sendEvent(window, &event);
+        },
+        choose);
+}
+
+// Shows the window and gives it the keyboard, as a user's click would.
+bool activate(QWidget *window)
+{
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
 QStringList texts(QMenu *menu)
@@ -42,10 +67,10 @@ QStringList texts(QMenu *menu)
     return out;
 }
 
-// The menu's items, separators between them.
+// The menu's items, separators between them: the picture's own, the program's, the help.
 const QStringList menuTexts{
-    "Save Picture…",         "", "Undo",        "Redo", "", "Open Settings…", "Save Settings As…",
-    "Reset All to Defaults", "", "About Quelm…"};
+    "Save Picture…",     "Copy Picture",          "", "Undo", "Redo",        "", "Open Settings…",
+    "Save Settings As…", "Reset All to Defaults", "", "Help", "About Quelm…"};
 
 void click(QMenu *menu, const QString &item)
 {
@@ -53,6 +78,15 @@ void click(QMenu *menu, const QString &item)
     QCOMPARE(texts(menu), menuTexts);
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(menu->actions()[menuTexts.indexOf(item)]).center());
+}
+
+// Every window that shows the help, with its title.
+QList<QWidget *> helpWindows()
+{
+    QList<QWidget *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == "Quelm Help") out << w;
+    return out;
 }
 
 void clickSave(QMenu *menu)
@@ -128,29 +162,114 @@ class TestPictureMenu : public QObject {
             QCOMPARE(svgSize(path), bitmap(p, which).size());
     }
 
-    // The context-menu key or any other keyboard route opens nothing: no key gains a meaning.
-    void keyboardOpensNoMenu_data()
+    // The Menu key and Shift+F10 open the menu over the picture, as the platform's request from the
+    // keyboard does, wherever the mouse is; the arrow keys go through every entry, the separator
+    // skipped, and round again; each entry shows its key.
+    void keyboardOpensTheMenu_data()
     {
         QTest::addColumn<QString>("which");
-        QTest::newRow("display") << "display";
-        QTest::newRow("eye view") << "eyes";
+        QTest::addColumn<QString>("how");
+        for (const char *which : {"display", "eyes"})
+            for (const char *how : {"Menu key", "Shift+F10", "keyboard request"})
+                QTest::addRow("%s, %s", which, how) << which << how;
     }
-    void keyboardOpensNoMenu()
+    void keyboardOpensTheMenu()
     {
         QFETCH(QString, which);
+        QFETCH(QString, how);
         Program p;
-        int asked = 0;
-        setPrompt(p, which, [&] {
-            ++asked;
-            return QString();
-        });
-        QMenu *seen = nullptr;
-        contextMenu(window(p, which), QContextMenuEvent::Keyboard, [&](QMenu *m) {
-            seen = m;
-            if (m) m->close();
-        });
-        QVERIFY(!seen);
-        QCOMPARE(asked, 0);
+        QWidget *w = window(p, which);
+        QVERIFY(activate(w));
+        QStringList walked;
+        QPoint at;
+        QKeySequence copyKey, helpKey;
+        withMenu(
+            w,
+            [&] {
+                if (how == "Menu key")
+                    QTest::keyClick(w, Qt::Key_Menu);
+                else if (how == "Shift+F10")
+                    QTest::keyClick(w, Qt::Key_F10, Qt::ShiftModifier);
+                else {
+                    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(-500, -500),
+                                            w->mapToGlobal(QPoint(-500, -500)));
+                    QCoreApplication::sendEvent(w, &event);
+                }
+            },
+            [&](QMenu *menu) {
+                QVERIFY(menu);
+                at = menu->pos();
+                for (int i = 0; i < 10; ++i) {
+                    QTest::keyClick(menu, Qt::Key_Down);
+                    walked << (menu->activeAction() ? menu->activeAction()->text() : QString());
+                }
+                copyKey = menu->actions()[menuTexts.indexOf("Copy Picture")]->shortcut();
+                helpKey = menu->actions()[menuTexts.indexOf("Help")]->shortcut();
+                QTest::keyClick(menu, Qt::Key_Escape);
+            });
+        // Every entry in turn, the separators passed over, and round to the first again.
+        QCOMPARE(walked, (QStringList{"Save Picture…", "Copy Picture", "Undo", "Redo", "Open Settings…",
+                                      "Save Settings As…", "Reset All to Defaults", "Help", "About Quelm…",
+                                      "Save Picture…"}));
+        QCOMPARE(at, w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2)));
+        QCOMPARE(copyKey, QKeySequence(Qt::CTRL | Qt::Key_C));
+        QCOMPARE(helpKey, QKeySequence(Qt::Key_F1));
+        QTRY_COMPARE(QApplication::activeWindow(), w);
+    }
+
+    // "Copy Picture" and Ctrl+C put the window's bitmap on the clipboard, pixel for pixel.
+    void copiesWhatTheWindowShows_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("display, menu") << "display" << false;
+        QTest::newRow("display, Ctrl+C") << "display" << true;
+        QTest::newRow("eye view, menu") << "eyes" << false;
+        QTest::newRow("eye view, Ctrl+C") << "eyes" << true;
+    }
+    void copiesWhatTheWindowShows()
+    {
+        QFETCH(QString, which);
+        QFETCH(bool, byKey);
+        Program p;
+        QWidget *w = window(p, which);
+        QVERIFY(activate(w));
+        QGuiApplication::clipboard()->setText("before");
+        p.reports.clear();
+        if (byKey)
+            QTest::keyClick(w, Qt::Key_C, Qt::ControlModifier);
+        else
+            contextMenu(w, QContextMenuEvent::Mouse, [](QMenu *menu) { click(menu, "Copy Picture"); });
+        QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
+        QVERIFY(!bitmap(p, which).isNull());
+        QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
+                 bitmap(p, which));
+    }
+
+    // A clipboard that refuses the picture: one message, and the picture and the settings as they were.
+    void refusingClipboardIsReported()
+    {
+        Program p;
+        p.windows->eyes->pictureClipboard = [](const QImage &) { return false; };
+        const QImage before = p.main().eyesBitmap;
+        const QString version = storeText(p.c(), Ctl::HorVer);
+        p.reports.clear();
+        contextMenu(p.windows->eyes.get(), QContextMenuEvent::Mouse,
+                    [](QMenu *menu) { click(menu, "Copy Picture"); });
+        QCOMPARE(p.reports, QStringList{"The picture could not be put on the clipboard."});
+        QCOMPARE(p.main().eyesBitmap, before);
+        QCOMPARE(storeText(p.c(), Ctl::HorVer), version);
+    }
+
+    // "Help" opens the one help window, from either picture window.
+    void helpFromTheMenu()
+    {
+        Program p;
+        for (const QString which : {"display", "eyes"})
+            contextMenu(window(p, which), QContextMenuEvent::Mouse, [](QMenu *menu) { click(menu, "Help"); });
+        QCOMPARE(helpWindows().size(), 1);
+        QCOMPARE(helpWindows().first(), static_cast<QWidget *>(p.main().helpWindow()));
+        QVERIFY(p.reports.isEmpty());
     }
 
     void cancelWritesNothing()
@@ -202,7 +321,8 @@ class TestPictureMenu : public QObject {
         QString title, text;
         setPrompt(p, which, [] { return QString(); });
         contextMenu(window(p, which), QContextMenuEvent::Mouse, [&](QMenu *menu) {
-            QTimer::singleShot(0, menu, [&] {
+            // The box opens once the menu has closed.
+            QTimer::singleShot(0, window(p, which), [&] {
                 auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
                 if (!box) return;
                 title = box->windowTitle();

@@ -34,9 +34,9 @@ steady() {
 wait_until 600 steady || fail "the display's picture did not settle"
 loaded=$last
 
-# Reset All to Defaults, the sixth entry of the menu, and "Yes" in the question.
+# Reset All to Defaults, the seventh entry of the menu, and "Yes" in the question.
 open_picture_menu "$display" 100 100
-xdotool key Down Down Down Down Down Down Return
+xdotool key Down Down Down Down Down Down Down Return
 box=$(wait_until 600 program_box "$main") || fail "no question before Reset All to Defaults"
 answer_window "$box" xdotool key y || fail "the question did not close on y"
 wait_until 600 differs "$loaded" || fail "Reset All to Defaults did not change the display"
