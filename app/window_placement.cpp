@@ -38,6 +38,7 @@ void PlacementJudge::placed(const std::array<QRect, count> &rects, const std::ar
     frames_ = frames;
     reached_.fill(false);
     waited_ = false;
+    settled_ = false;
 }
 
 void PlacementJudge::reparented(std::size_t window)
@@ -73,10 +74,11 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
         }
         // A window manager may still change a window's size for a while after taking it over (from
         // size hints it read before the last request), but it does not move it: the user moved
-        // it, or resized it again once the program has asked often enough. It is judged at once,
-        // since a window manager that starts next would frame it where it stands.
+        // it, or resized it again once the program has asked often enough, or resized it once all
+        // the windows had stood in their places. It is judged at once, since a window manager that
+        // starts next would frame it where it stands.
         if (reached_[i] && !takenOver_[i] && s.held == s.shown &&
-            (s.shown.topLeft() != placed_[i].topLeft() || retries_ >= maxRetries))
+            (s.shown.topLeft() != placed_[i].topLeft() || retries_ >= maxRetries || settled_))
             return Verdict::Stop;
         behind = true;
         if (s.held != s.shown) disagree = true;
@@ -88,7 +90,11 @@ PlacementJudge::Verdict PlacementJudge::check(const std::array<Seen, count> &see
     // Qt still holding another rectangle than the X server shows may only wait for the window
     // manager's report of a change (the user's move among them): it gets one more quiet while.
     if (disagree && !std::exchange(waited_, true)) return Verdict::Wait;
-    if (!behind || retries_ >= maxRetries) return Verdict::Done;
+    if (!behind) {
+        settled_ = true;
+        return Verdict::Done;
+    }
+    if (retries_ >= maxRetries) return Verdict::Done;
     ++retries_;
     return Verdict::Place;
 }

@@ -61,6 +61,9 @@ class PlacementJudge {
     std::array<bool, count> takenOver_{};
     // A quiet check has waited for Qt to learn what the X server shows.
     bool waited_ = false;
+    // All the windows have stood where they were put since they were placed last: a size that
+    // changes from then on, without a new frame, is the user's.
+    bool settled_ = false;
     int retries_ = 0;
 };
 

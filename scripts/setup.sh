@@ -18,8 +18,9 @@ QUELM_PACKAGES=(
 )
 
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
-# server with a window manager, the tools that drive and read its windows and a C library for one
-# that the tests compile; the locales that the tests build; numpy for the comma-separated export;
+# server with two window managers (openbox for every window test, icewm beside it where the two
+# differ), the tools that drive and read its windows and a C library for one that the tests
+# compile; the locales that the tests build; numpy for the comma-separated export;
 # the package's tools and checks; a one-node Slurm for the cluster's job array; and what the Python
 # module's tests use (pytest, xarray, netCDF, Dask, matplotlib, and PIL to read PNG files).
 QUELM_TEST_PACKAGES=(
@@ -27,6 +28,7 @@ QUELM_TEST_PACKAGES=(
     xvfb
     xauth
     openbox
+    icewm
     xdotool
     x11-utils
     xclip

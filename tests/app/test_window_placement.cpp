@@ -56,6 +56,18 @@ class TestWindowPlacement : public QObject {
         QCOMPARE(judge.check(inPlace(framed, openbox), true), Verdict::Done);
     }
 
+    // Once all three stood in their places, a window made larger where it stands (its top left
+    // kept, as a drag of its lower right corner does) is the user's: icewm reports nothing else.
+    void resizeOnceSettled()
+    {
+        PlacementJudge judge;
+        judge.placed(framed, openbox);
+        QCOMPARE(judge.check(inPlace(framed, openbox), true), Verdict::Done);
+        auto seen = inPlace(framed, openbox);
+        seen[1].held = seen[1].shown = QRect(201, 555, 498, 300);
+        QCOMPARE(judge.check(seen, false), Verdict::Stop);
+    }
+
     // Taken into a frame, a window stands for a moment at the screen's corner before the window
     // manager has announced the frame; however long that lasts, it is no move of the user's. Once
     // it stands in its place by its frame, a move is the user's again, however soon it comes.

@@ -51,18 +51,19 @@ window_manager_runs() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep 
 wm_ended() { ! kill -0 "$WM_PID" 2>/dev/null; }
 started_or_ended() { window_manager_runs || wm_ended; }
 
-# openbox may end at once when its start meets a busy server; it is started again then.
+# A window manager may end at once when its start meets a busy server; it is started again then.
+# QUELM_TEST_WM names another window manager than openbox (icewm).
 start_window_manager() {
-    local attempt log
-    log=$(mktemp "${TMPDIR:-/tmp}/quelm-openbox.XXXXXX")
+    local attempt log wm=${QUELM_TEST_WM:-openbox}
+    log=$(mktemp "${TMPDIR:-/tmp}/quelm-$wm.XXXXXX")
     for attempt in 1 2 3; do
-        openbox >"$log" 2>&1 &
+        "$wm" >"$log" 2>&1 &
         WM_PID=$!
         wait_until 600 started_or_ended || true
         window_manager_runs && break
         wm_ended && wait "$WM_PID" 2>/dev/null || true
     done
-    window_manager_runs || fail "openbox did not start on $DISPLAY: $(tail -n 3 "$log")"
+    window_manager_runs || fail "$wm did not start on $DISPLAY: $(tail -n 3 "$log")"
     rm -f "$log"
 }
 
