@@ -7,6 +7,7 @@
 #include "app/help_window.h"
 #include "app/session_signals.h"
 #include "app/settings_controls.h"
+#include "app/settings_failures.h"
 #include "app/settings_location.h"
 #include "app/undo_steps.h"
 #include "app/window_frame.h"
@@ -121,7 +122,12 @@ void TFormMain::OpenSettings()
         throw FileError(
             QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.")
                 .arg(path));
-    LoadPreset(document);
+    // As at start, the box names the file and the values it cannot read.
+    try {
+        LoadPreset(document);
+    } catch (...) {
+        throw FileError(settingsFailureMessage(path, {std::current_exception()}, controls()));
+    }
 }
 
 void TFormMain::SaveSettingsAs()

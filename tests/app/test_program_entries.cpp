@@ -187,8 +187,9 @@ class TestProgramEntries : public QObject {
         p.main().openSettingsDialog = [&] { return preset; };
         p.reports.clear();
         choose(p.windows->display.get(), "Open Settings…");
-        QCOMPARE(p.reports.size(), 1);
-        QVERIFY2(p.reports.first().contains("'abc'"), qPrintable(p.reports.first()));
+        QCOMPARE(p.reports,
+                 QStringList{"The settings file '" + preset +
+                             "' holds a value Quelm cannot read: 'abc' in \"# Dots Hor\" (Target Plane)"});
         QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumY), QString("x"));
     }
 
