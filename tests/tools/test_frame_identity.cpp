@@ -3,13 +3,13 @@
 // the golden test's configurations, every file of the fuzzers' corpora and random documents from a
 // fixed seed. Both must give the same message, pictures, lists, controls' texts, refreshes and
 // export files, byte for byte.
+#include "support/golden_configs.h"
 #include "support/widget_frame.h"
 
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
 #include "chain/settings_keys.h"
 #include "format/settings_document.h"
-#include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
 #include "tools/render_frame.h"
 
@@ -31,108 +31,6 @@ using namespace quelm::render;
 using namespace quelm::chain;
 
 namespace {
-
-// The golden test's configurations, as a user would set them on the store, and the display sizes
-// it draws them at.
-struct Config {
-    const char *name;
-    QSize displaySize;
-    std::function<void(ControlStore &)> set;
-    bool large = false; // a million dots: drawn under one locale only, for the test's time
-};
-
-void magnified(ControlStore &c, const char *rightX)
-{
-    c.setTicked(Ctl::ActivateMag, true);
-    c.setText(Ctl::MagLEX, "1.1");
-    c.setText(Ctl::MagLEY, "1.05");
-    c.setText(Ctl::MagREX, rightX);
-    c.setText(Ctl::MagREY, "0.95");
-}
-
-const QList<Config> &configs()
-{
-    static const QList<Config> list{
-        {"default", {600, 600}, [](ControlStore &) {}},
-        {"dense", {1920, 1080}, bench::setDense},
-        {"fick-squares",
-         {700, 500},
-         [](ControlStore &c) {
-             c.setTicked(Ctl::UseFick, true);
-             c.setTicked(Ctl::DrSquares, true);
-             c.setText(Ctl::SquareDist, "10");
-             c.setPosition(Ctl::HVScroll, 40);
-             c.setPosition(Ctl::VVScroll, -30);
-             c.setPosition(Ctl::HGScroll, 12);
-             c.setTicked(Ctl::DrDots, true);
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-         }},
-        {"l2-converged",
-         {800, 600},
-         [](ControlStore &c) {
-             c.setPosition(Ctl::PickDonders, 100);
-             c.setPosition(Ctl::HGScroll, 60);
-             c.setPosition(Ctl::VVScroll, -40);
-             c.setTicked(Ctl::DrDots, true);
-             c.setTicked(Ctl::DrDisp, true);
-             c.setText(Ctl::dEpipolar, "3");
-         }},
-        {"reference-free-torsion",
-         {640, 480},
-         [](ControlStore &c) {
-             c.setTicked(Ctl::Custom, true);
-             c.setPosition(Ctl::TVScroll, 10);
-             c.setPosition(Ctl::TGScroll, -6);
-             c.setPosition(Ctl::HVScroll, 20);
-             c.setPosition(Ctl::CSHVScroll, -16);
-             c.setPosition(Ctl::CSVVScroll, 14);
-             c.setPosition(Ctl::CSHGScroll, 8);
-             c.setTicked(Ctl::UseCS, true);
-             c.setTicked(Ctl::UseFick, true);
-             c.setTicked(Ctl::DrSquares, true);
-         }},
-        {"aligned-plane",
-         {900, 700},
-         [](ControlStore &c) {
-             c.setPosition(Ctl::HVScroll, 24);
-             c.setPosition(Ctl::VVScroll, 16);
-             c.setPosition(Ctl::HGScroll, 20);
-             c.setPosition(Ctl::PlaneATScroll, 7);
-             c.setText(Ctl::targetPlaneNumX, "15");
-             c.setText(Ctl::targetPlaneNumY, "9");
-             c.setTicked(Ctl::FixationLock, true);
-             c.setTicked(Ctl::SlantAdjust, true);
-             c.setTicked(Ctl::WidthAdjust, true);
-             c.setText(Ctl::CyclSlantH, "4");
-             c.setText(Ctl::CyclSlantV, "-3");
-             c.setText(Ctl::dFactor, "1.5");
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-             c.setTicked(Ctl::DrAlignX, true);
-             c.setTicked(Ctl::DrAlignY, true);
-         }},
-        {"turned-plane-magnified",
-         {600, 600},
-         [](ControlStore &c) {
-             c.setPosition(Ctl::PlaneAHScroll, 25);
-             c.setPosition(Ctl::PlaneAVScroll, -15);
-             c.setPosition(Ctl::PlaneYScroll, 8);
-             c.setPosition(Ctl::PlaneZScroll, -6);
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-             c.setTicked(Ctl::UseFick, true);
-             magnified(c, "1.2");
-         }},
-        // The magnification is no key of the settings file, so its failing text does not reach
-        // the frame; the cases of failing keys below stop the repaint instead.
-        {"partial-bad-magrex",
-         {600, 600},
-         [](ControlStore &c) {
-             c.setTicked(Ctl::ShowPlaneDisp, true);
-             magnified(c, "x");
-         }},
-        {"plane-1M-sloped", {1920, 1080}, bench::setSlopedPlane, true},
-    };
-    return list;
-}
 
 // A configuration as the settings file that holds it: every key written from a store that starts
 // as a first start without a file does, the windows' places at their defaults.
@@ -360,9 +258,14 @@ class TestFrameIdentity : public QObject {
         };
         const QSize display(160, 120);
 
-        for (const Config &c : configs())
-            add(QStringLiteral("golden %1").arg(c.name), settingsOf(c.set), c.displaySize, QSize(300, 160),
-                !c.large);
+        // The golden test's configurations at their display sizes; of the million dots only the
+        // sloped plane, under one locale, for the test's time.
+        for (const golden::Config &c : golden::configs()) {
+            const QString name = QString::fromUtf8(c.name);
+            if (name == "plane-1M" || name == "plane-1M-traces") continue;
+            add(QStringLiteral("golden %1").arg(name), settingsOf(c.set), c.displaySize, QSize(300, 160),
+                !name.startsWith("plane-1M"));
+        }
 
         // A text that does not convert, for each key that holds one: the repaint stops where the
         // text is read, and both must stop at the same point with the same message.
