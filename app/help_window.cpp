@@ -164,6 +164,11 @@ QString helpText(const QString &settingsPath)
         QStringLiteral("in either picture window: copy the picture, as \"Save Picture…\" writes it as PNG."));
     key(QKeySequence(QKeySequence::HelpContents).toString(QKeySequence::NativeText),
         QStringLiteral("in any window: this help."));
+    key(QKeySequence(QKeySequence::Undo).toString(QKeySequence::NativeText) + QStringLiteral(", ") +
+            QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z).toString(QKeySequence::NativeText),
+        QStringLiteral("in any window: undo and redo the last change of the controls (in a field "
+                       "being typed into, its own text first). The picture menu also opens a "
+                       "settings file of your own, saves the settings as one, and resets them all."));
     html += QStringLiteral("</table>");
 
     html += QStringLiteral(

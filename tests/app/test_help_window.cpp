@@ -206,7 +206,7 @@ class TestHelpWindow : public QObject {
         const QString shown = text->toPlainText();
         for (const QString &words :
              {QString("The Geometry is Out There"), QString("Eye Spy"), QString("\".pla\""), QString("Fick"),
-              QString("HH"), QString("Shift+F10"), p.main().settingsPath})
+              QString("HH"), QString("Shift+F10"), QString("Ctrl+Shift+Z"), p.main().settingsPath})
             QVERIFY2(shown.contains(words), qPrintable(words));
         for (std::size_t i = 0; i < legend().size(); ++i)
             QVERIFY(!text->document()
