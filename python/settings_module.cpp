@@ -1,6 +1,7 @@
 // The settings document, the checks of quelm-render's --set and the columns of its CSV tables, for
 // Python. Nothing here touches the process beyond Qt's own default locale, which a check sets to C
 // for its duration: the values are read by the renderer under the C locale, whatever the caller's.
+#include "chain/control_values.h"
 #include "chain/settings_keys.h"
 #include "format/ini_name.h"
 #include "format/number_parse.h"
@@ -144,6 +145,17 @@ PYBIND11_MODULE(_quelm, m)
     });
 
     m.def("check", &check, py::arg("name"), py::arg("text"));
+
+    // The other radio button of a pair's key, as "SECTION.KEY", or None for a key that is none.
+    m.def("partner", [](const std::string &name) -> py::object {
+        const SettingKey *k = keyNamed(name);
+        const ControlValue *v = k && k->target == SettingTarget::Control ? controlValue(k->control) : nullptr;
+        if (!v || v->kind != ValueKind::Choice) return py::none();
+        for (const SettingKey &other : settingKeys())
+            if (other.target == SettingTarget::Control && other.control == v->partner)
+                return py::str(std::string(other.section) + "." + other.key);
+        return py::none();
+    });
 
     // The columns of quelm-render's CSV tables, in their order: the names of the rows' values.
     m.attr("PLANE_COLUMNS") = std::vector<std::string>(planeCsvColumns.begin(), planeCsvColumns.end());

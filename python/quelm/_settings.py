@@ -34,6 +34,9 @@ def _text(entry, value):
     """The text the file holds for a value given from Python."""
     section, key, kind, _ = entry
     if isinstance(value, str):
+        # The file's reader ends a value at a NUL: the text after it would be lost unseen.
+        if "\0" in value:
+            raise SettingsError(f"{_name(entry)} takes a text without a NUL character, not {value!r}")
         return value
     if isinstance(value, bool):
         return "1" if value else "0"
@@ -47,7 +50,12 @@ def _text(entry, value):
             if not v.is_integer():
                 raise SettingsError(f"{_name(entry)} takes an integer, not {value!r}")
             return str(int(v))
-        return _quelm.number_text(section, key, v)
+        text = _quelm.number_text(section, key, v)
+        # A field that takes whole numbers writes a number rounded; the program would refuse the
+        # number as it was given, so it is refused here rather than changed.
+        if not v.is_integer() and "." not in text:
+            raise SettingsError(f"{_name(entry)} takes a whole number, not {value!r}")
+        return text
     raise SettingsError(f"{_name(entry)} takes a number or a text, not {type(value).__name__} {value!r}")
 
 
@@ -119,6 +127,11 @@ class Settings:
     def __setitem__(self, name, value):
         section, key, text = _checked(name, value)
         self._document.set_value(section, key, text.encode("utf-8"))
+        # Selecting one button of a pair clears the other, as in the program and with --set.
+        partner = _quelm.partner(f"{section}.{key}")
+        if partner is not None and _quelm.read_integer(text) == 1:
+            other_section, other_key, _ = _quelm.check(partner, "0")
+            self._document.set_value(other_section, other_key, b"0")
 
     def get(self, name, default=None):
         """The text the file holds for the key, or `default` when it holds none."""

@@ -68,6 +68,10 @@ def test_a_change_replaces_its_value_alone(name, value, text):
     ("target_plane.plane_width", "wide", "target_plane.plane_width"),
     ("target_plane.plane_width", float("nan"), "target_plane.plane_width"),
     ("options.setscale", 59, "options.setscale"),
+    # The field takes whole numbers: the program refuses "2.5" there, and so is 2.5.
+    ("target_plane.plane_num_x", 2.5, "target_plane.plane_num_x"),
+    # The file's reader would end the value at the NUL.
+    ("target_plane.plane_width", "2\x005", "target_plane.plane_width"),
 ])
 def test_refused_values(name, value, named):
     s = quelm.Settings(FILE)
@@ -75,6 +79,21 @@ def test_refused_values(name, value, named):
         s[name] = value
     assert named in str(caught.value)
     assert s.to_bytes() == FILE
+
+
+@pytest.mark.parametrize("name,partner", [
+    ("options.use_fick", "options.use_hh"),
+    ("options.use_hh", "options.use_fick"),
+    ("eye_position.custom", "eye_position.use_donders"),
+])
+def test_selecting_a_button_clears_its_partner(name, partner):
+    s = quelm.Settings()
+    s[partner] = 1
+    s[name] = 1
+    assert (s[name], s[partner]) == (1, 0)
+    # Clearing one selects nothing else, as in the program.
+    s[name] = 0
+    assert (s[name], s[partner]) == (0, 0)
 
 
 def test_unknown_names_on_reading():
