@@ -35,6 +35,16 @@ qsizetype trimEnd(const QByteArray &text, qsizetype begin, qsizetype end)
     return end;
 }
 
+// A line's end as one of the program's constants: their bytes are static, so that a file of
+// millions of short lines takes no allocation for each line's end.
+QByteArray lineEndOf(QByteArrayView end)
+{
+    if (end == "\r\n") return QByteArrayLiteral("\r\n");
+    if (end == "\n") return QByteArrayLiteral("\n");
+    if (end == "\r") return QByteArrayLiteral("\r");
+    return QByteArray();
+}
+
 // Added lines end as the file's first line does; a file of one line or none gets LF.
 QByteArray firstLineEnd(const QByteArray &bytes)
 {
@@ -62,7 +72,8 @@ SettingsDocument::SettingsDocument(const QByteArray &bytes)
         tail_ = body.mid(nul);
         body.truncate(nul);
     }
-    parse(body);
+    source_ = body;
+    parse(source_);
 }
 
 quint64 SettingsDocument::parses()
@@ -87,6 +98,14 @@ QByteArray SettingsDocument::bytes() const
 void SettingsDocument::parse(const QByteArray &readable)
 {
     parseCount.fetch_add(1, std::memory_order_relaxed);
+    // One line a line end (CR LF is one), and one after the last: the lines are held once, never
+    // copied on.
+    qsizetype count = 1;
+    for (qsizetype i = 0; i < readable.size(); ++i)
+        if (readable[i] == '\n' ||
+            (readable[i] == '\r' && (i + 1 == readable.size() || readable[i + 1] != '\n')))
+            ++count;
+    lines_.reserve(size_t(count));
     for (qsizetype at = 0; at < readable.size();) {
         qsizetype end = at;
         while (end < readable.size() && !isLineEnd(readable[end])) ++end;
@@ -94,9 +113,10 @@ void SettingsDocument::parse(const QByteArray &readable)
         if (next < readable.size())
             next +=
                 readable[next] == '\r' && next + 1 < readable.size() && readable[next + 1] == '\n' ? 2 : 1;
+        // A line's text is the file's own bytes, which source_ keeps, until it is changed.
         Line line;
-        line.text = readable.mid(at, end - at);
-        line.end = readable.mid(end, next - end);
+        line.text = QByteArray::fromRawData(readable.constData() + at, end - at);
+        line.end = lineEndOf(QByteArrayView(readable).sliced(end, next - end));
         lines_.push_back(std::move(line));
         at = next;
     }

@@ -78,6 +78,9 @@ class SettingsDocument {
     void joinLineEnds(qsizetype next);
 
     QByteArray signature_;
+    // The bytes read, after the signature and up to a NUL: the lines' texts stand in them until
+    // a line is changed. Never changed itself, so that every copy of the document shares them.
+    QByteArray source_;
     std::vector<Line> lines_;
     // From the first NUL byte on: kept, never read.
     QByteArray tail_;
