@@ -98,14 +98,14 @@ QByteArray SettingsDocument::bytes() const
 void SettingsDocument::parse(const QByteArray &readable)
 {
     parseCount.fetch_add(1, std::memory_order_relaxed);
-    // One line a line end (CR LF is one), and one after the last: the lines are held once, never
-    // copied on.
-    qsizetype count = 1;
-    for (qsizetype i = 0; i < readable.size(); ++i)
-        if (readable[i] == '\n' ||
-            (readable[i] == '\r' && (i + 1 == readable.size() || readable[i + 1] != '\n')))
-            ++count;
-    lines_.reserve(size_t(count));
+    sections_.assign(1, Section{});
+    int current = 0;
+    // A '[' with nothing after it on its line: blank lines after it belong to its header, and the
+    // next line that is not blank holds the name.
+    bool awaitingName = false;
+    // Where the last line held starts in the bytes, for a run of notes that it begins.
+    qsizetype runBegin = 0;
+    const auto note = [](const Line &l) { return l.kind == Kind::Blank || l.kind == Kind::Comment; };
     for (qsizetype at = 0; at < readable.size();) {
         qsizetype end = at;
         while (end < readable.size() && !isLineEnd(readable[end])) ++end;
@@ -117,51 +117,55 @@ void SettingsDocument::parse(const QByteArray &readable)
         Line line;
         line.text = QByteArray::fromRawData(readable.constData() + at, end - at);
         line.end = lineEndOf(QByteArrayView(readable).sliced(end, next - end));
-        lines_.push_back(std::move(line));
+        const qsizetype begin = at;
         at = next;
-    }
-
-    sections_.assign(1, Section{});
-    int current = 0;
-    for (size_t i = 0; i < lines_.size(); ++i) {
-        Line &line = lines_[i];
         const qsizetype first = skipBlanks(line.text, 0);
-        line.section = current;
-        if (first == line.text.size()) {
+        qsizetype from = -1; // where a header's name starts, once its line is known
+        if (awaitingName) {
+            line.kind = Kind::Header;
+            if (first < line.text.size()) from = first;
+        } else if (first == line.text.size()) {
             line.kind = Kind::Blank;
         } else if (line.text[first] == ';' || line.text[first] == '#') {
             line.kind = Kind::Comment;
         } else if (line.text[first] == '[') {
+            line.kind = Kind::Header;
             sections_.push_back(Section{});
-            sections_.back().first = qsizetype(i);
+            sections_.back().first = qsizetype(lines_.size());
             current = int(sections_.size()) - 1;
-            // Blanks and line ends after the '[' are passed over, so the name may stand on a
-            // later line; the lines up to it belong to the header.
-            size_t last = i;
-            qsizetype from = skipBlanks(line.text, first + 1);
-            while (from == lines_[last].text.size() && last + 1 < lines_.size()) {
-                ++last;
-                from = skipBlanks(lines_[last].text, 0);
-            }
-            for (size_t j = i; j <= last; ++j) {
-                lines_[j].kind = Kind::Header;
-                lines_[j].section = current;
-            }
-            Section &section = sections_.back();
-            const QByteArray &text = lines_[last].text;
-            const qsizetype close = text.indexOf(']', from);
-            if (from == text.size()) {
-                section.named = false;
-                section.open = true;
-            } else if (close < 0) {
-                section.named = false;
-            } else {
-                section.name = text.mid(from, trimEnd(text, from, close) - from);
-            }
-            i = last;
+            const qsizetype after = skipBlanks(line.text, first + 1);
+            if (after < line.text.size()) from = after;
+            awaitingName = from < 0;
         } else {
             readKey(line);
         }
+        line.section = current;
+        if (from >= 0) {
+            awaitingName = false;
+            Section &section = sections_.back();
+            const qsizetype close = line.text.indexOf(']', from);
+            if (close < 0)
+                section.named = false;
+            else
+                section.name = line.text.mid(from, trimEnd(line.text, from, close) - from);
+        }
+        // Blank lines and comments are never read again nor changed, and nothing is put between
+        // two of them: a run of them in one section is held as one line, its text the run's bytes
+        // up to its last line's text, so that a file of millions of them takes a line's memory.
+        if (note(line) && !lines_.empty() && note(lines_.back()) && lines_.back().section == line.section) {
+            Line &run = lines_.back();
+            run.text = QByteArray::fromRawData(readable.constData() + runBegin, end - runBegin);
+            run.end = line.end;
+            run.kind = Kind::Comment;
+            continue;
+        }
+        runBegin = begin;
+        lines_.push_back(std::move(line));
+    }
+    // A '[' followed by nothing but blank lines up to the end: its section has no name yet.
+    if (awaitingName) {
+        sections_.back().named = false;
+        sections_.back().open = true;
     }
 }
 
@@ -279,8 +283,15 @@ void SettingsDocument::joinLineEnds(qsizetype next)
 {
     if (next <= 0 || next >= qsizetype(lines_.size())) return;
     Line &before = lines_[size_t(next) - 1];
-    const Line &line = lines_[size_t(next)];
-    if (before.end != "\r" || !line.text.isEmpty() || line.end != "\n") return;
+    Line &line = lines_[size_t(next)];
+    if (before.end != "\r") return;
+    // A run of notes whose first line is that empty one loses that line alone.
+    if (line.kind == Kind::Comment && line.text.startsWith('\n')) {
+        before.end = QByteArrayLiteral("\r\n");
+        line.text = line.text.sliced(1);
+        return;
+    }
+    if (!line.text.isEmpty() || line.end != "\n") return;
     before.end = QByteArrayLiteral("\r\n");
     lines_.erase(lines_.begin() + next);
     // A blank line never opens a section.
