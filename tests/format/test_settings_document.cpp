@@ -180,6 +180,10 @@ class TestSettingsDocument : public QObject {
         QTest::newRow("a key before a blank line ending in LF")
             << QByteArray("[s]\rk=1\n\n[t]\r") << QList<QByteArray>{"s/j=2", "s/m=3"}
             << QByteArray("[s]\rk=1\nj=2\r\nm=3\r[t]\r");
+        // The same where the blank line begins a run of notes: it alone goes.
+        QTest::newRow("a key before blank lines and notes, the first ending in LF")
+            << QByteArray("[s]\rk=1\n\n; note\n\n[t]\r") << QList<QByteArray>{"s/j=2"}
+            << QByteArray("[s]\rk=1\nj=2\r\n; note\n\n[t]\r");
         QTest::newRow("after a last line without line end, then before a NUL")
             << QByteArray("[s]\r\nk=1\0[x]", 12) << QList<QByteArray>{"s/j=2", "t/m=3", "s/n=4"}
             << QByteArray("[s]\r\nk=1\r\nj=2\r\nn=4\r\n\r\n\r\n[t]\r\nm=3\0[x]", 36);
