@@ -3,13 +3,17 @@
 // for its duration: the values are read by the renderer under the C locale, whatever the caller's.
 #include "chain/control_values.h"
 #include "chain/settings_keys.h"
+#include "format/file_error.h"
 #include "format/ini_name.h"
 #include "format/number_parse.h"
+#include "format/replace_file.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 #include "tools/export_csv.h"
 #include "tools/render_options.h"
 #include "tools/sweep.h"
 
+#include <QFile>
 #include <QLocale>
 #include <mutex>
 #include <pybind11/pybind11.h>
@@ -117,6 +121,7 @@ PYBIND11_MODULE(_quelm, m)
     m.doc() = "The settings document and its checks; quelm's Python side builds on these.";
 
     py::register_exception<UsageError>(m, "SettingsError", PyExc_ValueError);
+    py::register_exception<FileError>(m, "FileError", PyExc_OSError);
 
     py::class_<SettingsDocument>(m, "Document")
         .def(py::init([](const py::bytes &b) { return SettingsDocument(fromBytes(b)); }))
@@ -145,6 +150,36 @@ PYBIND11_MODULE(_quelm, m)
     });
 
     m.def("check", &check, py::arg("name"), py::arg("text"));
+
+    // The settings file read as the program reads it, with its bounds (its kind, at most 64 MiB,
+    // UTF-8): (outcome, bytes, reason), outcome one of "read", "missing", "unreadable", "refused".
+    m.def("read_settings_file", [](const py::bytes &path) {
+        const std::string p = path;
+        if (p.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+        SettingsFileRead read;
+        {
+            py::gil_scoped_release unlocked;
+            read = readSettingsFile(QFile::decodeName(QByteArray(p.data(), qsizetype(p.size()))));
+        }
+        using Outcome = SettingsFileRead::Outcome;
+        const char *outcome = read.outcome == Outcome::Read      ? "read"
+                              : read.outcome == Outcome::Missing ? "missing"
+                              : read.outcome == Outcome::Refused ? "refused"
+                                                                 : "unreadable";
+        return py::make_tuple(outcome, py::bytes(read.bytes.constData(), size_t(read.bytes.size())),
+                              read.reason.toStdString());
+    });
+
+    // The file written whole as the program writes its files: links followed, hard links, owner,
+    // group and mode kept, a failure leaving the old file in place.
+    m.def("replace_file", [](const py::bytes &path, const py::bytes &data) {
+        const std::string p = path;
+        if (p.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+        const std::string d = data;
+        py::gil_scoped_release unlocked;
+        replaceFile(QFile::decodeName(QByteArray(p.data(), qsizetype(p.size()))),
+                    QByteArray(d.data(), qsizetype(d.size())));
+    });
 
     // The other radio button of a pair's key, as "SECTION.KEY", or None for a key that is none.
     m.def("partner", [](const std::string &name) -> py::object {

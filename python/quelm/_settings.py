@@ -1,8 +1,8 @@
 """The settings file as a document: its bytes kept, values read and changed key by key."""
+import errno
 import math
 import numbers
 import os
-import tempfile
 
 from . import _quelm
 
@@ -72,36 +72,27 @@ class Settings:
     def __init__(self, data=b""):
         if isinstance(data, Settings):
             data = data.to_bytes()
+        # bytes(n) of a number would make n NUL bytes: a settings file is bytes, never a size.
+        if isinstance(data, numbers.Integral) or isinstance(data, str):
+            raise TypeError(f"a settings file is bytes, not {type(data).__name__}")
         self._document = _quelm.Document(bytes(data))
 
     @classmethod
     def read(cls, path):
-        with open(path, "rb") as f:
-            return cls(f.read())
+        """The file as the program reads it: a named pipe, a socket, more than 64 MiB or a text
+        in UTF-16 or UTF-32 is refused with the program's reason."""
+        name = os.fsencode(path)
+        outcome, data, reason = _quelm.read_settings_file(name)
+        if outcome == "missing":
+            raise FileNotFoundError(errno.ENOENT, os.strerror(errno.ENOENT), os.fsdecode(name))
+        if outcome != "read":
+            raise SettingsError(f"cannot read the settings file '{os.fsdecode(name)}': {reason}")
+        return cls(data)
 
     def write(self, path):
-        """Writes the file whole: a failure leaves the earlier file in place."""
-        path = os.fspath(path)
-        folder = os.path.dirname(os.path.abspath(path))
-        fd, temporary = tempfile.mkstemp(dir=folder, prefix=".quelm-", suffix=".ini")
-        try:
-            with os.fdopen(fd, "wb") as f:
-                f.write(self.to_bytes())
-                f.flush()
-                os.fsync(f.fileno())
-            try:
-                os.chmod(temporary, os.stat(path).st_mode & 0o7777)
-            except FileNotFoundError:
-                umask = os.umask(0)
-                os.umask(umask)
-                os.chmod(temporary, 0o666 & ~umask)
-            os.replace(temporary, path)
-        except BaseException:
-            try:
-                os.unlink(temporary)
-            except FileNotFoundError:
-                pass
-            raise
+        """Writes the file whole, as the program writes its own: a failure leaves the earlier
+        file in place, and a link, a hard link, the owner, the group and the mode are kept."""
+        _quelm.replace_file(os.fsencode(path), self.to_bytes())
 
     def to_bytes(self):
         return self._document.bytes()

@@ -1,5 +1,7 @@
 """quelm.Settings: the settings file's keys by name in any case, their values as the program reads
 them, changes that keep every other byte, and the values quelm-render --set refuses."""
+import os
+
 import pytest
 
 import quelm
@@ -114,3 +116,48 @@ def test_read_and_write_keep_the_bytes(tmp_path):
     assert out.read_bytes().endswith(b"[options]\r\ndr_squares=1\r\n")
     assert quelm.Settings.read(out)["options.dr_squares"] == 1
     assert sorted(p.name for p in tmp_path.iterdir()) == ["out.ini", "quelm.ini"]
+
+
+@pytest.mark.parametrize("kind,reason", [
+    ("pipe", "named pipe"),
+    ("utf16", "UTF-16"),
+    ("large", "64 MiB"),
+    ("device", "64 MiB"),
+])
+def test_read_as_the_program_reads(tmp_path, kind, reason):
+    path = tmp_path / "quelm.ini"
+    if kind == "pipe":
+        os.mkfifo(path)
+    elif kind == "utf16":
+        path.write_bytes(b"\xff\xfe" + "[eye_position]\nHG=10\n".encode("utf-16-le"))
+    elif kind == "large":
+        with open(path, "wb") as f:
+            f.truncate(64 * 1024 * 1024 + 1)
+    else:
+        path = "/dev/zero"
+    with pytest.raises(quelm.SettingsError) as caught:
+        quelm.Settings.read(path)
+    assert reason in str(caught.value) and str(path) in str(caught.value)
+    with pytest.raises(FileNotFoundError):
+        quelm.Settings.read(tmp_path / "none.ini")
+
+
+def test_write_keeps_links_and_the_file(tmp_path):
+    target = tmp_path / "target.ini"
+    target.write_bytes(FILE)
+    link = tmp_path / "link.ini"
+    link.symlink_to(target)
+    hard = tmp_path / "hard.ini"
+    os.link(target, hard)
+    s = quelm.Settings(FILE)
+    s["options.dr_squares"] = 1
+    s.write(link)
+    assert link.is_symlink()
+    assert target.read_bytes() == s.to_bytes() == hard.read_bytes()
+    assert os.stat(target).st_nlink == 2
+
+
+def test_a_settings_file_is_bytes():
+    for given in (10**10, "HG=1"):
+        with pytest.raises(TypeError):
+            quelm.Settings(given)
