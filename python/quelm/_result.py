@@ -1,4 +1,5 @@
 """One frame: the two pictures, the export's texts and its rows."""
+import numbers
 import os
 import tempfile
 
@@ -63,9 +64,13 @@ def _structured(rows, dtype):
 def _sizes(display_size, eyes_size):
     def size(name, s):
         try:
-            w, h = (int(v) for v in s)
+            w, h = s
         except (TypeError, ValueError):
             raise ValueError(f"{name} must be a pair (width, height), not {s!r}") from None
+        # A picture has whole pixels: 2.7 is refused rather than drawn at 2.
+        if not all(isinstance(v, numbers.Integral) and not isinstance(v, bool) for v in (w, h)):
+            raise ValueError(f"{name} must be a pair of whole numbers of pixels, not {s!r}")
+        w, h = int(w), int(h)
         if w < 1 or h < 1 or w > 2**31 - 1 or h > 2**31 - 1:
             raise ValueError(f"{name} must be positive, not {s!r}")
         return w, h

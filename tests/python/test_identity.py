@@ -118,6 +118,9 @@ def test_a_text_that_does_not_convert(tmp_path):
     ({"display_size": (0, 100)}, ValueError, "display_size"),
     ({"display_size": (100,)}, ValueError, "display_size"),
     ({"eyes_size": "300x160"}, ValueError, "eyes_size"),
+    # Whole pixels only: 2.7 x 3.9 is no size to draw at 2 x 3.
+    ({"display_size": (2.7, 3.9)}, ValueError, "display_size"),
+    ({"eyes_size": (300.0, 160)}, ValueError, "eyes_size"),
     ({"display_size": (70000, 70000)}, quelm.RenderError, "70000"),
     ({"settings": 42}, TypeError, "settings"),
 ])
