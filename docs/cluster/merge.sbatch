@@ -1,11 +1,13 @@
 #!/bin/bash
 # Joins the tables of a study's shards into the whole run's table, once the job array of
-# shards.sbatch has ended well:
+# shards.sbatch has ended, however its tasks ended:
 #
 #   array=$(sbatch --parsable --array=1-8 shards.sbatch ... --csv out/study)
-#   sbatch --dependency=afterok:$array merge.sbatch out/study
+#   sbatch --dependency=afterany:$array merge.sbatch out/study
 #
-# gives out/study-sweep.csv, the table the study writes when it runs as one job.
+# gives out/study-sweep.csv, the table the study writes when it runs as one job. Where a task
+# failed, its shard's table is missing and the merge fails, naming it; a merge held by afterok
+# would wait for ever instead.
 #SBATCH --job-name=quelm-merge
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1
