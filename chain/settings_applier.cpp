@@ -25,7 +25,8 @@ int outerExtent(int outer, int minimum, int desktopExtent)
 int storedNumber(const SettingsDocument &document, const SettingKey &k)
 {
     const std::optional<QByteArray> v = document.value(k.section, k.key);
-    return v ? tryParseInt(QString::fromUtf8(*v)).value_or(k.defaultNumber) : k.defaultNumber;
+    // An integer has no decimal separator: the point given keeps the global locale unread.
+    return v ? tryParseInt(QString::fromUtf8(*v), QChar('.')).value_or(k.defaultNumber) : k.defaultNumber;
 }
 
 std::string storedText(const SettingsDocument &document, const SettingKey &k)

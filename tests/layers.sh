@@ -2,7 +2,8 @@
 # Fails on any include that points up a layer. A layer may include its own headers and those of
 # the layers below it: app → panel → chain → render → model, with format at the bottom beside
 # model. Widgets belong to panel and app alone; the other executables (tools/, python/, fuzz/)
-# stand on chain and below, but for the fuzz target of the whole program's start. The store of the
+# stand on chain and below (the fuzz target of the whole program's start stands with the tests that
+# start it, in tests/app/). The store of the
 # program's state includes no Qt header, however far its includes go. Each binary named after the
 # source folder must not link Qt Widgets.
 #   tests/layers.sh [SOURCE [BINARY...]]
@@ -13,8 +14,6 @@ status=0
 
 # The executables outside the windows.
 while IFS= read -r line; do
-    file=${line%%:*}
-    case "$file" in fuzz/program_start_fuzzer.cpp) continue ;; esac
     echo "$line: the executables without windows stand on chain and below" >&2
     status=1
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("(app|panel)/|<QtWidgets|<Q(Application|Widget|MainWindow|Dialog|LineEdit|ScrollBar|CheckBox|Label)>)' \

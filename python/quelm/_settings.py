@@ -121,7 +121,7 @@ class Settings:
         # Selecting one button of a pair clears the other, as in the program and with --set.
         partner = _quelm.partner(f"{section}.{key}")
         if partner is not None and _quelm.read_integer(text) == 1:
-            other_section, other_key, _ = _quelm.check(partner, "0")
+            other_section, other_key, _, _ = _key(partner)
             self._document.set_value(other_section, other_key, b"0")
 
     def get(self, name, default=None):

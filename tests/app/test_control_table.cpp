@@ -51,19 +51,6 @@ QString shown(QWidget *w, Ctl control)
     return QStringLiteral("(another widget)");
 }
 
-QString shown(const ControlStore &c, Ctl control)
-{
-    switch (controlEntry(control).kind) {
-    case ValueKind::Position:
-        return QString::number(c.position(control));
-    case ValueKind::Tick:
-    case ValueKind::Choice:
-        return c.ticked(control) ? "1" : "0";
-    default:
-        return storeText(c, control);
-    }
-}
-
 // The separator the program writes its texts with: the locale's.
 std::string separator()
 {
@@ -129,13 +116,13 @@ class TestControlTable : public QObject {
         QCOMPARE(p.reports, QStringList());
         const TestStore fake(separator());
         for (const ControlValue &v : controlTable()) {
-            const QString program = shown(p.c(), v.control);
+            const QString program = shownValue(p.c(), v.control);
             QVERIFY2(
                 program == expectedDefault(v.control),
                 qPrintable(QString("%1 shows %2, not %3").arg(v.name, program, expectedDefault(v.control))));
-            QVERIFY2(shown(fake, v.control) == program,
+            QVERIFY2(shownValue(fake, v.control) == program,
                      qPrintable(QString("%1 is %2 in the tests' store and %3 in the program")
-                                    .arg(v.name, shown(fake, v.control), program)));
+                                    .arg(v.name, shownValue(fake, v.control), program)));
         }
         // The display's size is the settings file's default, not the form's.
         QCOMPARE(p.windows->display->frameGeometry().size(),

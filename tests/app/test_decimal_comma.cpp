@@ -60,8 +60,8 @@ class TestDecimalComma : public QObject {
             QVERIFY2(!text.contains('.'), qPrintable(w->objectName() + " starts with " + text));
         }
         QCOMPARE(numbers, 2);
-        QCOMPARE(storeText(p.c(), Ctl::DondersAmount), QString("0,00"));
-        QCOMPARE(storeText(p.c(), Ctl::CSDondersAmount), QString("0,00"));
+        QCOMPARE(qText(p.c(), Ctl::DondersAmount), QString("0,00"));
+        QCOMPARE(qText(p.c(), Ctl::CSDondersAmount), QString("0,00"));
     }
 
     // A half-extent from a file written under C gives the plane that width: its first row spans
@@ -81,7 +81,7 @@ class TestDecimalComma : public QObject {
         QCOMPARE(dots.columns(), 11);
         QCOMPARE(dots.rows(), 11);
         QVERIFY(std::abs(distance(dots.at(0, 0), dots.at(10, 0)) - 2 * 8.794) < 1e-9);
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneWidth), width);
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneWidth), width);
     }
 
     // The plane locked to the fixation point of a vergence of 10 degrees, 40.005 cm ahead, at the
@@ -98,9 +98,9 @@ class TestDecimalComma : public QObject {
         Program p("[eye_position]\nHG=20\n[target_plane]\nfixtion_lock=1\ndFactor=" + factor.toLatin1() +
                   "\n");
         QCOMPARE(p.reports, QStringList());
-        QCOMPARE(storeText(p.c(), Ctl::PlaneX), QString("20,00"));
-        QCOMPARE(storeText(p.c(), Ctl::PlaneY), QString("0,00"));
-        QCOMPARE(storeText(p.c(), Ctl::PlaneZ), QString("0,00"));
+        QCOMPARE(qText(p.c(), Ctl::PlaneX), QString("20,00"));
+        QCOMPARE(qText(p.c(), Ctl::PlaneY), QString("0,00"));
+        QCOMPARE(qText(p.c(), Ctl::PlaneZ), QString("0,00"));
     }
 
     // A magnification typed with a point, key by key, is read at every key and draws as the same

@@ -313,12 +313,12 @@ class TestFileSafety : public QObject {
 
         // The next start reads every other value as it was, and the pasted one on one line.
         Program again(readAll(settings));
-        QCOMPARE(storeText(again.c(), Ctl::targetPlaneNumX), QString("7"));
-        QCOMPARE(storeText(again.c(), Ctl::PlaneDV), QString("30"));
-        QCOMPARE(storeText(again.c(), Ctl::dEpipolar), QString("5"));
+        QCOMPARE(qText(again.c(), Ctl::targetPlaneNumX), QString("7"));
+        QCOMPARE(qText(again.c(), Ctl::PlaneDV), QString("30"));
+        QCOMPARE(qText(again.c(), Ctl::dEpipolar), QString("5"));
         QString flat = pasted;
         flat.replace('\r', ' ').replace('\n', ' ');
-        QCOMPARE(storeText(again.c(), Ctl::targetPlaneWidth), flat.trimmed());
+        QCOMPARE(qText(again.c(), Ctl::targetPlaneWidth), flat.trimmed());
     }
 };
 

@@ -122,7 +122,7 @@ class TestLimits : public QObject {
         p.act([&] { setStoreText(p.c(), Ctl::targetPlaneNumX, "2"); });
         paste(p, Ctl::targetPlaneNumY, numY);
         paste(p, Ctl::targetPlaneNumX, numX);
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumX), numX);
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumX), numX);
         QCOMPARE(p.reports.last(), message);
         QVERIFY(marksClear(p));
         // The next sane value draws again.
@@ -201,7 +201,7 @@ class TestLimits : public QObject {
             }
             QCOMPARE(p.reports, QStringList());
             for (Ctl control : readEdits) {
-                const QString earlier = storeText(p.c(), control);
+                const QString earlier = qText(p.c(), control);
                 const qsizetype reports = p.reports.size();
                 p.act([&] { setStoreText(p.c(), control, text); });
                 p.act([&] { p.main().FullRefresh(); });
@@ -244,7 +244,7 @@ class TestLimits : public QObject {
         p.act([&] { p.main().FullRefresh(); });
         QCOMPARE(p.reports, QStringList());
         QVERIFY(marksClear(p));
-        const QString planeX = storeText(p.c(), Ctl::PlaneX);
+        const QString planeX = qText(p.c(), Ctl::PlaneX);
         QVERIFY2(planeX.endsWith(".00") && std::abs(planeX.toDouble() / distance - 1) < 1e-9,
                  qPrintable(planeX));
         const QImage &bitmap = p.main().displayBitmap;

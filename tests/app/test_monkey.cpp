@@ -422,8 +422,8 @@ class TestMonkey : public QObject {
             for (const Shown &b : shownBars) {
                 const int position = c.position(b.bar);
                 if (position == before[b.bar] || ownedByAlignment(c, b.bar)) continue;
-                QVERIFY2(storeText(c, b.display) == b.text(position),
-                         (context() + "\nshows " + storeText(c, b.display).toUtf8() + " for " +
+                QVERIFY2(qText(c, b.display) == b.text(position),
+                         (context() + "\nshows " + qText(c, b.display).toUtf8() + " for " +
                           QByteArray::number(position))
                              .constData());
             }

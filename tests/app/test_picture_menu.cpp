@@ -252,13 +252,13 @@ class TestPictureMenu : public QObject {
         Program p;
         p.windows->eyes->pictureClipboard = [](const QImage &) { return false; };
         const QImage before = p.main().eyesBitmap;
-        const QString version = storeText(p.c(), Ctl::HorVer);
+        const QString version = qText(p.c(), Ctl::HorVer);
         p.reports.clear();
         contextMenu(p.windows->eyes.get(), QContextMenuEvent::Mouse,
                     [](QMenu *menu) { click(menu, "Copy Picture"); });
         QCOMPARE(p.reports, QStringList{"The picture could not be put on the clipboard."});
         QCOMPARE(p.main().eyesBitmap, before);
-        QCOMPARE(storeText(p.c(), Ctl::HorVer), version);
+        QCOMPARE(qText(p.c(), Ctl::HorVer), version);
     }
 
     // "Help" opens the one help window, from either picture window.

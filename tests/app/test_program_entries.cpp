@@ -131,7 +131,7 @@ class TestProgramEntries : public QObject {
         choose(p.windows->display.get(), "Open Settings…");
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join("\n")));
         QCOMPARE(p.c().position(Ctl::HVScroll), -10);
-        QCOMPARE(storeText(p.c(), Ctl::HorVer), QString("-05.0"));
+        QCOMPARE(qText(p.c(), Ctl::HorVer), QString("-05.0"));
         QVERIFY(p.c().ticked(Ctl::DrSquares));
         QCOMPARE(p.c().position(Ctl::VVScroll), 0);
         QCOMPARE(p.state().displayRepaints, repaints + 1);
@@ -190,7 +190,7 @@ class TestProgramEntries : public QObject {
         QCOMPARE(p.reports,
                  QStringList{"The settings file '" + preset +
                              "' holds a value Quelm cannot read: 'abc' in \"# Dots Hor\" (Target Plane)"});
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumY), QString("x"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumY), QString("x"));
     }
 
     // What Save Settings As… writes opens to the same settings, and holds the windows' places;
@@ -259,7 +259,7 @@ class TestProgramEntries : public QObject {
 
         eyes.HVScroll->setFocus(Qt::TabFocusReason);
         QTest::keyClick(eyes.HVScroll, Qt::Key_Right);
-        QCOMPARE(storeText(p.c(), Ctl::HorVer), QString("00.5"));
+        QCOMPARE(qText(p.c(), Ctl::HorVer), QString("00.5"));
         const Snapshot afterBar = p.c().snapshot();
 
         main.pages->setCurrentWidget(main.targetPlane);
@@ -268,7 +268,7 @@ class TestProgramEntries : public QObject {
         width->selectAll();
         QTest::keyClicks(width, "12");
         QTest::keyClick(width, Qt::Key_Return);
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneWidth), QString("12"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneWidth), QString("12"));
         const Snapshot afterEdit = p.c().snapshot();
 
         main.pages->setCurrentWidget(main.options);
@@ -315,8 +315,8 @@ class TestProgramEntries : public QObject {
         QCOMPARE(width->text(), text + "5");
         QTest::keyClick(width, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(width->text(), text);
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneWidth), text);
-        QCOMPARE(storeText(p.c(), Ctl::HorVer), QString("00.5"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneWidth), text);
+        QCOMPARE(qText(p.c(), Ctl::HorVer), QString("00.5"));
     }
 };
 

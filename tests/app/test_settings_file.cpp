@@ -67,7 +67,7 @@ void endProgram(Program &p)
 
 QString observe(Program &p, const QString &what, Ctl control)
 {
-    if (what == "text") return storeText(p.c(), control);
+    if (what == "text") return qText(p.c(), control);
     if (what == "ticked") return p.c().ticked(control) ? "1" : "0";
     if (what == "position") return QString::number(p.c().position(control));
     if (what == "enabled") return p.main().widgetControls().widget(control)->isEnabled() ? "1" : "0";
@@ -206,9 +206,9 @@ class TestSettingsFile : public QObject {
         for (Ctl shown : {Ctl::DrEpiLin, Ctl::DrDots, Ctl::DrDisp, Ctl::ShowPlane, Ctl::UseHH})
             QVERIFY(p.c().ticked(shown));
         QVERIFY(!p.c().ticked(Ctl::UseFick));
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumX), QString("11"));
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumY), QString("11"));
-        QCOMPARE(storeText(p.c(), Ctl::Magni), QString("5"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumX), QString("11"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumY), QString("11"));
+        QCOMPARE(qText(p.c(), Ctl::Magni), QString("5"));
         QCOMPARE(p.state().displayScale, 5.0);
         // One picture each from the windows' creation, then a single one after loading.
         QCOMPARE(p.state().displayRepaints, 2ul);
@@ -307,8 +307,8 @@ class TestSettingsFile : public QObject {
         for (int run = 0; run < 2; ++run) {
             Program p(file);
             QVERIFY(p.c().ticked(custom));
-            QCOMPARE(storeText(p.c(), torVer), QString("03.5"));
-            QCOMPARE(storeText(p.c(), torVrg), QString("-01.5"));
+            QCOMPARE(qText(p.c(), torVer), QString("03.5"));
+            QCOMPARE(qText(p.c(), torVrg), QString("-01.5"));
             // Left eye T + U/2 = 3.5 − 0.75, right eye T − U/2 = 3.5 + 0.75.
             const EyePair &angles = reference ? p.state().referenceAngles : p.state().currentAngles;
             QVERIFY(std::abs(degrees(angles[LeftEye].torsion) - 2.75) < 1e-12);
@@ -438,8 +438,8 @@ class TestSettingsFile : public QObject {
         const QByteArray kept = file("1", "7", "360");
         Program p(kept);
         QCOMPARE(p.reports, QStringList());
-        QCOMPARE(storeText(p.c(), Ctl::Magni), QString("6.00"));
-        QCOMPARE(storeText(p.c(), Ctl::dEpipolar), QString("7"));
+        QCOMPARE(qText(p.c(), Ctl::Magni), QString("6.00"));
+        QCOMPARE(qText(p.c(), Ctl::dEpipolar), QString("7"));
         QVERIFY(p.c().ticked(Ctl::DrSquares));
         endProgram(p);
         QCOMPARE(readAll(settingsFile(p)), kept);
@@ -494,10 +494,10 @@ class TestSettingsFile : public QObject {
         Program p("[target_plane]\nplane_num_x=abc\nplane_num_y=7\n[options]\ndr_squares=1\nsetscale=360\n");
         QCOMPARE(p.reports.size(), 1);
         QVERIFY2(p.reports.first().contains("'abc'"), qPrintable(p.reports.first()));
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumX), QString("abc"));
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneNumY), QString("7"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumX), QString("abc"));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneNumY), QString("7"));
         QVERIFY(p.c().ticked(Ctl::DrSquares));
-        QCOMPARE(storeText(p.c(), Ctl::Magni), QString("6.00"));
+        QCOMPARE(qText(p.c(), Ctl::Magni), QString("6.00"));
         QVERIFY(!p.state().paintingLines && !p.state().paintingEyes);
     }
 
@@ -660,8 +660,8 @@ class TestSettingsFile : public QObject {
     {
         const QByteArray width = QByteArray(40000, '0') + '7';
         Program p("[target_plane]\nplane_width=" + width + "\n");
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneWidth).size(), width.size());
-        QCOMPARE(storeText(p.c(), Ctl::targetPlaneWidth), QString::fromLatin1(width));
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneWidth).size(), width.size());
+        QCOMPARE(qText(p.c(), Ctl::targetPlaneWidth), QString::fromLatin1(width));
         endProgram(p);
         QVERIFY(lines(readAll(settingsFile(p))).contains(QString::fromLatin1("plane_width=" + width)));
     }

@@ -24,19 +24,6 @@ TestStore formControls()
     return c;
 }
 
-QString observe(const TestStore &c, Ctl control)
-{
-    switch (controlEntry(control).kind) {
-    case ValueKind::Position:
-        return QString::number(c.position(control));
-    case ValueKind::Tick:
-    case ValueKind::Choice:
-        return c.ticked(control) ? "1" : "0";
-    default:
-        return c.text(control);
-    }
-}
-
 } // namespace
 
 class TestSettingsApplier : public QObject {
@@ -48,15 +35,15 @@ class TestSettingsApplier : public QObject {
     {
         TestStore c = formControls();
         QVERIFY(!applySettings(SettingsDocument(), c));
-        QCOMPARE(observe(c, Ctl::DrDots), QString("1"));
-        QCOMPARE(observe(c, Ctl::DrDisp), QString("1"));
-        QCOMPARE(observe(c, Ctl::UseHH), QString("1"));
-        QCOMPARE(observe(c, Ctl::UseFick), QString("0"));
-        QCOMPARE(observe(c, Ctl::targetPlaneNumX), QString("11"));
-        QCOMPARE(observe(c, Ctl::targetPlaneNumY), QString("11"));
-        QCOMPARE(observe(c, Ctl::PlaneXScroll), QString("44"));
-        QCOMPARE(observe(c, Ctl::SetScale), QString("300"));
-        QCOMPARE(observe(c, Ctl::UseDonders), QString("1"));
+        QCOMPARE(shownValue(c, Ctl::DrDots), QString("1"));
+        QCOMPARE(shownValue(c, Ctl::DrDisp), QString("1"));
+        QCOMPARE(shownValue(c, Ctl::UseHH), QString("1"));
+        QCOMPARE(shownValue(c, Ctl::UseFick), QString("0"));
+        QCOMPARE(shownValue(c, Ctl::targetPlaneNumX), QString("11"));
+        QCOMPARE(shownValue(c, Ctl::targetPlaneNumY), QString("11"));
+        QCOMPARE(shownValue(c, Ctl::PlaneXScroll), QString("44"));
+        QCOMPARE(shownValue(c, Ctl::SetScale), QString("300"));
+        QCOMPARE(shownValue(c, Ctl::UseDonders), QString("1"));
         QCOMPARE(c.writtenControls(), (QList<Ctl>{Ctl::targetPlaneNumX, Ctl::targetPlaneNumY, Ctl::DrDisp,
                                                   Ctl::DrDots, Ctl::UseHH}));
     }
@@ -96,7 +83,7 @@ class TestSettingsApplier : public QObject {
         QFETCH(QString, expected);
         TestStore c = formControls();
         QVERIFY(!applySettings(SettingsDocument(settings), c));
-        QCOMPARE(observe(c, Ctl(control)), expected);
+        QCOMPARE(shownValue(c, Ctl(control)), expected);
     }
 
     // The display's stored outer size within the desktop and never below the display's minimum
@@ -140,8 +127,8 @@ class TestSettingsApplier : public QObject {
         // Selecting free torsion clears Donders' law first.
         QCOMPARE(c.writtenControls(),
                  (QList<Ctl>{Ctl::PickDonders, Ctl::UseDonders, Ctl::Custom, Ctl::TVScroll}));
-        QCOMPARE(observe(c, Ctl::UseDonders), QString("0"));
-        QCOMPARE(observe(c, Ctl::TVScroll), QString("10"));
+        QCOMPARE(shownValue(c, Ctl::UseDonders), QString("0"));
+        QCOMPARE(shownValue(c, Ctl::TVScroll), QString("10"));
     }
 
     // A key whose handler fails leaves the keys after it applied; the first failure comes back.
@@ -188,7 +175,7 @@ class TestSettingsApplier : public QObject {
         TestStore back = formControls();
         QVERIFY(!applySettings(SettingsDocument(document.bytes()), back));
         for (const ControlValue &v : controlTable())
-            if (v.section) QVERIFY2(observe(back, v.control) == observe(c, v.control), v.name);
+            if (v.section) QVERIFY2(shownValue(back, v.control) == shownValue(c, v.control), v.name);
     }
 };
 

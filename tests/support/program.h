@@ -42,11 +42,7 @@ struct Program {
     template <class F> void act(F f) { quelm::panel::guard::run(f); }
 };
 
-// A control's text in the store, and a text put into it, as the tests write them.
-inline QString storeText(const quelm::chain::ControlStore &c, quelm::chain::Ctl control)
-{
-    return quelm::chain::qText(c, control);
-}
+// A text put into the store, as the tests write them (qText of chain/controls.h reads one back).
 inline void setStoreText(quelm::chain::ControlStore &c, quelm::chain::Ctl control, const QString &text)
 {
     c.setText(control, text.toStdString());

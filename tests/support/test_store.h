@@ -10,6 +10,22 @@
 #include <functional>
 #include <vector>
 
+// A control's value in the store as the settings file writes it: a position, a tick as 1 or 0, a
+// text.
+inline QString shownValue(const quelm::chain::ControlStore &c, quelm::chain::Ctl control)
+{
+    using quelm::chain::ValueKind;
+    switch (quelm::chain::controlEntry(control).kind) {
+    case ValueKind::Position:
+        return QString::number(c.position(control));
+    case ValueKind::Tick:
+    case ValueKind::Choice:
+        return c.ticked(control) ? "1" : "0";
+    default:
+        return quelm::chain::qText(c, control);
+    }
+}
+
 // The store as a test of the core arranges it: it starts with the texts, ticks and positions that
 // the program shows without a settings file, and keeps every change made through it after the
 // arranging (set, tick, pos), in order, for tests that check what a step wrote. A copy takes the
