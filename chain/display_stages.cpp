@@ -18,6 +18,11 @@ DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize
     return render::setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);
 }
 
+double epipolarSpacing(const ControlStore &controls)
+{
+    return tryReadFloat(controls, Ctl::dEpipolar).value_or(90.0);
+}
+
 void drawEpipolar(ControlStore &controls, const ProgramState &state, const DisplayFrame &frame,
                   DisplayList &list, RowSink *epiLines, ListPainter *painter)
 {
@@ -25,7 +30,7 @@ void drawEpipolar(ControlStore &controls, const ProgramState &state, const Displ
     layers.lines = controls.ticked(Ctl::DrEpiLin);
     layers.dots = {controls.ticked(Ctl::DrDots), controls.ticked(Ctl::DrDisp)};
     // Both eyes read the same text within one repaint, so one reading serves both.
-    layers.spacing = tryReadFloat(controls, Ctl::dEpipolar).value_or(90.0);
+    layers.spacing = epipolarSpacing(controls);
     // The samples' rows are few: they are handed on once the layers are drawn.
     ExportRows rows;
     fromControl(Ctl::dEpipolar, [&] {

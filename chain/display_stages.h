@@ -20,6 +20,9 @@ render::DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &stat
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text
 // that is not a number (an empty edit too) means a right angle between the planes. A painter of
 // the list's bitmap draws what is finished while the planes are worked out.
+// The spacing of the epipolar planes in degrees as a repaint reads it (90 for a text that is none).
+double epipolarSpacing(const ControlStore &controls);
+
 void drawEpipolar(ControlStore &controls, const ProgramState &state, const render::DisplayFrame &frame,
                   render::DisplayList &list, render::RowSink *epiLines,
                   render::ListPainter *painter = nullptr);

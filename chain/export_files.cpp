@@ -21,6 +21,7 @@ const QLatin1String epiExtension(".epi");
 
 struct RowOutputs::File {
     std::unique_ptr<FileReplacement> out; // none once the file is given up
+    RowMemory *memory = nullptr;          // rows in memory instead; none once given up
     RowFormat rows;
     QString failure;
     // Read by the threads that format, so that a file given up costs no more formatting.
@@ -45,9 +46,9 @@ void RowOutputs::addFile(const QString &path, std::string header, RowFormat rows
     files_.push_back(std::move(file));
 }
 
-void RowOutputs::addExportFile(const QString &path, const std::string &separator)
+RowFormat exportRowFormat(std::string separator)
 {
-    addFile(path, {}, [separator](RowText &out, std::span<const ExportRow> rows) {
+    return [separator = std::move(separator)](RowText &out, std::span<const ExportRow> rows) {
         for (const ExportRow &r : rows) {
             char *text = out.room(maxExportRowBytes + 2);
             if (char *end = writeExportRow(text, r.fields, separator)) {
@@ -59,11 +60,30 @@ void RowOutputs::addExportFile(const QString &path, const std::string &separator
             appendExportRow(slow, r.fields, separator);
             out.append(slow + "\r\n");
         }
-    });
+    };
+}
+
+void RowOutputs::addExportFile(const QString &path, const std::string &separator)
+{
+    addFile(path, {}, exportRowFormat(separator));
+}
+
+void RowOutputs::addMemory(RowMemory &memory, RowFormat rows)
+{
+    auto file = std::make_unique<File>();
+    file->rows = std::move(rows);
+    file->memory = &memory;
+    files_.push_back(std::move(file));
+}
+
+void RowOutputs::addPlacer(RowPlacer &placer)
+{
+    placers_.push_back(&placer);
 }
 
 void RowOutputs::format(std::span<const ExportRow> rows, Block &block) const
 {
+    for (RowPlacer *placer : placers_) placer->place(rows);
     if (keep_) block.rows.insert(block.rows.end(), rows.begin(), rows.end());
     block.texts.resize(files_.size());
     for (std::size_t f = 0; f < files_.size(); ++f) {
@@ -77,12 +97,19 @@ void RowOutputs::put(Block &block)
     if (keep_) rows_.append(ExportRows(block.rows.begin(), block.rows.end()));
     for (std::size_t f = 0; f < files_.size() && f < block.texts.size(); ++f) {
         File &file = *files_[f];
-        if (!file.out) continue;
+        if (!file.out && !file.memory) continue;
         try {
-            file.out->write(block.texts[f].data(), block.texts[f].size());
+            if (file.memory)
+                file.memory->write(block.texts[f].data(), block.texts[f].size());
+            else
+                file.out->write(block.texts[f].data(), block.texts[f].size());
         } catch (const FileError &e) {
             file.failure = QString::fromStdString(e.what());
             file.out.reset();
+            file.going = false;
+        } catch (const std::bad_alloc &) {
+            file.failure = QStringLiteral("not enough memory for the export's rows");
+            file.memory = nullptr;
             file.going = false;
         }
     }

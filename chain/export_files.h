@@ -20,6 +20,29 @@ namespace quelm::chain {
 // that the call costs nothing beside their text.
 using RowFormat = std::function<void(render::RowText &out, std::span<const render::ExportRow> rows)>;
 
+// The ".pla"/".epi" text of rows: each row's text followed by CR LF, its numbers with the decimal
+// separator given (UTF-8).
+RowFormat exportRowFormat(std::string separator);
+
+// Where rows go in memory rather than into a file (a caller that takes the numbers themselves):
+// the blocks' bytes in order. write() may throw (memory running out); the rows are then given up,
+// as a file that cannot be written is.
+class RowMemory {
+  public:
+    virtual ~RowMemory() = default;
+    virtual void write(const char *data, std::size_t size) = 0;
+};
+
+// Rows that are put where they belong as soon as they are made, by whatever thread makes them (an
+// array with a place for every row, known from the row's indices), so that they are neither
+// formatted nor copied on their way. place() runs for blocks in any order, at once on several
+// threads, and does not throw: what does not fit is the placer's to report.
+class RowPlacer {
+  public:
+    virtual ~RowPlacer() = default;
+    virtual void place(std::span<const render::ExportRow> rows) = 0;
+};
+
 // Where one kind of an export's rows goes (the plane's dots, or the epipolar samples): files, each
 // replaced whole (format/replace_file.h), and, for callers that read them, the rows themselves.
 // The rows' text streams into every file as the blocks come, so that neither the rows nor their
@@ -35,9 +58,13 @@ class RowOutputs : public render::RowSink {
 
     // A file of `header`, then the rows as `rows` writes them.
     void addFile(const QString &path, std::string header, RowFormat rows);
-    // A ".pla" or ".epi" file: each row's text followed by CR LF, its numbers with the decimal
-    // separator given (UTF-8).
+    // A ".pla" or ".epi" file (exportRowFormat).
     void addExportFile(const QString &path, const std::string &separator);
+    // The rows as `rows` writes them, into memory of the caller's, which outlives the outputs.
+    void addMemory(RowMemory &memory, RowFormat rows);
+    // The rows handed to `placer` as they are made, on the threads that make them, in any order;
+    // the placer outlives the outputs.
+    void addPlacer(RowPlacer &placer);
     // The rows are kept as well.
     void keepRows() { keep_ = true; }
     const render::ExportRows &rows() const { return rows_; }
@@ -52,6 +79,7 @@ class RowOutputs : public render::RowSink {
   private:
     struct File;
     std::vector<std::unique_ptr<File>> files_;
+    std::vector<RowPlacer *> placers_;
     bool keep_ = false;
     render::ExportRows rows_;
 };

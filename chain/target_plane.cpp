@@ -29,19 +29,16 @@ constexpr std::int64_t maxPlaneDots = 4'000'000;
 constexpr long long parallelDots = 32768;
 constexpr int blockDots = 16384;
 
-void sizeArrays(const ControlStore &controls, ProgramState &state)
+} // namespace
+
+std::optional<std::pair<int, int>> planeDotCounts(const ControlStore &controls)
 {
-    const std::string &numX = controls.text(Ctl::targetPlaneNumX);
-    const std::string &numY = controls.text(Ctl::targetPlaneNumY);
-    auto noDots = [&] {
-        state.planeDots.clear();
-        state.planeDotPixels.clear();
-    };
-    if (numX.empty() || numY.empty()) return noDots();
+    if (controls.text(Ctl::targetPlaneNumX).empty() || controls.text(Ctl::targetPlaneNumY).empty())
+        return std::nullopt;
     const int nx = readInt(controls, Ctl::targetPlaneNumX);
-    if (nx < 2) return noDots();
+    if (nx < 2) return std::nullopt;
     const int ny = readInt(controls, Ctl::targetPlaneNumY);
-    if (ny < 2) return noDots();
+    if (ny < 2) return std::nullopt;
     const std::int64_t dots = std::int64_t{nx} * std::int64_t{ny};
     if (dots > maxPlaneDots)
         throw ConversionError(
@@ -50,8 +47,21 @@ void sizeArrays(const ControlStore &controls, ProgramState &state)
                 .arg(ny)
                 .arg(dots)
                 .arg(maxPlaneDots));
-    state.planeDots.resize(nx, ny);
-    state.planeDotPixels.resize(nx, ny);
+    return std::pair{nx, ny};
+}
+
+namespace {
+
+void sizeArrays(const ControlStore &controls, ProgramState &state)
+{
+    const std::optional<std::pair<int, int>> counts = planeDotCounts(controls);
+    if (!counts) {
+        state.planeDots.clear();
+        state.planeDotPixels.clear();
+        return;
+    }
+    state.planeDots.resize(counts->first, counts->second);
+    state.planeDotPixels.resize(counts->first, counts->second);
 }
 
 double degreesText(const ControlStore &controls, Ctl control)

@@ -1,7 +1,6 @@
 #!/usr/bin/env bash
 # The install recipe of the README, as it stands there, configures the two programs and the Python
-# module (with its worker) and nothing of
-# the tests: its configure command is run on a folder of its own, and CMake's file API lists what
+# module and nothing of the tests: its configure command is run on a folder of its own, and CMake's file API lists what
 # that folder would build.
 set -euo pipefail
 source=$(cd "$1" && pwd)
@@ -53,8 +52,7 @@ PY
 ) || fail "CMake's file API gave no code model"
 
 executables=$(awk '$1 == "EXECUTABLE" {print $2}' <<<"$targets" | sort | tr '\n' ' ')
-# The Python module's renderer is installed inside the module, with the program.
-[ "$executables" = "quelm quelm-render quelm-worker " ] || fail "the recipe builds these programs: $executables"
+[ "$executables" = "quelm quelm-render " ] || fail "the recipe builds these programs: $executables"
 [ ! -e "$work/build/CTestTestfile.cmake" ] || fail "the recipe's build registers tests"
 ! grep -qiE 'test|bench|fuzz' <<<"$targets" || fail "the recipe's build has targets of the tests: $targets"
 echo "the install recipe builds: $executables"

@@ -87,13 +87,13 @@ grep -q '<svg' eyes.svg || fail "eyes.svg is no SVG"
 [ -s data.pla ] && [ -f data.epi ] || fail "the export files were not written"
 
 # The Python module from the unpacked tree: Debian's python3 imports it from its own folder and
-# draws one frame with the worker beside it.
+# draws one frame inside the process.
 modules=("$root"/lib/python3*/dist-packages/quelm)
 [ ${#modules[@]} -eq 1 ] && [ -f "${modules[0]}/__init__.py" ] || fail "the package lacks the Python module"
 module=${modules[0]}
 grep -qxF python3-numpy <<<"$names" || fail "Depends lacks python3-numpy: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = python3-xarray ] || fail "the package does not recommend python3-xarray"
-if readelf -d "$module/quelm-worker" "$module"/_quelm*.so | grep -qE 'RPATH|RUNPATH'; then
+if readelf -d "$module"/_quelm*.so | grep -qE 'RPATH|RUNPATH'; then
     fail "the Python module keeps a library path"
 fi
 # A sanitized build's module needs the sanitizers' runtimes loaded first (Python is not built

@@ -1,6 +1,8 @@
 // The settings document, the checks of quelm-render's --set and the columns of its CSV tables, for
 // Python. Nothing here touches the process beyond Qt's own default locale, which a check sets to C
 // for its duration: the values are read by the renderer under the C locale, whatever the caller's.
+#include "python/frame_module.h"
+
 #include "chain/control_values.h"
 #include "chain/settings_keys.h"
 #include "format/file_error.h"
@@ -118,7 +120,8 @@ py::tuple entry(const SettingKey &k)
 
 PYBIND11_MODULE(_quelm, m)
 {
-    m.doc() = "The settings document and its checks; quelm's Python side builds on these.";
+    m.doc() = "The settings document and its checks, and the frames; quelm's Python side builds on these.";
+    addFrames(m);
 
     py::register_exception<UsageError>(m, "SettingsError", PyExc_ValueError);
     py::register_exception<FileError>(m, "FileError", PyExc_OSError);

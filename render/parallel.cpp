@@ -17,7 +17,17 @@ namespace quelm::render {
 
 namespace parallel {
 
-int usableCores()
+namespace {
+
+// Frames drawn at once by callers that share the cores (sharedCores), and whether this thread is
+// one of them.
+std::atomic<int> sharingFrames{0};
+thread_local bool sharing = false;
+
+// Set while this thread runs a piece of work of the pool's: work it asks for inside stays its own.
+thread_local bool working = false;
+
+int affinityCores()
 {
 #ifdef __linux__
     cpu_set_t set;
@@ -26,14 +36,47 @@ int usableCores()
     return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
 
+} // namespace
+
+int usableCores()
+{
+    const int cores = affinityCores();
+    if (!sharing) return cores;
+    return std::max(cores / std::max(sharingFrames.load(std::memory_order_relaxed), 1), 1);
+}
+
+SharedCores::SharedCores() : outer_(sharing)
+{
+    if (outer_) return;
+    sharing = true;
+    sharingFrames.fetch_add(1, std::memory_order_relaxed);
+}
+
+SharedCores::~SharedCores()
+{
+    if (outer_) return;
+    sharingFrames.fetch_sub(1, std::memory_order_relaxed);
+    sharing = false;
+}
+
 namespace {
 
-// More helpers than this are never started, however many a caller asks for.
+// More helpers than this are never started, however many callers ask for.
 constexpr int mostHelpers = 256;
 
-// The helpers sleep on `wake` between pieces of work. A piece is a generation: each helper joins
-// it at most once, as long as helpers are still wanted, and the caller waits on `left` until
-// every helper that joined has finished.
+// One caller's piece of work: its helpers join it at most `wanted` times in all, and the caller
+// waits until every helper that joined has finished.
+struct Job {
+    void (*helper)(void *);
+    void *context;
+    int wanted;     // helpers that may still join
+    int inside = 0; // helpers working on it
+    std::exception_ptr error;
+};
+
+// The helpers sleep on `wake` between pieces of work. Several callers' pieces may be under way at
+// once (frames drawn on several threads), each with the helpers it asked for as far as there are
+// any free: a helper takes the oldest piece that still wants one.
 class Pool {
   public:
     ~Pool()
@@ -46,89 +89,94 @@ class Pool {
         for (std::thread &t : threads_) t.join();
     }
 
-    // False if the pool is running another caller's work, which then is the caller's alone.
-    bool take() { return !busy_.exchange(true, std::memory_order_acquire); }
-
     void run(int helpers, void (*helper)(void *), void (*caller)(void *), void *context)
     {
-        int wanted = 0;
+        Job job{helper, context, 0, 0, nullptr};
+        bool wakeAll = false;
         {
             const std::lock_guard lock(m_);
             const std::size_t want = static_cast<std::size_t>(std::min(helpers, mostHelpers));
+            // Enough threads for this piece beside the helpers the other pieces hold or want.
+            const std::size_t needed = std::min<std::size_t>(taken_ + want, mostHelpers);
             try {
-                while (threads_.size() < want)
-                    threads_.emplace_back([this, seen = generation_] { loop(seen); });
+                while (threads_.size() < needed) threads_.emplace_back([this] { loop(); });
             } catch (const std::system_error &) {
                 // Fewer threads than asked for, perhaps none: the ones there share out the work.
             }
-            wanted = static_cast<int>(std::min(want, threads_.size()));
-            job_ = helper;
-            context_ = context;
-            wanted_ = wanted;
-            error_ = nullptr;
-            ++generation_;
+            job.wanted = static_cast<int>(std::min(want, threads_.size()));
+            taken_ += static_cast<std::size_t>(job.wanted);
+            jobs_.push_back(&job);
+            // One wake for all is one system call; a wake each, one for every helper wanted.
+            wakeAll = job.wanted >= idle_;
         }
-        if (wanted == static_cast<int>(threads_.size()))
+        if (wakeAll)
             wake_.notify_all();
         else
-            for (int k = 0; k < wanted; ++k) wake_.notify_one();
+            for (int k = 0; k < job.wanted; ++k) wake_.notify_one();
 
         std::exception_ptr mine;
+        working = true;
         try {
             caller(context);
         } catch (...) {
             mine = std::current_exception();
         }
+        working = false;
         std::exception_ptr theirs;
         {
             std::unique_lock lock(m_);
-            wanted_ = 0; // a helper that wakes only now stays out
-            left_.wait(lock, [this] { return inside_ == 0; });
-            job_ = nullptr;
-            context_ = nullptr;
-            theirs = std::exchange(error_, nullptr);
+            // A helper that wakes only now stays out.
+            taken_ -= static_cast<std::size_t>(job.wanted);
+            job.wanted = 0;
+            std::erase(jobs_, &job);
+            left_.wait(lock, [&] { return job.inside == 0; });
+            theirs = std::exchange(job.error, nullptr);
         }
-        busy_.store(false, std::memory_order_release);
         if (mine) std::rethrow_exception(mine);
         if (theirs) std::rethrow_exception(theirs);
     }
 
   private:
-    void loop(unsigned long long seen)
+    Job *wanting()
     {
+        for (Job *job : jobs_)
+            if (job->wanted > 0) return job;
+        return nullptr;
+    }
+
+    void loop()
+    {
+        working = true;
         std::unique_lock lock(m_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || (generation_ != seen && wanted_ > 0); });
+            Job *job = nullptr;
+            ++idle_;
+            wake_.wait(lock, [&] { return stopping_ || (job = wanting()) != nullptr; });
+            --idle_;
             if (stopping_) return;
-            seen = generation_;
-            --wanted_;
-            ++inside_;
-            void (*job)(void *) = job_;
-            void *context = context_;
+            --job->wanted;
+            --taken_;
+            ++job->inside;
             lock.unlock();
             try {
-                job(context);
+                job->helper(job->context);
             } catch (...) {
                 lock.lock();
-                if (!error_) error_ = std::current_exception();
+                if (!job->error) job->error = std::current_exception();
                 lock.unlock();
             }
             lock.lock();
-            if (--inside_ == 0) left_.notify_all();
+            if (--job->inside == 0) left_.notify_all();
         }
     }
 
     std::mutex m_;
     std::condition_variable wake_, left_;
     std::vector<std::thread> threads_;
-    unsigned long long generation_ = 0;
-    int wanted_ = 0; // helpers that may still join the current generation
-    int inside_ = 0; // helpers working on it
-    void (*job_)(void *) = nullptr;
-    void *context_ = nullptr;
-    std::exception_ptr error_;
+    std::vector<Job *> jobs_; // the pieces under way, oldest first
+    std::size_t taken_ = 0;   // helpers the pieces under way still want
+    int idle_ = 0;            // helpers waiting for a piece
     bool stopping_ = false;
-    std::atomic<bool> busy_{false};
 };
 
 // The pool of this process. A child of fork() has none of its parent's threads, and perhaps a copy
@@ -173,10 +221,8 @@ namespace detail {
 
 void run(int helpers, void (*helper)(void *), void (*caller)(void *), void *context)
 {
-    if (helpers <= 0) return caller(context);
-    Pool &p = pool();
-    if (!p.take()) return caller(context);
-    p.run(helpers, helper, caller, context);
+    if (helpers <= 0 || working) return caller(context);
+    pool().run(helpers, helper, caller, context);
 }
 
 struct Waiter::Sleep {

@@ -11,13 +11,28 @@ namespace quelm::render {
 // The program's only threads: one pool of helpers, started at the first piece of work that asks for
 // them and kept for the life of the process, so that a repaint pays a wake, not a thread's start.
 // Work is handed out by claiming (an atomic counter), so it is done whole by any number of threads,
-// down to the calling one alone: a call made while the pool is busy (from another thread, or from
-// inside a piece of work) simply does all its work on its own thread. A process forked from this
-// one (a worker of Python's multiprocessing, say) starts a pool of its own when it first needs one.
+// down to the calling one alone: the helpers a call gets are the free ones, perhaps none, and a
+// call made inside a piece of work does all its work on its own thread. Calls from several threads
+// are under way at once, each with its own helpers. A process forked from this one (a worker of
+// Python's multiprocessing, say) starts a pool of its own when it first needs one.
 namespace parallel {
 
-// The cores this process may run on (its CPU affinity where the system tells it), at least 1.
+// The cores this process may run on (its CPU affinity where the system tells it), at least 1; on
+// a thread drawing under SharedCores, its share of them.
 int usableCores();
+
+// While it lives, this thread's work is one of several frames drawn at once that share the cores
+// evenly: usableCores() gives each its share of them (at least one), as many as are drawn then.
+class SharedCores {
+  public:
+    SharedCores();
+    ~SharedCores();
+    SharedCores(const SharedCores &) = delete;
+    SharedCores &operator=(const SharedCores &) = delete;
+
+  private:
+    bool outer_; // inside another on this thread, which counts for both
+};
 
 namespace detail {
 

@@ -2,13 +2,13 @@
 
 `Settings` is a settings file, `render` draws one frame of it as quelm-render does (its pictures'
 pixels, the ".pla"/".epi" texts and the rows of its --csv export) and `sweep` a grid of frames
-into an xarray Dataset, here or on a Dask cluster. Frames are drawn by a worker process of the
-module's own, so importing quelm changes nothing of the process.
+into an xarray Dataset, in memory or in a Zarr store, here or on a Dask cluster. Frames are drawn
+inside this process by the program's own core, with the interpreter's lock let go, so that
+importing quelm changes nothing of the process (its locale, its signal handlers, its streams).
 """
 from ._result import ConversionError, RenderError, Result, render
 from ._settings import Settings, SettingsError
-from ._sweep import ClusterError, sweep
-from ._worker import WorkerError
+from ._sweep import ClusterError, StoreError, sweep
 
 __all__ = ["ClusterError", "ConversionError", "RenderError", "Result", "Settings", "SettingsError",
-           "WorkerError", "render", "sweep"]
+           "StoreError", "render", "sweep"]

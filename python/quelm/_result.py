@@ -1,12 +1,21 @@
-"""One frame: the two pictures, the export's texts and its rows."""
+"""One frame: the two pictures, the export's texts and its rows, drawn inside this process."""
 import numbers
 import os
 import tempfile
 
 import numpy
 
-from . import _worker
+from . import _quelm
 from ._settings import Settings
+
+# How a frame ended.
+_DONE = 0
+_FAILED = 1  # the program's own failure, as its error box would show it; the pictures drawn so far
+_REFUSED = 2  # the frame cannot be drawn as asked (a size, a file that cannot be written)
+
+# The rows' columns, quelm-render's CSV tables' own.
+PLANE_COLUMNS = list(_quelm.PLANE_COLUMNS)
+EPIPOLAR_COLUMNS = list(_quelm.EPIPOLAR_COLUMNS)
 
 
 class RenderError(RuntimeError):
@@ -32,33 +41,15 @@ def _dtype(columns, integers):
     return numpy.dtype([(c, numpy.int64 if c in integers else numpy.float64) for c in columns])
 
 
-PLANE_DTYPE = _dtype(_worker.PLANE_COLUMNS, ("i", "j"))
-EPIPOLAR_DTYPE = _dtype(_worker.EPIPOLAR_COLUMNS, ("plane", "sample"))
+PLANE_DTYPE = _dtype(PLANE_COLUMNS, ("i", "j"))
+EPIPOLAR_DTYPE = _dtype(EPIPOLAR_COLUMNS, ("plane", "sample"))
 
 
-def _pixels(picture):
-    """RGB32 words (0xffRRGGBB, in the machine's order) as an H × W × 3 array of red, green, blue."""
-    w, h, data = picture
-    if w <= 0 or h <= 0:
-        return None
-    words = numpy.frombuffer(data, dtype="<u4").reshape(h, w)
-    out = numpy.empty((h, w, 3), dtype=numpy.uint8)
-    out[:, :, 0] = (words >> 16) & 0xFF
-    out[:, :, 1] = (words >> 8) & 0xFF
-    out[:, :, 2] = words & 0xFF
-    return out
-
-
-def _structured(rows, dtype):
-    columns, data = rows
-    values = numpy.frombuffer(data, dtype="<f8")
-    if columns != len(dtype.names):
-        raise _worker.WorkerError(f"quelm-worker sent rows of {columns} columns, not {len(dtype.names)}")
-    values = values.reshape(-1, columns)
-    out = numpy.empty(values.shape[0], dtype=dtype)
-    for k, name in enumerate(dtype.names):
-        out[name] = values[:, k]
-    return out
+def _records(data, dtype):
+    """The rows' records as the frame wrote them, viewed as a structured array without a copy."""
+    if len(data) % dtype.itemsize:
+        raise RuntimeError(f"rows of {len(data)} bytes are no whole records of {dtype.itemsize}")
+    return data.view(dtype)
 
 
 def _sizes(display_size, eyes_size):
@@ -90,19 +81,43 @@ def _settings_bytes(settings):
     raise TypeError(f"settings must be quelm.Settings, bytes or a path, not {type(settings).__name__}")
 
 
-def _checked(response):
-    if response.status == _worker.FAILED:
-        raise ConversionError(response.message, _pixels(response.display), _pixels(response.eyes))
-    if response.status == _worker.REFUSED:
-        raise RenderError(response.message)
-    if response.status != _worker.OK:
-        raise _worker.WorkerError(f"quelm-worker answered with status {response.status}")
-    return response
+class _Frame:
+    """What one frame gave: the pictures (height × width × RGB arrays, or None), the export's texts
+    as bytes and its rows as structured arrays."""
+
+    __slots__ = ("display", "eyes", "pla", "epi", "plane", "epipolar")
 
 
-def frame(settings_bytes, display_size, eyes_size, what, display_path=b"", eyes_path=b""):
-    return _checked(_worker.request(
-        _worker.encode(settings_bytes, display_size, eyes_size, what, display_path, eyes_path)))
+def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, texts=True, display_path=b"",
+          eyes_path=b""):
+    """Draws one frame; the program's failure is a ConversionError with the pictures drawn so far.
+    The plane's rows are put straight into their array by the threads that make them."""
+    plane = columns = None
+    if rows:
+        across, down, _, _ = _quelm.index_ranges(settings_bytes)
+        plane = numpy.empty(across * down, dtype=PLANE_DTYPE)
+        grid = plane.reshape(across, down)
+        columns = {name: grid[name] for name in PLANE_COLUMNS}
+    status, message, display, eyes, pla, epi, placed, misfit, _, _, epipolar = _quelm.draw(
+        settings_bytes, display_size, eyes_size, pictures=pictures, texts=texts, export=rows,
+        display_path=display_path, eyes_path=eyes_path, plane=columns, epipolar_records=rows)
+    if status == _FAILED:
+        raise ConversionError(message, display, eyes)
+    if status == _REFUSED:
+        raise RenderError(message)
+    out = _Frame()
+    out.display, out.eyes, out.pla, out.epi = display, eyes, pla, epi
+    if rows:
+        _check_placed("plane", placed, misfit, len(plane))
+        out.plane = plane if placed else plane[:0]
+        out.epipolar = _records(epipolar, EPIPOLAR_DTYPE)
+    return out
+
+
+def _check_placed(table, placed, misfit, expected):
+    # The frame's plane is the one its settings give; anything else is a fault of the module's.
+    if misfit or placed not in (0, expected):
+        raise RuntimeError(f"the frame's {table} rows ({placed}) do not fill its {expected} places")
 
 
 class Result:
@@ -110,14 +125,14 @@ class Result:
     quelm-render --csv; `display` and `eyes` the pictures' pixels (height × width × RGB, uint8);
     `pla` and `epi` the export files' texts exactly as quelm-render writes them."""
 
-    def __init__(self, settings_bytes, display_size, eyes_size, response):
+    def __init__(self, settings_bytes, display_size, eyes_size, drawn):
         self._request = (settings_bytes, display_size, eyes_size)
-        self.display = _pixels(response.display)
-        self.eyes = _pixels(response.eyes)
-        self.pla = response.pla.decode("utf-8")
-        self.epi = response.epi.decode("utf-8")
-        self.plane = _structured(response.plane_rows, PLANE_DTYPE)
-        self.epipolar = _structured(response.epipolar_rows, EPIPOLAR_DTYPE)
+        self.display = drawn.display
+        self.eyes = drawn.eyes
+        self.pla = drawn.pla.decode("utf-8")
+        self.epi = drawn.epi.decode("utf-8")
+        self.plane = drawn.plane
+        self.epipolar = drawn.epipolar
 
     @property
     def display_size(self):
@@ -132,7 +147,7 @@ class Result:
         settings, _, eyes_size = self._request
         target = os.fsencode(os.path.abspath(path))
         # The window's size is the one drawn, also when the settings gave it.
-        frame(settings, self.display_size, eyes_size, 0,
+        frame(settings, self.display_size, eyes_size, pictures=False, rows=False, texts=False,
               display_path=target if picture == "display" else b"",
               eyes_path=target if picture == "eyes" else b"")
 
@@ -163,5 +178,4 @@ def render(settings=None, display_size=None, eyes_size=(300, 160)):
     settings give the display window), eyes_size the eye view's."""
     data = _settings_bytes(settings)
     display_size, eyes_size = _sizes(display_size, eyes_size)
-    response = frame(data, display_size, eyes_size, _worker.PICTURES | _worker.EXPORT | _worker.TEXTS)
-    return Result(data, display_size, eyes_size, response)
+    return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size))

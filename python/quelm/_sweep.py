@@ -1,14 +1,24 @@
-"""Grids of frames gathered into one xarray Dataset, on this machine or on a Dask cluster."""
+"""Grids of frames gathered into one xarray Dataset: in memory or in a Zarr store as they come, on
+this machine's cores or on a Dask cluster's workers."""
+import concurrent.futures
+import hashlib
 import itertools
+import json
+import os
+import sys
 
 import numpy
 
-from . import _result, _worker
+from . import _quelm, _result
 from ._settings import Settings, SettingsError, _checked, _key, _name
 
 
 class ClusterError(RuntimeError):
-    """The cluster a sweep ran on went away before the sweep was done."""
+    """The cluster a sweep ran on went away, or cannot draw frames."""
+
+
+class StoreError(ValueError):
+    """A store path that cannot take the sweep: it holds something else, or it cannot be written."""
 
 
 def _axes(axes):
@@ -50,52 +60,396 @@ def _axes(axes):
     return out
 
 
-def _frames(base, axes):
-    """Each frame's settings, the first axis varying slowest."""
-    for index in itertools.product(*(range(length) for _, _, length in axes)):
-        document = Settings(base)
-        for (_, parts, _), k in zip(axes, index):
-            for _, texts, _ in parts:
-                section, key, text = texts[k]
-                document._document.set_value(section, key, text.encode("utf-8"))
-        yield document.to_bytes()
+def _indices(axes):
+    """Each frame's index on every axis, the first axis varying slowest."""
+    return list(itertools.product(*(range(length) for _, _, length in axes)))
 
 
-def _labels(axes, count):
-    """"frame K of N (KEY=VALUE, ...)" for each frame, in the order of _frames."""
-    for k, index in enumerate(itertools.product(*(range(length) for _, _, length in axes)), start=1):
-        values = ", ".join(f"{key}={values[i]!r}" for (_, parts, _), i in zip(axes, index)
-                           for key, _, values in parts)
-        yield f"frame {k} of {count} ({values})"
+def _frame(base, axes, index):
+    """A frame's settings: the base with the frame's value of every axis, assigned as Settings
+    assigns one (a button of a pair selected clears the other); a frame that selects both buttons
+    of a pair is refused, as --set refuses it."""
+    document = Settings(base)
+    selected = {}
+    for (_, parts, _), k in zip(axes, index):
+        for key, texts, _ in parts:
+            section, name, text = texts[k]
+            document._document.set_value(section, name, text.encode("utf-8"))
+            partner = _quelm.partner(f"{section}.{name}")
+            if partner is not None and _quelm.read_integer(text) == 1:
+                other = _name(_key(partner))
+                if other in selected:
+                    raise SettingsError(f"{key} and {selected[other]} are buttons of one pair and cannot both be "
+                                        f"1 in one frame")
+                selected[f"{section}.{name}"] = key
+                other_section, other_key, _, _ = _key(partner)
+                document._document.set_value(other_section, other_key, b"0")
+    return document.to_bytes()
 
 
-def frame_rows(settings_bytes, label, display_size, eyes_size):
-    """One frame's export rows as two float64 matrices (plane, epipolar); what a cluster's task runs.
-    A frame that stops names itself by its label."""
+def _label(axes, index, number, count):
+    values = ", ".join(f"{key}={values[i]!r}" for (_, parts, _), i in zip(axes, index) for key, _, values in parts)
+    return f"frame {number} of {count} ({values})"
+
+
+_SHARED = set(_result.PLANE_COLUMNS) & set(_result.EPIPOLAR_COLUMNS)
+
+
+def _variables(columns, prefix):
+    """(variable, column) of a table's value columns; a column of both tables is named by its table."""
+    return [(prefix + c if c in _SHARED else c, c) for c in columns[2:]]
+
+
+PLANE_VARIABLES = _variables(_result.PLANE_COLUMNS, "plane_")
+EPIPOLAR_VARIABLES = _variables(_result.EPIPOLAR_COLUMNS, "epipolar_")
+
+
+class _Layout:
+    """The Dataset's shape, known before the first frame: the axes, and the whole ranges of the
+    indices over every frame (the largest plane, the most epipolar planes)."""
+
+    def __init__(self, dims, lengths, across, down, planes, samples):
+        self.dims = list(dims)
+        self.lengths = list(lengths)
+        self.across, self.down, self.planes, self.samples = across, down, planes, samples
+
+    @classmethod
+    def of(cls, axes, ranges):
+        across = max(r[0] for r in ranges)
+        down = max(r[1] for r in ranges)
+        planes = max(r[2] for r in ranges)
+        samples = max(r[3] for r in ranges)
+        return cls([d for d, _, _ in axes], [n for _, _, n in axes], across, down, planes, samples)
+
+    def spec(self):
+        return {"dims": self.dims, "lengths": self.lengths, "across": self.across, "down": self.down,
+                "planes": self.planes, "samples": self.samples}
+
+    @classmethod
+    def from_spec(cls, spec):
+        return cls(spec["dims"], spec["lengths"], spec["across"], spec["down"], spec["planes"], spec["samples"])
+
+    def plane_shape(self):
+        return (self.across, self.down)
+
+    def epipolar_shape(self):
+        return (max(2 * self.planes + 1, 0), 2 * self.samples + 1)
+
+    def coordinates(self):
+        return {"i": numpy.arange(self.across, dtype=numpy.int64), "j": numpy.arange(self.down, dtype=numpy.int64),
+                "plane": numpy.arange(-self.planes, self.planes + 1, dtype=numpy.int64),
+                "sample": numpy.arange(-self.samples, self.samples + 1, dtype=numpy.int64)}
+
+
+def _draw_into(settings, label, display_size, eyes_size, ranges, layout, plane, epipolar):
+    """Draws a frame with its rows put straight into the 2-D arrays `plane` and `epipolar`
+    ({variable: array}, of the layout's shapes); places the frame has no row for are NaN."""
+    across, down = ranges[0], ranges[1]
+    columns = {column: plane[variable][:across, :down] for variable, column in PLANE_VARIABLES}
+    epi = ({column: epipolar[variable] for variable, column in EPIPOLAR_VARIABLES}, layout.planes, layout.samples)
+    status, message, display, eyes, _, _, placed, misfit, _, epi_misfit, _ = _quelm.draw(
+        settings, display_size, eyes_size, export=True, plane=columns, epipolar=epi)
+    if status == _result._FAILED:
+        raise _result.ConversionError(f"{label}: {message}", display, eyes)
+    if status == _result._REFUSED:
+        raise _result.RenderError(f"{label}: {message}")
+    _result._check_placed("plane", placed, misfit, across * down)
+    if epi_misfit:
+        raise RuntimeError(f"{label}: the frame's epipolar rows fall outside the sweep's planes")
+    for variable, _ in PLANE_VARIABLES:
+        grid = plane[variable]
+        if not placed:
+            grid[:, :] = numpy.nan
+        else:
+            grid[across:, :] = numpy.nan
+            grid[:across, down:] = numpy.nan
+
+
+def _new_plane(layout):
+    return {v: numpy.empty(layout.plane_shape()) for v, _ in PLANE_VARIABLES}
+
+
+def _new_epipolar(layout):
+    return {v: numpy.full(layout.epipolar_shape(), numpy.nan) for v, _ in EPIPOLAR_VARIABLES}
+
+
+def frame_arrays(settings, label, display_size, eyes_size, ranges, spec):
+    """One frame's variables as 2-D arrays ({variable: array}); what a cluster's task runs when the
+    Dataset is gathered in the client's memory."""
+    layout = _Layout.from_spec(spec)
+    plane, epipolar = _new_plane(layout), _new_epipolar(layout)
+    _draw_into(settings, label, display_size, eyes_size, ranges, layout, plane, epipolar)
+    return {**plane, **epipolar}
+
+
+class _Memory:
+    """The Dataset's variables in this process's memory, filled frame by frame in place."""
+
+    def __init__(self, layout):
+        self.layout = layout
+        self.plane = {v: numpy.full(layout.lengths + list(layout.plane_shape()), numpy.nan)
+                      for v, _ in PLANE_VARIABLES}
+        self.epipolar = {v: numpy.full(layout.lengths + list(layout.epipolar_shape()), numpy.nan)
+                         for v, _ in EPIPOLAR_VARIABLES}
+
+    def done(self):
+        return set()
+
+    def draw(self, index, settings, label, display_size, eyes_size, ranges):
+        plane = {v: a[index] for v, a in self.plane.items()}
+        epipolar = {v: a[index] for v, a in self.epipolar.items()}
+        _draw_into(settings, label, display_size, eyes_size, ranges, self.layout, plane, epipolar)
+
+    def put(self, index, arrays):
+        for v, a in itertools.chain(self.plane.items(), self.epipolar.items()):
+            a[index] = arrays[v]
+
+    def frame_bytes(self):
+        return 0
+
+    def dataset(self, coords):
+        import xarray
+
+        variables = {}
+        for table, dims in ((self.plane, ["i", "j"]), (self.epipolar, ["plane", "sample"])):
+            for v, a in table.items():
+                variables[v] = (self.layout.dims + dims, a)
+        return xarray.Dataset(variables, coords=coords)
+
+
+_DONE_FOLDER = ".quelm-frames-done"
+
+
+def _identity(base, axes, display_size, eyes_size):
+    """A digest of everything a sweep's frames come from."""
+    h = hashlib.sha256()
+    h.update(base)
+    h.update(json.dumps([[d, [[k, [list(t) for t in texts]] for k, texts, _ in parts]] for d, parts, _ in axes]
+                        ).encode())
+    h.update(repr((display_size, eyes_size)).encode())
+    return h.hexdigest()
+
+
+class _Store:
+    """The Dataset's variables in a Zarr store on disk, one chunk a frame, each frame written as it
+    comes; a frame counts as written once its mark is in the store's folder of finished frames, so
+    that an interrupted sweep leaves a store whole up to its last finished frame, and the same
+    sweep started again draws only the frames it lacks."""
+
+    def __init__(self, path, layout):
+        import zarr
+
+        self.path = os.fspath(path)
+        self.layout = layout
+        self.group = zarr.open_group(self.path, mode="r+")
+        self.arrays = {v: self.group[v] for v, _ in PLANE_VARIABLES + EPIPOLAR_VARIABLES}
+        self.marks = os.path.join(self.path, _DONE_FOLDER)
+
+    @classmethod
+    def create(cls, path, layout, identity, coords):
+        """The store of this sweep at `path`: a new one, or one this same sweep began."""
+        import zarr
+
+        path = os.fspath(path)
+        if os.path.lexists(path):
+            try:
+                group = zarr.open_group(path, mode="r")
+                found = group.attrs.get("quelm_sweep", {}).get("identity")
+            except Exception:  # noqa: BLE001 - anything that is no Zarr group is not this sweep's store
+                found = None
+            if found != identity:
+                raise StoreError(f"'{path}' exists and is not a store of this sweep; give a new path or remove it")
+            return cls(path, layout)
+        try:
+            group = zarr.open_group(path, mode="w-")
+            frame_chunks = [1] * len(layout.lengths)
+            for table, dims, shape in ((PLANE_VARIABLES, ["i", "j"], layout.plane_shape()),
+                                       (EPIPOLAR_VARIABLES, ["plane", "sample"], layout.epipolar_shape())):
+                for v, _ in table:
+                    a = group.create(v, shape=layout.lengths + list(shape), chunks=frame_chunks + list(shape),
+                                     dtype="<f8", fill_value=numpy.nan)
+                    a.attrs["_ARRAY_DIMENSIONS"] = layout.dims + dims
+            for name, (dims, values) in coords.items():
+                values = numpy.asarray(values)
+                if values.dtype == object:
+                    values = values.astype(str)
+                a = group.create(name, shape=values.shape, dtype=values.dtype, chunks=values.shape or None)
+                a[...] = values
+                a.attrs["_ARRAY_DIMENSIONS"] = [dims] if isinstance(dims, str) else list(dims)
+            os.mkdir(os.path.join(path, _DONE_FOLDER))
+            group.attrs["quelm_sweep"] = {"identity": identity, "layout": layout.spec()}
+        except OSError as e:
+            raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
+        return cls(path, layout)
+
+    def _mark(self, index):
+        return os.path.join(self.marks, "-".join(map(str, index)))
+
+    def done(self):
+        try:
+            names = os.listdir(self.marks)
+        except OSError:
+            return set()
+        return {tuple(int(k) for k in n.split("-")) for n in names if not n.startswith(".")}
+
+    def draw(self, index, settings, label, display_size, eyes_size, ranges):
+        plane, epipolar = _new_plane(self.layout), _new_epipolar(self.layout)
+        _draw_into(settings, label, display_size, eyes_size, ranges, self.layout, plane, epipolar)
+        self.put(index, {**plane, **epipolar})
+
+    def put(self, index, arrays):
+        try:
+            for v, a in self.arrays.items():
+                a[index] = arrays[v]
+            # The mark is made last, and whole: a frame without it is drawn again.
+            with open(self._mark(index), "x"):
+                pass
+        except FileExistsError:
+            pass
+        except OSError as e:
+            raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
+
+    def finish(self):
+        import zarr
+
+        self.group.attrs["quelm_complete"] = True
+        zarr.consolidate_metadata(self.path)
+
+    def dataset(self, coords):
+        import xarray
+
+        return xarray.open_zarr(self.path)
+
+
+def store_frame(path, index, settings, label, display_size, eyes_size, ranges):
+    """Draws one frame into the store at `path` and gives its index; what a cluster's task runs
+    when the sweep goes into a store."""
+    import zarr
+
+    spec = zarr.open_group(os.fspath(path), mode="r").attrs["quelm_sweep"]["layout"]
+    _Store(path, _Layout.from_spec(spec)).draw(tuple(index), settings, label, display_size, eyes_size, ranges)
+    return tuple(index)
+
+
+def _shown():
+    """Whether a progress bar can be seen: on a terminal, or in a notebook."""
+    if "ipykernel" in sys.modules:
+        return True
     try:
-        response = _result.frame(settings_bytes, display_size, eyes_size, _worker.EXPORT)
-    except _result.ConversionError as e:
-        raise _result.ConversionError(f"{label}: {e.message}", e.display, e.eyes) from None
-    matrices = []
-    for columns, data in (response.plane_rows, response.epipolar_rows):
-        matrices.append(numpy.frombuffer(data, dtype="<f8").reshape(-1, columns).copy())
-    return matrices[0], matrices[1]
+        return sys.stderr is not None and sys.stderr.isatty()
+    except (AttributeError, ValueError):
+        return False
 
 
-def _gather(client, frames, labels, display_size, eyes_size):
-    """Each frame on the cluster, in the grid's order. A worker that is lost is Dask's to replace; a
-    scheduler that is lost cancels every future, which is the sweep's end."""
-    import concurrent.futures
+class _NoBar:
+    def update(self, n=1):
+        pass
 
+    def close(self):
+        pass
+
+
+def _bar(total, progress):
+    if not progress or not _shown():
+        return _NoBar()
+    from tqdm.auto import tqdm
+
+    # A short sweep ends before the bar would show.
+    return tqdm(total=total, desc="quelm.sweep", unit="frame", delay=0.5)
+
+
+def _in_flight(layout, cores):
+    """Frames drawn at once here: every core busy, within a few frames' arrays of memory."""
+    frame = 8 * (len(PLANE_VARIABLES) * layout.across * layout.down
+                 + len(EPIPOLAR_VARIABLES) * (2 * layout.planes + 1) * (2 * layout.samples + 1))
+    budget = 256 << 20
+    return max(1, min(cores, max(2, budget // max(frame, 1))))
+
+
+def _cores():
+    try:
+        return len(os.sched_getaffinity(0))
+    except (AttributeError, OSError):
+        return os.cpu_count() or 1
+
+
+def _run_here(target, todo, frames, display_size, eyes_size, bar):
+    """The frames on this machine's cores, a few at a time; an interruption lets the frames being
+    drawn finish (and be written) and draws no other."""
+    at_once = _in_flight(target.layout, _cores())
+    with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
+        waiting = iter(todo)
+        running = set()
+        try:
+            while True:
+                while len(running) < at_once:
+                    index = next(waiting, None)
+                    if index is None:
+                        break
+                    settings, label, ranges = frames[index]
+                    running.add(pool.submit(target.draw, index, settings, label, display_size, eyes_size,
+                                            ranges))
+                if not running:
+                    break
+                finished, running = concurrent.futures.wait(running,
+                                                            return_when=concurrent.futures.FIRST_COMPLETED)
+                for f in finished:
+                    f.result()
+                    bar.update(1)
+        except BaseException:
+            for f in running:
+                f.cancel()
+            concurrent.futures.wait(running)
+            raise
+
+
+def _check_workers(client):
+    """Every worker can draw frames: one that lacks the module is named at once."""
+    def probe():
+        import importlib
+
+        try:
+            importlib.import_module("quelm._quelm")
+        except Exception as e:  # noqa: BLE001 - what the worker could not import is the message
+            return f"{type(e).__name__}: {e}"
+        return None
+
+    problems = {w: p for w, p in client.run(probe).items() if p}
+    if problems:
+        named = "; ".join(f"{w}: {p}" for w, p in sorted(problems.items()))
+        raise ClusterError(f"Dask workers cannot import quelm: {named}")
+
+
+def _run_on(client, target, todo, frames, display_size, eyes_size, bar):
+    """The frames on the cluster's workers. Into a store, each worker writes its frames itself and
+    the client hears only of their ends; otherwise the frames' arrays come back to the client."""
+    import concurrent.futures as cf
+
+    from distributed import as_completed
     from distributed.comm.core import CommClosedError
 
     address = getattr(client.scheduler, "address", None) or "(no address)"
+    _check_workers(client)
     futures = []
+    index_of = {}
     try:
-        futures = client.map(frame_rows, frames, labels, display_size=display_size, eyes_size=eyes_size,
-                             pure=False)
-        return client.gather(futures)
-    except (concurrent.futures.CancelledError, CommClosedError, OSError, TimeoutError) as e:
+        for index in todo:
+            settings, label, ranges = frames[index]
+            if isinstance(target, _Store):
+                f = client.submit(store_frame, target.path, index, settings, label, display_size, eyes_size,
+                                  ranges, pure=False)
+            else:
+                f = client.submit(frame_arrays, settings, label, display_size, eyes_size, ranges,
+                                  target.layout.spec(), pure=False)
+            index_of[f.key] = index
+            futures.append(f)
+        for f in as_completed(futures, loop=client.loop):
+            result = f.result()
+            if not isinstance(target, _Store):
+                target.put(index_of[f.key], result)
+            f.release()
+            bar.update(1)
+    except (cf.CancelledError, CommClosedError, OSError, TimeoutError) as e:
         if client.status == "running":
             raise
         raise ClusterError(f"the Dask scheduler at {address} went away during the sweep "
@@ -110,54 +464,69 @@ def _gather(client, frames, labels, display_size, eyes_size):
         raise
 
 
-def _on_grid(matrices):
-    """Frames' rows (first two columns the dot's or sample's indices) as one array: frame, first
-    index, second index, column; NaN where a frame has no such row."""
-    firsts = numpy.unique(numpy.concatenate([m[:, 0] for m in matrices]))
-    seconds = numpy.unique(numpy.concatenate([m[:, 1] for m in matrices]))
-    data = numpy.full((len(matrices), len(firsts), len(seconds), matrices[0].shape[1] - 2), numpy.nan)
-    for f, m in enumerate(matrices):
-        data[f, numpy.searchsorted(firsts, m[:, 0]), numpy.searchsorted(seconds, m[:, 1]), :] = m[:, 2:]
-    return firsts.astype(numpy.int64), seconds.astype(numpy.int64), data
+def sweep(settings=None, axes=None, display_size=None, eyes_size=(300, 160), client=None, store=None,
+          progress=True):
+    """Draws a grid of frames and gathers their export rows into an xarray Dataset.
 
+    Parameters
+    ----------
+    settings : quelm.Settings, bytes, str or os.PathLike, optional
+        The settings every frame starts from: a Settings, a settings file's bytes or its path;
+        by default every key at its default.
+    axes : dict
+        Each key ("SECTION.KEY") mapped to its values, an axis of the grid; the first axis varies
+        slowest. A tuple of keys maps to one sequence of values per key, varied together as
+        quelm-render's --sweep varies its keys. Every value is checked as --set checks it.
+    display_size : (int, int), optional
+        The display's picture in pixels; by default the size the settings give the display.
+    eyes_size : (int, int)
+        The eye view's picture in pixels.
+    client : distributed.Client, optional
+        Draws the frames on the cluster's workers instead of this machine's cores.
+    store : str or os.PathLike, optional
+        A Zarr store the frames are written into as they come, with memory bounded to a few
+        frames; the Dataset returned is then opened lazily from it. A store this same sweep began
+        (and was interrupted in) is completed; any other existing path is refused.
+    progress : bool
+        A progress bar on a terminal or in a notebook; False shows none.
 
-def _dataset(axes, rows):
-    import xarray
-
-    dims = [d for d, _, _ in axes]
-    shape = [length for _, _, length in axes]
-    coords = {}
-    for dimension, parts, _ in axes:
-        for key, _, values in parts:
-            coords[key] = (dimension, numpy.asarray(values))
-    shared = set(_worker.PLANE_COLUMNS) & set(_worker.EPIPOLAR_COLUMNS)
-    variables = {}
-    for which, names, prefix in ((0, _worker.PLANE_COLUMNS, "plane_"), (1, _worker.EPIPOLAR_COLUMNS, "epipolar_")):
-        firsts, seconds, data = _on_grid([r[which] for r in rows])
-        coords[names[0]] = firsts
-        coords[names[1]] = seconds
-        for k, name in enumerate(names[2:]):
-            label = prefix + name if name in shared else name
-            variables[label] = (dims + names[:2], data[:, :, :, k].reshape(shape + list(data.shape[1:3])))
-    return xarray.Dataset(variables, coords=coords)
-
-
-def sweep(settings=None, axes=None, display_size=None, eyes_size=(300, 160), client=None):
-    """Draws a grid of frames and gathers their export rows.
-
-    `axes` maps each key to its values; each is an axis of the grid, the first varying slowest. A
-    tuple of keys maps to one sequence of values per key, varied together as quelm-render's
-    --sweep varies its keys. The Dataset has one dimension per axis, named by its key as given
-    (by the first key of a tuple), with the values as coordinates; the plane's columns on `i`, `j`,
-    the epipolar ones on `plane`, `sample`, NaN where a frame has no such dot or sample. With a
-    `distributed.Client`, the frames are drawn on the cluster's workers."""
+    Returns
+    -------
+    xarray.Dataset
+        One dimension per axis, named by its key as given (by the first key of a tuple), with the
+        values as coordinates; the plane's columns on ``i`` and ``j`` (the dots across and down),
+        the epipolar ones on ``plane`` and ``sample``, over the whole ranges of every frame, NaN
+        where a frame has no such dot or sample. A column of both tables is named ``plane_...``
+        and ``epipolar_...``.
+    """
     base = _result._settings_bytes(settings)
     display_size, eyes_size = _result._sizes(display_size, eyes_size)
     axes = _axes(axes if axes is not None else {})
-    frames = list(_frames(base, axes))
-    labels = list(_labels(axes, len(frames)))
-    if client is None:
-        rows = [frame_rows(f, label, display_size, eyes_size) for f, label in zip(frames, labels)]
+    indices = _indices(axes)
+    frames = {}
+    for number, index in enumerate(indices, start=1):
+        data = _frame(base, axes, index)
+        frames[index] = (data, _label(axes, index, number, len(indices)), tuple(_quelm.index_ranges(data)))
+    layout = _Layout.of(axes, [f[2] for f in frames.values()])
+    coords = {key: (dimension, values) for dimension, parts, _ in axes for key, _, values in parts}
+    if store is None:
+        target = _Memory(layout)
     else:
-        rows = _gather(client, frames, labels, display_size, eyes_size)
-    return _dataset(axes, rows)
+        target = _Store.create(store, layout, _identity(base, axes, display_size, eyes_size),
+                               {**coords, **{k: (k, v) for k, v in layout.coordinates().items()}})
+    todo = [index for index in indices if index not in target.done()]
+    bar = _bar(len(indices), progress)
+    bar.update(len(indices) - len(todo))
+    try:
+        if client is None:
+            _run_here(target, todo, frames, display_size, eyes_size, bar)
+        else:
+            _run_on(client, target, todo, frames, display_size, eyes_size, bar)
+    finally:
+        bar.close()
+    if store is not None:
+        target.finish()
+        return target.dataset(None)
+    all_coords = {key: (dimension, numpy.asarray(values)) for key, (dimension, values) in coords.items()}
+    all_coords.update(layout.coordinates())
+    return target.dataset(all_coords)

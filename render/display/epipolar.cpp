@@ -149,13 +149,17 @@ std::vector<PlaneBlock> &planeBlocks()
 
 } // namespace
 
+int epipolarPlanesPerSide(double spacing)
+{
+    if (spacing == 0.0)
+        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
+    return std::max(std::min(roundHalfEvenToInt(90.0 / spacing), maxPlanesPerSide), -1);
+}
+
 void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, const DisplayFrame &frame,
                   DisplayList &list, ExportRows *epiLines, ListPainter *painter)
 {
-    if (layers.spacing == 0.0)
-        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
-    // Planes on each side of the middle one; a negative spacing gives none at all.
-    const int n = std::min(roundHalfEvenToInt(90.0 / layers.spacing), maxPlanesPerSide);
+    const int n = epipolarPlanesPerSide(layers.spacing);
     if (n < 0) return;
     const EpipolarPass pass(layers, currentAngles, frame);
     const int planes = 2 * n + 1;

@@ -14,6 +14,10 @@ struct EpipolarLayers {
     double spacing = 90.0; // degrees between the epipolar planes
 };
 
+// The epipolar planes on each side of the middle one for a spacing in degrees: -1 (none at all) for
+// a negative spacing, a ConversionError for 0.
+int epipolarPlanesPerSide(double spacing);
+
 // Both eyes' epipolar lines (right eye first), with the epipolar dots and disparity traces drawn
 // sample by sample during the left eye's pass. A spacing of 0 is a ConversionError, raised before
 // anything is drawn. While an export runs, epiLines collects one row per visible sample pair;

@@ -1,6 +1,7 @@
 """The module in the process that imports it: importing and rendering change nothing of the
-process, calls work from threads and from forked and spawned processes, and a KeyboardInterrupt in
-the middle of a frame leaves the module usable."""
+process (rendering starts the drawing's threads, importing does not), calls work from threads and
+from forked and spawned processes, and a KeyboardInterrupt in the middle of a frame leaves the
+module usable."""
 import multiprocessing
 import os
 import signal
@@ -13,7 +14,7 @@ import pytest
 from conftest import HERE
 
 import quelm
-from quelm import _worker
+from quelm import _quelm
 
 SMALL = (200, 150)
 
@@ -34,8 +35,9 @@ def rows(hg):
 STATE = r"""
 import locale, os, signal, sys, threading
 def state():
-    masks = {l.split(':')[0]: l.split(':')[1].strip() for l in open('/proc/self/status')
-             if l.startswith(('SigBlk', 'SigIgn', 'SigCgt'))}
+    # The standard signals: the C library keeps real-time ones of its own for its threads.
+    masks = {l.split(':')[0]: int(l.split(":")[1], 16) & ((1 << 31) - 1)
+             for l in open('/proc/self/status') if l.startswith(('SigBlk', 'SigIgn', 'SigCgt'))}
     return {
         'locale': locale.setlocale(locale.LC_ALL),
         'point': locale.localeconv()['decimal_point'],
@@ -54,6 +56,8 @@ quelm.render(None, display_size=(100, 100))
 after_render = state()
 for name, later in (('import', after_import), ('render', after_render)):
     for key in before:
+        if key == 'threads' and name == 'render':
+            continue
         if before[key] != later[key]:
             print(f'{name} changed {key}: {before[key]!r} -> {later[key]!r}')
 """
@@ -90,42 +94,32 @@ def test_threads():
     assert got == expected
 
 
-def test_the_thread_that_started_the_worker_may_end():
-    _worker._end()
-    first = {}
-    t = threading.Thread(target=lambda: first.update(rows=rows(3), pid=_worker.worker_pid()))
-    t.start()
-    t.join(timeout=300)
-    assert first["pid"] is not None
-    assert rows(3) == first["rows"]
-    assert _worker.worker_pid() == first["pid"]
-
-
 def _child_rows(hg):
     return rows(hg)
 
 
 @pytest.mark.parametrize("method", ["fork", "spawn", "forkserver"])
 def test_processes(method):
-    expected = [rows(hg) for hg in (4, 8, 12)]  # the parent's worker runs before the fork
-    assert _worker.worker_pid() is not None
+    expected = [rows(hg) for hg in (4, 8, 12)]  # the parent's threads run before the fork
     context = multiprocessing.get_context(method)
     env = os.environ.get("PYTHONPATH", "")
     os.environ["PYTHONPATH"] = os.pathsep.join(p for p in (HERE, env) if p)
     with context.Pool(3) as pool:
         assert pool.map(_child_rows, (4, 8, 12), chunksize=1) == expected
-    # The parent's own worker is still the one it had.
     assert rows(4) == expected[0]
 
 
-def test_a_forked_child_starts_its_own_worker():
+def test_a_forked_child_draws_on_threads_of_its_own():
+    heavy = quelm.Settings()
+    heavy["target_plane.plane_num_x"] = 300
+    heavy["target_plane.plane_num_y"] = 300
     expected = rows(6)
-    parent_worker = _worker.worker_pid()
+    plane = quelm.render(heavy, display_size=SMALL).plane  # enough dots for the drawing's threads
     read, write = os.pipe()
     pid = os.fork()
     if pid == 0:  # the child: report and leave without running the parent's clean-up
         try:
-            ok = rows(6) == expected and _worker.worker_pid() not in (None, parent_worker)
+            ok = rows(6) == expected and (quelm.render(heavy, display_size=SMALL).plane == plane).all()
             os.write(write, b"1" if ok else b"0")
         finally:
             os._exit(0)
@@ -134,30 +128,36 @@ def test_a_forked_child_starts_its_own_worker():
         verdict = f.read()
     os.waitpid(pid, 0)
     assert verdict == b"1"
-    assert _worker.worker_pid() == parent_worker
     assert rows(6) == expected
 
 
-def test_keyboard_interrupt_in_the_middle_of_a_frame():
+def test_keyboard_interrupt_in_the_middle_of_a_frame(monkeypatch, tmp_path):
     heavy = quelm.Settings()
     heavy["target_plane.plane_num_x"] = 1000
     heavy["target_plane.plane_num_y"] = 1000
     expected = rows(10)
     main = threading.get_ident()
+    drawing = threading.Event()
     interrupted = threading.Event()
     stop = threading.Event()
-    victim = []
+    draw = _quelm.draw
+
+    def watched(*args, **kwargs):
+        drawing.set()
+        try:
+            return draw(*args, **kwargs)
+        finally:
+            drawing.clear()
 
     def interrupt_when_busy():
-        # The frame is in flight once the lock is held by the main thread's request.
         while not stop.is_set():
-            if _worker._lock.locked() and _worker.worker_pid() is not None:
-                victim.append(_worker.worker_pid())
+            if drawing.wait(0.01):
                 signal.pthread_kill(main, signal.SIGINT)
                 interrupted.set()
                 return
-            stop.wait(0.001)
 
+    monkeypatch.setattr(_quelm, "draw", watched)
+    monkeypatch.setenv("TMPDIR", str(tmp_path))
     watcher = threading.Thread(target=interrupt_when_busy)
     watcher.start()
     try:
@@ -168,17 +168,5 @@ def test_keyboard_interrupt_in_the_middle_of_a_frame():
         stop.set()
         watcher.join()
     assert interrupted.is_set()
-    # The interrupted worker is gone, reaped; the next call starts another and draws as before.
-    with pytest.raises(ChildProcessError):
-        os.waitpid(victim[0], os.WNOHANG)
-    assert _worker.worker_pid() is None
+    assert os.listdir(tmp_path) == []
     assert rows(10) == expected
-    assert _worker.worker_pid() not in (None, victim[0])
-
-
-def test_a_worker_that_dies_is_replaced():
-    expected = rows(2)
-    os.kill(_worker.worker_pid(), signal.SIGKILL)
-    with pytest.raises(quelm.WorkerError, match="signal 9"):
-        rows(2)
-    assert rows(2) == expected

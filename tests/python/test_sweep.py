@@ -7,7 +7,7 @@ import xarray
 from conftest import EPIPOLAR_COLUMNS, PLANE_COLUMNS, read_csv, render_tool
 
 import quelm
-from quelm import _worker
+from quelm import _quelm
 
 SIZE = (300, 200)
 
@@ -95,12 +95,13 @@ def test_missing_dots_are_nan_and_netcdf_round_trip(tmp_path):
     ({"eye_position.HG": [1], "EYE_position.hg": [2]}, "swept twice"),
     ({"target_plane.plane_width": 3}, "must be a sequence"),
 ])
-def test_refused_axes_draw_nothing(axes, named):
-    before = _worker.worker_pid()
+def test_refused_axes_draw_nothing(axes, named, monkeypatch):
+    drawn = []
+    monkeypatch.setattr(_quelm, "draw", lambda *a, **k: drawn.append(a))
     with pytest.raises(quelm.SettingsError) as caught:
         quelm.sweep(base(), axes)
     assert named in str(caught.value)
-    assert _worker.worker_pid() == before  # no frame was asked for
+    assert drawn == []
 
 
 def test_a_frame_that_stops_names_itself():

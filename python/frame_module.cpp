@@ -1,0 +1,263 @@
+// Frames drawn inside the Python process, on the program's core: the store, the pages' reactions,
+// the settings applier and the refreshes, as quelm-render draws them. The interpreter's lock is let
+// go while a frame is drawn, so that frames of several threads are drawn at once, each on its share
+// of the cores; nothing of the process (its locale, its signals, its streams) is touched.
+#include "python/frame_module.h"
+
+#include "format/file_error.h"
+#include "render/parallel.h"
+#include "render/picture_file.h"
+#include "tools/frame_arrays.h"
+#include "tools/render_frame.h"
+#include "tools/render_options.h"
+
+#include <QFile>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+#include <string>
+#include <utility>
+
+using namespace quelm::chain;
+using namespace quelm::format;
+using namespace quelm::render;
+
+namespace py = pybind11;
+
+namespace {
+
+// How a frame ended, as the Python side tells it apart.
+enum Status { Done = 0, Failed = 1, Refused = 2 };
+
+// A picture's pixels as height × width × (red, green, blue) bytes.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::unique_ptr<std::uint8_t[]> rgb;
+};
+
+Pixels pixelsOf(const QImage &bitmap)
+{
+    Pixels out;
+    if (bitmap.isNull()) return out;
+    const QImage image =
+        bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
+    out.width = image.width();
+    out.height = image.height();
+    out.rgb.reset(new std::uint8_t[std::size_t(out.width) * std::size_t(out.height) * 3]);
+    std::uint8_t *to = out.rgb.get();
+    for (int y = 0; y < out.height; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < out.width; ++x) {
+            *to++ = static_cast<std::uint8_t>(qRed(row[x]));
+            *to++ = static_cast<std::uint8_t>(qGreen(row[x]));
+            *to++ = static_cast<std::uint8_t>(qBlue(row[x]));
+        }
+    }
+    return out;
+}
+
+// Memory of the frame's handed to numpy as the array's own, freed with it.
+py::object pixelArray(Pixels &pixels)
+{
+    if (!pixels.rgb) return py::none();
+    std::uint8_t *data = pixels.rgb.release();
+    py::capsule owner(data, [](void *p) { delete[] static_cast<std::uint8_t *>(p); });
+    return py::array_t<std::uint8_t>({pixels.height, pixels.width, 3}, data, owner);
+}
+
+py::object byteArray(MappedBytes::Mapping memory)
+{
+    auto *mapping = new MappedBytes::Mapping(memory);
+    py::capsule owner(mapping, [](void *p) {
+        auto *m = static_cast<MappedBytes::Mapping *>(p);
+        MappedBytes::freeMapped(*m);
+        delete m;
+    });
+    // An empty mapping has no memory; numpy is given a place to point at all the same.
+    static char nothing = 0;
+    char *data = mapping->data ? mapping->data : &nothing;
+    return py::array_t<std::uint8_t>({static_cast<py::ssize_t>(mapping->size)},
+                                     reinterpret_cast<std::uint8_t *>(data), owner);
+}
+
+QString pathOf(const std::string &p)
+{
+    if (p.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+    return QFile::decodeName(QByteArray(p.data(), static_cast<qsizetype>(p.size())));
+}
+
+struct Drawn {
+    int status = Done;
+    QString message;
+    Pixels display, eyes;
+    MappedBytes pla, epi, epipolar;
+};
+
+void drawFrame(Drawn &out, const FrameRequest &request, bool pictures, const QString &displayPath,
+               const QString &eyesPath)
+{
+    ExportOutputs *outputs = request.outputs;
+    const Frame frame = renderFrame(request);
+    if (!frame.error.isEmpty()) {
+        out.status = Failed;
+        out.message = frame.error;
+        out.display = pixelsOf(frame.display.bitmap);
+        out.eyes = pixelsOf(frame.eyes.bitmap);
+        return;
+    }
+    try {
+        for (const auto &[path, picture] :
+             {std::pair{displayPath, &frame.display}, std::pair{eyesPath, &frame.eyes}})
+            if (!path.isEmpty()) savePicture(path, picture->list, picture->bitmap, picture->title);
+    } catch (const FileError &e) {
+        out.status = Refused;
+        out.message = QString::fromStdString(e.what());
+        return;
+    }
+    if (outputs) {
+        if (const QStringList failures = outputs->commit(); !failures.isEmpty()) {
+            out.status = Refused;
+            out.message = failures.join('\n');
+            return;
+        }
+    }
+    if (pictures) {
+        out.display = pixelsOf(frame.display.bitmap);
+        out.eyes = pixelsOf(frame.eyes.bitmap);
+    }
+}
+
+// A grid of places for a table's rows from Python: {column: 2-D array}, every array of the same
+// shape, int64 for the indices and float64 for the rest; a column not named is not kept.
+template <auto &table> struct GridArrays {
+    std::vector<py::array> held; // the arrays, alive while the frame is drawn
+    std::vector<ColumnTarget> targets;
+    long long extentA = 0, extentB = 0;
+
+    explicit GridArrays(const py::dict &columns)
+    {
+        targets.resize(table.size());
+        bool first = true;
+        for (const auto &[name, value] : columns) {
+            const std::string column = py::cast<std::string>(name);
+            std::size_t c = 0;
+            while (c < table.size() && column != table[c].name) ++c;
+            if (c == table.size()) throw py::key_error("no column " + column);
+            py::array array = py::reinterpret_borrow<py::array>(value);
+            const bool index = table[c].value == CsvValue::I || table[c].value == CsvValue::J;
+            const py::dtype type = array.dtype();
+            const bool typed = type.kind() == (index ? 'i' : 'f') && type.itemsize() == 8 &&
+                               type.attr("isnative").cast<bool>();
+            if (!typed || array.ndim() != 2 || !array.writeable())
+                throw py::value_error("the column " + column + " needs a writeable 2-D array of " +
+                                      (index ? "int64" : "float64"));
+            if (first) {
+                extentA = array.shape(0);
+                extentB = array.shape(1);
+                first = false;
+            } else if (array.shape(0) != extentA || array.shape(1) != extentB) {
+                throw py::value_error("the columns' arrays differ in shape");
+            }
+            targets[c] = {static_cast<char *>(array.mutable_data()), array.strides(0), array.strides(1)};
+            held.push_back(std::move(array));
+        }
+    }
+};
+
+// One frame: (status, message, display, eyes, pla, epi, plane rows placed, plane misfit, epipolar
+// rows placed, epipolar misfit, epipolar records). The pictures are height × width × 3 arrays or
+// None; the texts bytes, empty when not asked for. An export puts the plane's rows into `plane`
+// ({column: array of dots across × down}), the epipolar ones into `epipolar` ({column: array}, planes
+// on each side, samples on each side) and, with `epipolar_records`, into an array of bytes of records
+// of the table's columns, in the file's order.
+py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> displaySize,
+               std::pair<int, int> eyesSize, bool pictures, bool texts, bool exported,
+               const std::string &displayPath, const std::string &eyesPath, std::optional<py::dict> plane,
+               std::optional<std::tuple<py::dict, int, int>> epipolar, bool epipolarRecords)
+{
+    FrameRequest request;
+    {
+        const std::string_view bytes = settings;
+        request.settings = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+    if (displaySize) request.displaySize = QSize(displaySize->first, displaySize->second);
+    request.eyesSize = QSize(eyesSize.first, eyesSize.second);
+    const QString display = pathOf(displayPath), eyes = pathOf(eyesPath);
+    std::optional<GridArrays<planeCsvTable>> planeArrays;
+    std::optional<GridArrays<epipolarCsvTable>> epipolarArrays;
+    std::optional<GridRows> planeGrid, epipolarGrid;
+    if (plane) {
+        planeArrays.emplace(*plane);
+        planeGrid.emplace(GridRows::Table::Plane, planeArrays->extentA, planeArrays->extentB, 0, 0,
+                          planeArrays->targets);
+    }
+    if (epipolar) {
+        const auto &[columns, planes, samples] = *epipolar;
+        epipolarArrays.emplace(columns);
+        epipolarGrid.emplace(GridRows::Table::Epipolar, epipolarArrays->extentA, epipolarArrays->extentB,
+                             planes, samples, epipolarArrays->targets);
+    }
+    auto out = std::make_unique<Drawn>();
+    {
+        py::gil_scoped_release unlocked;
+        const parallel::SharedCores share;
+        for (const QSize size : {request.displaySize.value_or(QSize(1, 1)), request.eyesSize}) {
+            if (const QString problem = pictureSizeProblem(size); !problem.isEmpty()) {
+                out->status = Refused;
+                out->message = problem;
+            }
+        }
+        if (out->status == Done) {
+            ExportOutputs outputs;
+            if (exported) {
+                request.exportRows = true;
+                request.outputs = &outputs;
+                if (texts) {
+                    outputs.pla.addMemory(out->pla, exportRowFormat("."));
+                    outputs.epi.addMemory(out->epi, exportRowFormat("."));
+                }
+                if (planeGrid) outputs.pla.addPlacer(*planeGrid);
+                if (epipolarGrid) outputs.epi.addPlacer(*epipolarGrid);
+                if (epipolarRecords) addEpipolarRecords(outputs, out->epipolar);
+            }
+            drawFrame(*out, request, pictures, display, eyes);
+        }
+    }
+    const std::string message = out->message.toStdString();
+    const auto text = [](MappedBytes &b) { return py::bytes(b.data() ? b.data() : "", b.size()); };
+    const auto placed = [](const std::optional<GridRows> &g) { return g ? g->placed() : 0LL; };
+    const auto misfit = [](const std::optional<GridRows> &g) { return g && g->misfit(); };
+    return py::make_tuple(out->status, message, pixelArray(out->display), pixelArray(out->eyes),
+                          text(out->pla), text(out->epi), placed(planeGrid), misfit(planeGrid),
+                          placed(epipolarGrid), misfit(epipolarGrid), byteArray(out->epipolar.release()));
+}
+
+// The indices a frame's rows may have (frameIndexRanges): (dots across, dots down, epipolar planes on
+// each side of the middle one, samples on each side of the middle one).
+py::tuple indexRanges(const py::bytes &settings)
+{
+    const std::string_view bytes = settings;
+    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    IndexRanges r;
+    {
+        py::gil_scoped_release unlocked;
+        r = frameIndexRanges(data);
+    }
+    return py::make_tuple(r.across, r.down, r.planesPerSide, r.samplesPerSide);
+}
+
+} // namespace
+
+void addFrames(py::module_ &m)
+{
+    m.def("draw", &draw, py::arg("settings"), py::arg("display_size"), py::arg("eyes_size"), py::kw_only(),
+          py::arg("pictures") = false, py::arg("texts") = false, py::arg("export") = false,
+          py::arg("display_path") = "", py::arg("eyes_path") = "", py::arg("plane") = py::none(),
+          py::arg("epipolar") = py::none(), py::arg("epipolar_records") = false);
+    m.def("index_ranges", &indexRanges, py::arg("settings"));
+    m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
+    m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;
+}
