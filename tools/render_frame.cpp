@@ -34,9 +34,14 @@ QString sizeProblem(QSize size)
 
 } // namespace
 
+QSize FrameProgram::displayStartSize()
+{
+    return {placementEntry(Placement::DisplayWidth).startNumber,
+            placementEntry(Placement::DisplayHeight).startNumber};
+}
+
 FrameProgram::FrameProgram(std::string separator)
-    : ProgramCore(std::move(separator)), display(placementEntry(Placement::DisplayWidth).startNumber,
-                                                 placementEntry(Placement::DisplayHeight).startNumber)
+    : ProgramCore(std::move(separator)), display(displayStartSize())
 {
 }
 
@@ -45,7 +50,9 @@ void FrameProgram::placeWindows(const SettingsDocument &document)
     if (!displayHeld) display = storedDisplaySize(document, QSize(largestWindowExtent, largestWindowExtent));
 }
 
-Frame renderFrame(const FrameRequest &request)
+namespace {
+
+Frame drawFrame(const FrameRequest &request, bool redrawResized)
 {
     Frame frame;
     QStringList reports;
@@ -73,6 +80,7 @@ Frame renderFrame(const FrameRequest &request)
     // The sizes and the export's request are in place before the settings are applied, so that
     // their one refresh is the frame. A size given for the display is held while the settings are
     // applied, in place of the stored one, which is then not drawn at all.
+    // A window given another size redraws at it, as a resized window does.
     QString problem;
     if (request.displaySize) {
         if (const QString p = sizeProblem(*request.displaySize); !p.isEmpty())
@@ -80,13 +88,17 @@ Frame renderFrame(const FrameRequest &request)
         else {
             program.display = *request.displaySize;
             program.displayHeld = true;
+            if (redrawResized && program.display != FrameProgram::displayStartSize())
+                attempt([&] { program.paintLines(); });
         }
     }
     if (problem.isEmpty()) {
         if (const QString p = sizeProblem(request.eyesSize); !p.isEmpty())
             problem = QStringLiteral("the eye view's size: ") + p;
-        else
+        else {
             program.eyes = request.eyesSize;
+            if (redrawResized && program.eyes != eyesStartSize) attempt([&] { program.paintEyes(); });
+        }
     }
     if (problem.isEmpty() && request.exportRows) {
         // As the key "s" does: the request flag, and the repaint asks for the name; the rows of
@@ -116,4 +128,20 @@ Frame renderFrame(const FrameRequest &request)
     frame.displayRefreshes = program.state().displayRepaints;
     frame.eyesRefreshes = program.state().eyesRepaints;
     return frame;
+}
+
+} // namespace
+
+Frame renderFrame(const FrameRequest &request)
+{
+    // A resized window's redraw is covered whole by the frame's refresh, which is left out; a frame
+    // whose settings stop that refresh shows what the windows then show, the redraw at the sizes
+    // asked for under what the refresh drew before it stopped, and is drawn again with it.
+    Frame frame = drawFrame(request, false);
+    const bool resized = (request.displaySize && *request.displaySize != FrameProgram::displayStartSize()) ||
+                         request.eyesSize != eyesStartSize;
+    if (frame.error.isEmpty() || !resized) return frame;
+    FrameRequest again = request;
+    again.outputs = nullptr; // the rows of a frame that stops are nobody's
+    return drawFrame(again, true);
 }

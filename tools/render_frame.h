@@ -64,6 +64,8 @@ struct Frame {
 class FrameProgram : public quelm::chain::ProgramCore {
   public:
     explicit FrameProgram(std::string separator);
+    // The display window's size as it is made.
+    static QSize displayStartSize();
     QSize display;
     QSize eyes = quelm::chain::eyesStartSize;
     // A display size given with the request, which the settings' stored size does not change.
@@ -75,4 +77,6 @@ class FrameProgram : public quelm::chain::ProgramCore {
     void placeWindows(const quelm::format::SettingsDocument &document) override;
 };
 
+// A frame whose settings stop its refresh has its pictures at the sizes asked for, as windows that
+// were resized before the settings came redrew them.
 Frame renderFrame(const FrameRequest &request);

@@ -70,11 +70,15 @@ class Settings:
     as it stands. Keys are named "SECTION.KEY" as in the file, in any case."""
 
     def __init__(self, data=b""):
+        """`data` is a settings file's bytes, the path of one (read as `Settings.read` reads it),
+        another Settings, or nothing (every key at its default)."""
         if isinstance(data, Settings):
             data = data.to_bytes()
+        elif isinstance(data, (str, os.PathLike)):
+            data = Settings.read(data).to_bytes()
         # bytes(n) of a number would make n NUL bytes: a settings file is bytes, never a size.
-        if isinstance(data, numbers.Integral) or isinstance(data, str):
-            raise TypeError(f"a settings file is bytes, not {type(data).__name__}")
+        if not isinstance(data, (bytes, bytearray, memoryview)):
+            raise TypeError(f"a settings file is bytes or a path, not {type(data).__name__}")
         self._document = _quelm.Document(bytes(data))
 
     @classmethod

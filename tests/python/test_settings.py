@@ -157,7 +157,12 @@ def test_write_keeps_links_and_the_file(tmp_path):
     assert os.stat(target).st_nlink == 2
 
 
-def test_a_settings_file_is_bytes():
-    for given in (10**10, "HG=1"):
-        with pytest.raises(TypeError):
-            quelm.Settings(given)
+def test_a_settings_file_is_bytes_or_a_path(tmp_path):
+    # A number would be a count of NUL bytes to bytes(); it is no settings file.
+    with pytest.raises(TypeError):
+        quelm.Settings(10**10)
+    path = tmp_path / "quelm.ini"
+    path.write_bytes(FILE)
+    assert quelm.Settings(path) == quelm.Settings(str(path)) == quelm.Settings(FILE)
+    with pytest.raises(FileNotFoundError):
+        quelm.Settings(str(tmp_path / "HG=1"))

@@ -110,3 +110,22 @@ def test_a_frame_that_stops_names_itself():
         quelm.sweep(bad, {"eye_position.HG": [0, 10]}, display_size=SIZE)
     assert caught.value.message.startswith("frame 1 of 2 (eye_position.HG=0): 'x' is not a valid integer")
     assert caught.value.display.shape == (SIZE[1], SIZE[0], 3)
+
+
+def test_a_button_swept_is_selected_alone():
+    ds = quelm.sweep(base(), {"options.use_fick": [0, 1]}, display_size=SIZE)
+    fick = base()
+    fick["options.use_fick"] = 1  # clears options.use_hh, as the program does
+    drawn = quelm.render(fick, display_size=SIZE)
+    frame = ds.isel({"options.use_fick": 1})
+    for row in drawn.plane:
+        assert frame.sel(i=row["i"], j=row["j"])["pla_right_h"].item() == row["pla_right_h"]
+    assert not frame["pla_right_h"].equals(ds.isel({"options.use_fick": 0})["pla_right_h"])
+
+
+def test_both_buttons_of_a_pair_in_one_frame_are_refused(monkeypatch):
+    drawn = []
+    monkeypatch.setattr(_quelm, "draw", lambda *a, **k: drawn.append(a))
+    with pytest.raises(quelm.SettingsError, match="cannot both be 1"):
+        quelm.sweep(base(), {"options.use_hh": [0, 1], "options.use_fick": [1]}, display_size=SIZE)
+    assert drawn == []

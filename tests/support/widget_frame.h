@@ -18,8 +18,10 @@
 #include "panel/guard.h"
 #include "tools/render_frame.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScopeGuard>
 #include <QStringList>
 #include <memory>
@@ -34,8 +36,9 @@ inline QString sizeString(QSize size)
 }
 
 // The windows' minimum sizes are outer sizes, frame included, so a picture may be smaller than
-// they are: every size from 1 × 1 up to the largest a window may have is drawn. Hidden windows
-// take their size without a repaint.
+// they are: every size from 1 × 1 up to the largest a window may have is drawn. A shown window
+// redraws at its new size; these are hidden, which would take the size without a repaint, so they
+// are given the resize a shown window gets.
 inline QString resizeWindow(QWidget &window, QSize size)
 {
     const QSize max = window.maximumSize();
@@ -43,7 +46,12 @@ inline QString resizeWindow(QWidget &window, QSize size)
         return QStringLiteral("%1 is above the window's maximum size %2")
             .arg(sizeString(size), sizeString(max));
     window.setMinimumSize(1, 1);
+    const QSize old = window.size();
     window.resize(size);
+    if (old != size) {
+        QResizeEvent resized(size, old);
+        QCoreApplication::sendEvent(&window, &resized);
+    }
     return {};
 }
 

@@ -234,6 +234,18 @@ void exported(Exported &e, FrameRequest request, const std::function<Frame(const
 
 } // namespace
 
+// The windows redraw when they are resized, and the frame's refresh then draws them whole again;
+// a frame drawn without windows leaves out a redraw that is covered so, and makes it only where its
+// refresh stops. Counted here as the windows count it.
+Frame withResizeRedraws(Frame frame, const FrameRequest &request)
+{
+    if (!frame.error.isEmpty()) return frame;
+    if (request.displaySize && *request.displaySize != FrameProgram::displayStartSize())
+        ++frame.displayRefreshes;
+    if (request.eyesSize != quelm::chain::eyesStartSize) ++frame.eyesRefreshes;
+    return frame;
+}
+
 class TestFrameIdentity : public QObject {
     Q_OBJECT
   private slots:
@@ -338,7 +350,7 @@ class TestFrameIdentity : public QObject {
         Exported store, widgets;
         exported(store, request, renderFrame);
         exported(widgets, request, widgetFrame);
-        QStringList moved = differences(store.frame, widgets.frame);
+        QStringList moved = differences(withResizeRedraws(store.frame, request), widgets.frame);
         if (store.commitFailures != widgets.commitFailures)
             moved << QStringLiteral("the commit's failures '%1', the widgets' '%2'")
                          .arg(store.commitFailures.join('\n'), widgets.commitFailures.join('\n'));
@@ -354,7 +366,8 @@ class TestFrameIdentity : public QObject {
         }
         if (rowsToo) {
             request.outputs = nullptr;
-            const QStringList rows = differences(renderFrame(request), widgetFrame(request));
+            const QStringList rows =
+                differences(withResizeRedraws(renderFrame(request), request), widgetFrame(request));
             for (const QString &r : rows) moved << QStringLiteral("without outputs: ") + r;
         }
         QVERIFY2(moved.isEmpty(), qPrintable(moved.join('\n')));
