@@ -8,7 +8,8 @@ module's own, so importing quelm changes nothing of the process.
 from ._result import ConversionError, RenderError, Result, render
 from ._settings import Settings, SettingsError
 from ._sweep import ClusterError, sweep
+from ._version import __version__
 from ._worker import WorkerError
 
 __all__ = ["ClusterError", "ConversionError", "RenderError", "Result", "Settings", "SettingsError",
-           "WorkerError", "render", "sweep"]
+           "WorkerError", "__version__", "render", "sweep"]
