@@ -21,11 +21,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The Python module is built for one version of Debian's Python 3 and reads its arrays with numpy;
-# sweeps give xarray Datasets.
+# sweeps give xarray Datasets, and write Zarr stores and show their progress with tqdm when asked.
 if(QUELM_PYTHON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "${QUELM_PYTHON_DEPENDS}, python3-numpy")
     set(CPACK_DEBIAN_PACKAGE_RECOMMENDS python3-xarray)
-    set(CPACK_DEBIAN_PACKAGE_SUGGESTS "python3-distributed, python3-netcdf4, python3-matplotlib")
+    set(CPACK_DEBIAN_PACKAGE_SUGGESTS
+        "python3-distributed, python3-zarr, python3-tqdm, python3-netcdf4, python3-matplotlib")
 endif()
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -5,6 +5,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 default_maintainer=$2
+docs=$(cd "$(dirname "$0")/../docs" && pwd)
 
 fail() {
     echo "FAIL: $*" >&2
@@ -61,6 +62,15 @@ for page in quelm quelm-render; do
     grep -qF "\"Quelm $(dpkg-deb -f "$deb" Version)\"" <<<"$header" ||
         fail "the manual page $page(1) is not of version $(dpkg-deb -f "$deb" Version): $header"
 done
+# The documents are the tree's own, the cluster's folder whole, and its scripts lie there as
+# examples, not as programs.
+for doc in settings.md python.md; do
+    cmp -s "$root/share/doc/quelm/$doc" "$docs/$doc" || fail "/usr/share/doc/quelm/$doc is missing or not docs/$doc"
+done
+difference=$(diff -r "$docs/cluster" "$root/share/doc/quelm/cluster" 2>&1) ||
+    fail "/usr/share/doc/quelm/cluster is not docs/cluster: $difference"
+executables=$(find "$root/share/doc" -type f -perm /111)
+[ -z "$executables" ] || fail "the documents hold executables: $executables"
 head -n 1 "$root/share/doc/quelm/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
     fail "the copyright file is not in the machine-readable format"
 for exe in quelm quelm-render; do
@@ -93,6 +103,11 @@ modules=("$root"/lib/python3*/dist-packages/quelm)
 module=${modules[0]}
 grep -qxF python3-numpy <<<"$names" || fail "Depends lacks python3-numpy: $depends"
 [ "$(dpkg-deb -f "$deb" Recommends)" = python3-xarray ] || fail "the package does not recommend python3-xarray"
+suggests=$(dpkg-deb -f "$deb" Suggests | tr ',' '\n' | awk '{print $1}')
+for p in python3-zarr python3-tqdm; do
+    grep -qxF "$p" <<<"$suggests" || fail "the package does not suggest $p: $(dpkg-deb -f "$deb" Suggests)"
+done
+[ -f "$module/py.typed" ] || fail "the Python module lacks its py.typed marker"
 if readelf -d "$module"/_quelm*.so | grep -qE 'RPATH|RUNPATH'; then
     fail "the Python module keeps a library path"
 fi
@@ -101,9 +116,10 @@ fi
 PYTHONPATH=$(dirname "$module") LD_PRELOAD="${QUELM_PYTHON_PRELOAD:-}" env -u QT_QPA_PLATFORM /usr/bin/python3 -c '
 import sys, quelm
 assert quelm.__file__.startswith(sys.argv[1]), quelm.__file__
+assert quelm.__version__ == sys.argv[2], quelm.__version__
 r = quelm.render(None, display_size=(200, 150))
 assert r.display.shape == (150, 200, 3) and len(r.plane) == 121 and r.pla, r
-' "$module" >out.txt 2>err.txt || fail "the packaged Python module failed: $(cat out.txt err.txt)"
+' "$module" "$(dpkg-deb -f "$deb" Version)" >out.txt 2>err.txt || fail "the packaged Python module failed: $(cat out.txt err.txt)"
 
 # Every option the renderer offers is in its manual page.
 help=$("$root/bin/quelm-render" --help) || fail "quelm-render --help failed"

@@ -1,7 +1,8 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
 # builds with a preset of CMakePresets.json. Sourced, not run.
 
-# What building and running the program need; ./run.sh installs these alone.
+# What building and running the programs and the Python module need (numpy: the module's arrays);
+# ./run.sh installs these alone.
 QUELM_PACKAGES=(
     cmake
     g++
@@ -15,14 +16,15 @@ QUELM_PACKAGES=(
     fonts-dejavu-core
     pybind11-dev
     python3-dev
+    python3-numpy
 )
 
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X
 # server with two window managers (openbox for every window test, icewm beside it where the two
 # differ), the tools that drive and read its windows and a C library for one that the tests
-# compile; the locales that the tests build; numpy for the comma-separated export;
-# the package's tools and checks; a one-node Slurm for the cluster's job array; and what the Python
-# module's tests use (pytest, xarray, netCDF, Dask, matplotlib, and PIL to read PNG files).
+# compile; the locales that the tests build; the package's tools and checks; a one-node Slurm for
+# the cluster's job array; and what the Python module's tests use (pytest, xarray, netCDF, Dask,
+# Zarr stores, tqdm's progress, matplotlib, and PIL to read PNG files).
 QUELM_TEST_PACKAGES=(
     libbenchmark-dev
     xvfb
@@ -35,7 +37,6 @@ QUELM_TEST_PACKAGES=(
     imagemagick
     libx11-dev
     locales
-    python3-numpy
     dpkg-dev
     desktop-file-utils
     groff-base
@@ -45,6 +46,8 @@ QUELM_TEST_PACKAGES=(
     python3-xarray
     python3-netcdf4
     python3-distributed
+    python3-zarr
+    python3-tqdm
     python3-matplotlib
     python3-pil
     python3-pytest

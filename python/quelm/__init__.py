@@ -9,6 +9,7 @@ importing quelm changes nothing of the process (its locale, its signal handlers,
 from ._result import ConversionError, RenderError, Result, render
 from ._settings import Settings, SettingsError
 from ._sweep import ClusterError, StoreError, sweep
+from ._version import __version__
 
 __all__ = ["ClusterError", "ConversionError", "RenderError", "Result", "Settings", "SettingsError",
-           "StoreError", "render", "sweep"]
+           "StoreError", "__version__", "render", "sweep"]

@@ -1,7 +1,7 @@
-// The scripts a newcomer starts with: ./run.sh installs only what building and running the program
-// need and builds only the program it starts, so the first start waits neither for the test
-// suite nor for its tools; ./test.sh installs those too and builds everything. The tools they call
-// are stand-ins that note how they were called.
+// The scripts a newcomer starts with: ./run.sh installs only what building and running the
+// programs and the Python module need and builds those alone (the install recipe's build), so the
+// first start does not wait for the test suite; ./test.sh installs what the tests use too and
+// builds everything. The tools they call are stand-ins that note how they were called.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -23,13 +23,30 @@ void writeScript(const QString &path, const QByteArray &body)
 }
 
 // What only the tests or the benchmark use: a private X server and its tools, the locales the tests
-// build, numpy, the package's checks, the benchmark's library and its memory measure.
-const QStringList testOnlyPackages{"xvfb",       "xauth",         "openbox",          "xdotool",
-                                   "x11-utils",  "xclip",         "imagemagick",      "libx11-dev",
-                                   "locales",    "python3-numpy", "dpkg-dev",         "desktop-file-utils",
-                                   "groff-base", "lintian",       "libbenchmark-dev", "time"};
-// What building and running the program need.
-const QStringList programPackages{"cmake", "g++", "make", "qt6-base-dev", "qt6-svg-dev"};
+// build, the package's checks, the benchmark's library and its memory measure, and the Python
+// packages that only some of the module's calls and its tests import.
+const QStringList testOnlyPackages{"xvfb",
+                                   "xauth",
+                                   "openbox",
+                                   "xdotool",
+                                   "x11-utils",
+                                   "xclip",
+                                   "imagemagick",
+                                   "libx11-dev",
+                                   "locales",
+                                   "dpkg-dev",
+                                   "desktop-file-utils",
+                                   "groff-base",
+                                   "lintian",
+                                   "libbenchmark-dev",
+                                   "time",
+                                   "python3-xarray",
+                                   "python3-zarr",
+                                   "python3-tqdm",
+                                   "python3-pytest"};
+// What building and running the programs and the Python module need.
+const QStringList programPackages{"cmake",       "g++",          "make",        "qt6-base-dev",
+                                  "qt6-svg-dev", "pybind11-dev", "python3-dev", "python3-numpy"};
 
 // The cache variable that a configure preset of the repository's CMakePresets.json sets.
 QString presetVariable(const QString &preset, const QString &variable)
@@ -57,9 +74,8 @@ class TestRunScript : public QObject {
         // A folder configured by the install recipe, without the tests, gets them back: each
         // configure names a preset, which sets BUILD_TESTING every time.
         QTest::addColumn<bool>("configuresTests");
-        QTest::newRow("run.sh") << "run.sh"
-                                << QStringList{"--build --preset release-programs -j N --target quelm"}
-                                << true << programPackages << testOnlyPackages << false;
+        QTest::newRow("run.sh") << "run.sh" << QStringList{"--build --preset release-programs -j N"} << true
+                                << programPackages << testOnlyPackages << false;
         QStringList testPackages = testOnlyPackages;
         testPackages.removeAll("time");
         QTest::newRow("test.sh") << "test.sh"
