@@ -5,7 +5,9 @@ import hashlib
 import itertools
 import json
 import os
+import shutil
 import sys
+import tempfile
 
 import numpy
 
@@ -230,6 +232,17 @@ def _identity(base, axes, display_size, eyes_size):
     return h.hexdigest()
 
 
+def _umask():
+    try:
+        with open("/proc/self/status") as f:
+            for line in f:
+                if line.startswith("Umask:"):
+                    return int(line.split()[1], 8)
+    except OSError:
+        pass
+    return 0o022
+
+
 class _Store:
     """The Dataset's variables in a Zarr store on disk, one chunk a frame, each frame written as it
     comes; a frame counts as written once its mark is in the store's folder of finished frames, so
@@ -260,8 +273,17 @@ class _Store:
             if found != identity:
                 raise StoreError(f"'{path}' exists and is not a store of this sweep; give a new path or remove it")
             return cls(path, layout)
+        # The store is made whole in a folder beside its place and then put there, so that an
+        # interruption leaves either no store or one the same sweep completes.
+        parent = os.path.dirname(os.path.abspath(path))
         try:
-            group = zarr.open_group(path, mode="w-")
+            making = tempfile.mkdtemp(prefix="." + os.path.basename(path) + ".", dir=parent)
+        except OSError as e:
+            raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
+        try:
+            # A folder of mkdtemp's is its owner's alone; the store is as any folder made here.
+            os.chmod(making, 0o777 & ~_umask())
+            group = zarr.open_group(making, mode="w")
             frame_chunks = [1] * len(layout.lengths)
             for table, dims, shape in ((PLANE_VARIABLES, ["i", "j"], layout.plane_shape()),
                                        (EPIPOLAR_VARIABLES, ["plane", "sample"], layout.epipolar_shape())):
@@ -273,13 +295,20 @@ class _Store:
                 values = numpy.asarray(values)
                 if values.dtype == object:
                     values = values.astype(str)
-                a = group.create(name, shape=values.shape, dtype=values.dtype, chunks=values.shape or None)
+                a = group.create(name, shape=values.shape, dtype=values.dtype, chunks=values.shape or None,
+                                 fill_value=None)
                 a[...] = values
                 a.attrs["_ARRAY_DIMENSIONS"] = [dims] if isinstance(dims, str) else list(dims)
-            os.mkdir(os.path.join(path, _DONE_FOLDER))
+            os.mkdir(os.path.join(making, _DONE_FOLDER))
             group.attrs["quelm_sweep"] = {"identity": identity, "layout": layout.spec()}
-        except OSError as e:
-            raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
+            # Readers find every array's description in one file; a frame's chunks change none.
+            zarr.consolidate_metadata(making)
+            os.rename(making, path)
+        except BaseException as e:
+            shutil.rmtree(making, ignore_errors=True)
+            if isinstance(e, OSError):
+                raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
+            raise
         return cls(path, layout)
 
     def _mark(self, index):
@@ -318,7 +347,10 @@ class _Store:
     def dataset(self, coords):
         import xarray
 
-        return xarray.open_zarr(self.path)
+        ds = xarray.open_zarr(self.path, consolidated=True)
+        # The store's own marks are not the sweep's.
+        ds.attrs.clear()
+        return ds
 
 
 def store_frame(path, index, settings, label, display_size, eyes_size, ranges):
