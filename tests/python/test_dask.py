@@ -36,7 +36,7 @@ def wait_for(condition, what, timeout=120):
 
 
 class Cluster:
-    def __init__(self, folder, workers):
+    def __init__(self, folder, workers, without_quelm=0):
         self.folder = folder
         self.processes = []
         self.file = str(folder / "scheduler.json")
@@ -52,12 +52,18 @@ class Cluster:
             self.address = json.load(f)["address"]
         self.workers = [self.start(f"worker{k}", [DASK, "worker", self.address, "--no-nanny", "--no-dashboard",
                                                   "--nthreads", "1", "--host", "127.0.0.1",
-                                                  "--name", f"w{k}"]) for k in range(workers)]
+                                                  "--name", f"w{k}"],
+                                   bare=k >= workers - without_quelm) for k in range(workers)]
 
-    def start(self, name, command):
+    def start(self, name, command, bare=False):
         log = open(self.folder / f"{name}.log", "wb")
+        env = self.env
+        if bare:  # a worker whose Python lacks the module
+            package = os.path.dirname(os.path.dirname(os.path.abspath(quelm.__file__)))
+            env = dict(env, PYTHONPATH=os.pathsep.join(p for p in sys.path
+                                                        if p and os.path.abspath(p) != package))
         p = subprocess.Popen(command, stdout=log, stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL,
-                             env=self.env, start_new_session=True)
+                             env=env, start_new_session=True)
         log.close()
         self.processes.append((name, p))
         return p
@@ -78,8 +84,8 @@ class Cluster:
 def cluster(tmp_path):
     clusters = []
 
-    def make(workers=2):
-        c = Cluster(tmp_path, workers)
+    def make(workers=2, without_quelm=0):
+        c = Cluster(tmp_path, workers, without_quelm)
         clusters.append(c)
         return c
 
@@ -98,13 +104,14 @@ def connect(c, workers):
     return client
 
 
-def sweep_in_background(settings, client):
+def sweep_in_background(settings, client, store=None):
     """The grid on a thread of its own; the result gets "ds" or the "error" it raised."""
     result = {}
 
     def run():
         try:
-            result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client)
+            result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client, store=store,
+                                       progress=False)
         except BaseException as e:  # noqa: B902 - the test looks at it
             result["error"] = e
 
@@ -124,13 +131,17 @@ def test_grid_on_the_cluster_equals_the_local_run(cluster):
     assert remote.identical(local)
 
 
-def test_a_worker_killed_in_the_middle(cluster):
-    # Heavier frames, so that the grid is still running when a worker goes.
+@pytest.mark.parametrize("into", ["memory", "store"])
+def test_a_worker_killed_in_the_middle(cluster, tmp_path, into):
+    # Heavier frames, so that the grid is still running when a worker goes. Into a store, the
+    # workers write their frames themselves, and the frame a killed worker was drawing is drawn
+    # again whole.
     settings = base(dots=300)
     local = quelm.sweep(settings, AXES, display_size=SIZE)
     c = cluster()
     with connect(c, 2) as client:
-        sweeping, result = sweep_in_background(settings, client)
+        sweeping, result = sweep_in_background(settings, client,
+                                               tmp_path / "s.zarr" if into == "store" else None)
         victim = c.workers[0]
         address = {}
 
@@ -153,7 +164,7 @@ def test_a_worker_killed_in_the_middle(cluster):
         assert "error" not in result, result.get("error")
         assert victim.wait(timeout=60) == -signal.SIGKILL
         assert address["w0"] not in client.scheduler_info()["workers"]
-    assert result["ds"].identical(local)
+    assert result["ds"].load().identical(local)
 
 
 def test_a_scheduler_that_goes_away(cluster):
@@ -167,3 +178,13 @@ def test_a_scheduler_that_goes_away(cluster):
         assert not sweeping.is_alive()
     assert isinstance(result.get("error"), quelm.ClusterError), result
     assert c.address in str(result["error"])
+
+
+def test_a_worker_without_the_module_is_named_at_once(cluster):
+    c = cluster(workers=2, without_quelm=1)
+    with connect(c, 2) as client:
+        with pytest.raises(quelm.ClusterError, match="cannot import quelm") as caught:
+            quelm.sweep(base(), AXES, display_size=SIZE, client=client, progress=False)
+        assert "No module named 'quelm'" in str(caught.value)
+        # Nothing was given to the workers to draw.
+        assert client.run_on_scheduler(lambda dask_scheduler: len(dask_scheduler.tasks)) == 0
