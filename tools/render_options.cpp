@@ -2,6 +2,7 @@
 
 #include "chain/picture_sizes.h"
 #include "format/number_format.h"
+#include "format/settings_document.h"
 #include "render/picture_file.h"
 
 #include <QDir>
@@ -333,14 +334,14 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
 
 qint64 RenderOptions::firstFrame() const
 {
-    if (shard) return qint64{shard->index - 1} * frames() / shard->count + 1;
+    if (shard) return shardFrames(shard->index, shard->count, frames()).first;
     if (frameRange) return frameRange->first;
     return 1;
 }
 
 qint64 RenderOptions::lastFrame() const
 {
-    if (shard) return qint64{shard->index} * frames() / shard->count;
+    if (shard) return shardFrames(shard->index, shard->count, frames()).second;
     if (frameRange) return frameRange->second;
     return frames();
 }
@@ -383,6 +384,79 @@ QString sweepTablePath(const RenderOptions &sweep)
 QString shardTablePath(const QString &base, int index, int count)
 {
     return base + QStringLiteral("-sweep-%1-of-%2.csv").arg(index).arg(count);
+}
+
+SweepRun sweepRun(const RenderOptions &options, const QByteArray &settings)
+{
+    SettingsDocument document(settings);
+    applySettingChanges(document, options.changes);
+    SweepRun run;
+    run.settingsDigest = documentDigest(document.bytes());
+    run.axes = options.axes;
+    run.displaySize = options.displaySize;
+    run.eyesSize = options.eyesSize;
+    if (options.shard) {
+        run.shard = options.shard->index;
+        run.shards = options.shard->count;
+    }
+    run.frameRange = options.frameRange;
+    return run;
+}
+
+namespace {
+
+using NamedTables = std::vector<std::pair<QString, QByteArray>>;
+
+// The files named, read; those that cannot be, named.
+NamedTables readTables(const QStringList &paths)
+{
+    NamedTables tables;
+    QStringList unread;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            unread << QLatin1Char('\'') + path + QLatin1Char('\'');
+            continue;
+        }
+        tables.emplace_back(path, file.readAll());
+    }
+    if (!unread.isEmpty())
+        throw UsageError(QStringLiteral("cannot read %1").arg(unread.join(QLatin1String(", "))));
+    return tables;
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QByteArray>> readShardTables(const QString &base)
+{
+    const QFileInfo info(base);
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("-sweep-([0-9]+)-of-([0-9]+)\\.csv$"));
+    QSet<int> counts;
+    for (const QString &entry : info.dir().entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = name.match(entry); m.hasMatch())
+            counts.insert(m.captured(2).toInt());
+    if (counts.isEmpty()) return {};
+    if (counts.size() > 1)
+        throw UsageError(QStringLiteral("the tables of '%1' are of runs of different numbers of shards; "
+                                        "remove those of the other run")
+                             .arg(base));
+    const int n = *counts.begin();
+    QStringList paths;
+    for (int k = 1; k <= n; ++k) paths << shardTablePath(base, k, n);
+    return readTables(paths);
+}
+
+std::vector<std::pair<QString, QByteArray>> readRunTables(const QString &base)
+{
+    const QString whole = base + QLatin1String("-sweep.csv");
+    if (QFileInfo::exists(whole)) return readTables({whole});
+    NamedTables shards = readShardTables(base);
+    if (shards.empty())
+        throw UsageError(
+            QStringLiteral("there is neither '%1' nor a shard's table '%2-sweep-K-of-N.csv' in '%3'")
+                .arg(whole, QFileInfo(base).fileName(), QFileInfo(base).absolutePath()));
+    return shards;
 }
 
 QStringList outputFiles(const RenderOptions &options)
