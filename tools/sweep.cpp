@@ -684,20 +684,17 @@ JoinedTables joinSweepTables(const std::vector<std::pair<QString, QByteArray>> &
                                              .arg(axes.frames())
                                              .arg(from)
                                              .arg(to);
+            // One arg() for the texts from the file, whose own "%1" would be taken for a place.
             throw UsageError(QStringLiteral("'%1' lists frames %2 to %3, where %4")
-                                 .arg(name)
-                                 .arg(first)
-                                 .arg(last)
-                                 .arg(should));
+                                 .arg(name, QString::number(first), QString::number(last), should));
         }
         for (qint64 frame = first; frame <= last; ++frame) {
             const QByteArray &row = t.rows[frame - first];
             if (const QByteArray values = frameRow(axes, frame); row != values)
                 throw UsageError(
                     QStringLiteral("'%1' lists '%2' for frame %3, where its run's axes give '%4'")
-                        .arg(name, QString::fromUtf8(row))
-                        .arg(frame)
-                        .arg(QString::fromUtf8(values)));
+                        .arg(name, QString::fromUtf8(row), QString::number(frame),
+                             QString::fromUtf8(values)));
         }
     }
     SweepRun whole = one.run;
