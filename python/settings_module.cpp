@@ -1,6 +1,7 @@
-// The settings document, the checks of quelm-render's --set and the columns of its CSV tables, for
-// Python. Nothing here touches the process beyond Qt's own default locale, which a check sets to C
-// for its duration: the values are read by the renderer under the C locale, whatever the caller's.
+// The settings document, the checks of quelm-render's --set, the columns of its CSV tables and the
+// run its sweep's tables name, for Python. Nothing here touches the process beyond Qt's own default locale,
+// which a check sets to C for its duration: the values are read by the renderer under the C locale, whatever
+// the caller's.
 #include "python/frame_module.h"
 
 #include "chain/control_values.h"
@@ -17,6 +18,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <charconv>
 #include <mutex>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -206,6 +208,58 @@ PYBIND11_MODULE(_quelm, m)
         if (!k) throw py::key_error(section + "." + key);
         return sweepText(*k, value).toStdString();
     });
+
+    // The run of quelm-render's table BASE-sweep.csv, or else of the tables of its shards
+    // BASE-sweep-K-of-N.csv, checked as --merge-tables checks them: its axes as
+    // [(dimension, [(key, values)])] in the frames' order (each grid key, then the sweeps' keys
+    // together, the dimension named by the first), each value the number the frames were drawn
+    // with, and the number of frames. A table that does not fit raises SettingsError naming it.
+    m.def("sweep_run", [](const py::bytes &base) {
+        const std::string b = base;
+        if (b.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
+        JoinedTables joined;
+        {
+            py::gil_scoped_release unlocked;
+            joined =
+                joinSweepTables(readRunTables(QFile::decodeName(QByteArray(b.data(), qsizetype(b.size())))));
+        }
+        const FrameAxes &axes = joined.run.axes;
+        // (key, values): the values as the frames' settings hold them, read without the locale.
+        auto column = [](const SettingSweep &s) {
+            py::list values;
+            for (int k = 1; k <= s.count; ++k) {
+                const std::string text = sweepValue(s, k, QLatin1Char('.')).toStdString();
+                const char *end = text.data() + text.size();
+                if (takesInteger(*s.key)) {
+                    long long v = 0;
+                    std::from_chars(text.data(), end, v);
+                    values.append(py::int_(v));
+                } else {
+                    double v = 0;
+                    std::from_chars(text.data(), end, v);
+                    values.append(py::float_(v));
+                }
+            }
+            return py::make_tuple(settingName(*s.key).toStdString(), values);
+        };
+        py::list out;
+        for (const SettingSweep &g : axes.grid) {
+            py::list one;
+            one.append(column(g));
+            out.append(py::make_tuple(settingName(*g.key).toStdString(), one));
+        }
+        if (!axes.sweeps.empty()) {
+            py::list tied;
+            for (const SettingSweep &s : axes.sweeps) tied.append(column(s));
+            out.append(py::make_tuple(settingName(*axes.sweeps.front().key).toStdString(), tied));
+        }
+        const IndexRanges &r = joined.run.indices;
+        return py::make_tuple(out, axes.frames(),
+                              py::make_tuple(r.across, r.down, r.planesPerSide, r.samplesPerSide));
+    });
+
+    // "-0001": frame k's part of its files' names in a run of `count` frames.
+    m.def("frame_suffix", [](qint64 frame, qint64 count) { return frameSuffix(frame, count).toStdString(); });
 
     // What the program reads from a key's text: an integer key's integer (the default when it is
     // none), a text key's text.

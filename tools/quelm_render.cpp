@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
-#include <QSet>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
@@ -297,45 +296,18 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
 }
 
 // BASE-sweep-K-of-N.csv for K from 1 to N, N found from the shards' tables in BASE's folder,
-// joined into BASE-sweep.csv.
+// checked and joined into BASE-sweep.csv.
 void mergeTables(const QString &base)
 {
-    const QFileInfo info(base);
-    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
-                                  QStringLiteral("-sweep-([0-9]+)-of-([0-9]+)\\.csv$"));
-    QSet<int> counts;
-    for (const QString &entry : info.dir().entryList(QDir::Files))
-        if (const QRegularExpressionMatch m = name.match(entry); m.hasMatch())
-            counts.insert(m.captured(2).toInt());
-    if (counts.isEmpty())
-        throw RenderFailure(
-            QStringLiteral("--merge-tables: there is no shard's table '%1-sweep-K-of-N.csv' in '%2'")
-                .arg(info.fileName(), info.absolutePath()),
-            2);
-    if (counts.size() > 1)
-        throw RenderFailure(
-            QStringLiteral("--merge-tables: the tables of '%1' are of runs of different numbers of "
-                           "shards; remove those of the other run")
-                .arg(base),
-            2);
-    const int n = *counts.begin();
-    std::vector<std::pair<QString, QByteArray>> tables;
-    QStringList missing;
-    for (int k = 1; k <= n; ++k) {
-        const QString path = shardTablePath(base, k, n);
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            missing << QLatin1Char('\'') + path + QLatin1Char('\'');
-            continue;
-        }
-        tables.emplace_back(path, file.readAll());
-    }
-    if (!missing.isEmpty())
-        throw RenderFailure(
-            QStringLiteral("--merge-tables: cannot read %1").arg(missing.join(QLatin1String(", "))), 2);
     QByteArray merged;
     try {
-        merged = mergeSweepTables(tables, n);
+        const std::vector<std::pair<QString, QByteArray>> tables = readShardTables(base);
+        if (tables.empty()) {
+            const QFileInfo info(base);
+            throw UsageError(QStringLiteral("there is no shard's table '%1-sweep-K-of-N.csv' in '%2'")
+                                 .arg(info.fileName(), info.absolutePath()));
+        }
+        merged = joinSweepTables(tables).table;
     } catch (const UsageError &e) {
         throw RenderFailure(QStringLiteral("--merge-tables: %1").arg(QString::fromStdString(e.what())), 2);
     }
@@ -355,6 +327,7 @@ int render(const RenderOptions &o)
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
     const bool sweep = o.swept();
+    const SweepRun run = sweepRun(o, bytes);
     const qint64 frames = o.frames(), first = o.firstFrame(), last = o.lastFrame();
     const bool progress = sweep && isatty(STDERR_FILENO);
     const InterruptionWatch watch;
@@ -374,7 +347,7 @@ int render(const RenderOptions &o)
         const RenderOptions frame = frameOptions(o, k);
         try {
             renderFrame(frame, frameSettings(bytes, frame).bytes());
-            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.axes, first, k));
+            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(run, first, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;
             throw RenderFailure(QStringLiteral("frame %1 of %2: %3").arg(k).arg(frames).arg(e.what()));

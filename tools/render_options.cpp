@@ -2,6 +2,7 @@
 
 #include "chain/picture_sizes.h"
 #include "format/number_format.h"
+#include "format/settings_document.h"
 #include "render/picture_file.h"
 
 #include <QDir>
@@ -48,8 +49,9 @@ const char *const renderUsage =
     "                      (integers rounded half away from zero); several sweeps go together\n"
     "                      and need the same COUNT. Every output gets the frame's number:\n"
     "                      conv.png gives conv-0001.png, --export data gives data-0001.pla;\n"
-    "                      BASE-sweep.csv lists the frames' values (BASE: that of --csv, else\n"
-    "                      --export, else the --display or --eyes path without its extension).\n"
+    "                      BASE-sweep.csv lists the frames' values after a first line that\n"
+    "                      names the run (BASE: that of --csv, else --export, else the\n"
+    "                      --display or --eyes path without its extension).\n"
     "                      Frames of another sweep under the same names are refused.\n"
     "  --grid SECTION.KEY=FROM:TO:COUNT\n"
     "                      an axis of a grid: every value of it is drawn with every value of the\n"
@@ -58,7 +60,8 @@ const char *const renderUsage =
     "  --shard K/N         draw only the K-th of N consecutive, near-equal runs of the frames,\n"
     "                      numbered as in the whole run; the table is BASE-sweep-K-of-N.csv\n"
     "  --frames FIRST:LAST draw only those frames; the table is BASE-sweep-FIRST-to-LAST.csv\n"
-    "  --merge-tables BASE join the shards' tables BASE-sweep-K-of-N.csv into BASE-sweep.csv\n"
+    "  --merge-tables BASE join the shards' tables BASE-sweep-K-of-N.csv into BASE-sweep.csv,\n"
+    "                      refusing a table of another run or changed since it was written\n"
     "  --help              print this text\n"
     "  --version           print the version\n"
     "Any size from 1x1 up to 268435456 pixels (16384x16384) is drawn, at most 16777215 wide or high;\n"
@@ -333,14 +336,14 @@ RenderOptions parseRenderOptions(const QStringList &arguments)
 
 qint64 RenderOptions::firstFrame() const
 {
-    if (shard) return qint64{shard->index - 1} * frames() / shard->count + 1;
+    if (shard) return shardFrames(shard->index, shard->count, frames()).first;
     if (frameRange) return frameRange->first;
     return 1;
 }
 
 qint64 RenderOptions::lastFrame() const
 {
-    if (shard) return qint64{shard->index} * frames() / shard->count;
+    if (shard) return shardFrames(shard->index, shard->count, frames()).second;
     if (frameRange) return frameRange->second;
     return frames();
 }
@@ -383,6 +386,116 @@ QString sweepTablePath(const RenderOptions &sweep)
 QString shardTablePath(const QString &base, int index, int count)
 {
     return base + QStringLiteral("-sweep-%1-of-%2.csv").arg(index).arg(count);
+}
+
+namespace {
+
+// The indices over every frame of a run. They depend on three keys alone: the document is read
+// once for each combination of their values that the frames give.
+IndexRanges runIndices(const SettingsDocument &document, const FrameAxes &axes)
+{
+    auto decides = [](const SettingKey &key) {
+        return key.target == SettingTarget::Control &&
+               (key.control == Ctl::targetPlaneNumX || key.control == Ctl::targetPlaneNumY ||
+                key.control == Ctl::dEpipolar);
+    };
+    IndexRanges all{0, 0, -1, 0};
+    QSet<QString> seen;
+    const qint64 frames = axes.empty() ? 1 : axes.frames();
+    for (qint64 frame = 1; frame <= frames; ++frame) {
+        std::vector<SettingChange> changes;
+        QString combination;
+        if (!axes.empty())
+            for (const SettingChange &c : axes.changes(frame, QLatin1Char('.')))
+                if (decides(*c.key)) {
+                    combination += c.value + QLatin1Char(';');
+                    changes.push_back(c);
+                }
+        if (seen.contains(combination)) continue;
+        seen.insert(combination);
+        SettingsDocument framed = document;
+        applySettingChanges(framed, changes);
+        const IndexRanges r = frameIndexRanges(framed.bytes());
+        all = {std::max(all.across, r.across), std::max(all.down, r.down),
+               std::max(all.planesPerSide, r.planesPerSide), std::max(all.samplesPerSide, r.samplesPerSide)};
+    }
+    return all;
+}
+
+} // namespace
+
+SweepRun sweepRun(const RenderOptions &options, const QByteArray &settings)
+{
+    SettingsDocument document(settings);
+    applySettingChanges(document, options.changes);
+    SweepRun run;
+    run.settingsDigest = documentDigest(document.bytes());
+    run.axes = options.axes;
+    run.displaySize = options.displaySize;
+    run.eyesSize = options.eyesSize;
+    if (options.shard) {
+        run.shard = options.shard->index;
+        run.shards = options.shard->count;
+    }
+    run.frameRange = options.frameRange;
+    run.indices = runIndices(document, options.axes);
+    return run;
+}
+
+namespace {
+
+using NamedTables = std::vector<std::pair<QString, QByteArray>>;
+
+// The files named, read; those that cannot be, named.
+NamedTables readTables(const QStringList &paths)
+{
+    NamedTables tables;
+    QStringList unread;
+    for (const QString &path : paths) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            unread << QLatin1Char('\'') + path + QLatin1Char('\'');
+            continue;
+        }
+        tables.emplace_back(path, file.readAll());
+    }
+    if (!unread.isEmpty())
+        throw UsageError(QStringLiteral("cannot read %1").arg(unread.join(QLatin1String(", "))));
+    return tables;
+}
+
+} // namespace
+
+std::vector<std::pair<QString, QByteArray>> readShardTables(const QString &base)
+{
+    const QFileInfo info(base);
+    const QRegularExpression name(QLatin1Char('^') + QRegularExpression::escape(info.fileName()) +
+                                  QStringLiteral("-sweep-([0-9]+)-of-([0-9]+)\\.csv$"));
+    QSet<int> counts;
+    for (const QString &entry : info.dir().entryList(QDir::Files))
+        if (const QRegularExpressionMatch m = name.match(entry); m.hasMatch())
+            counts.insert(m.captured(2).toInt());
+    if (counts.isEmpty()) return {};
+    if (counts.size() > 1)
+        throw UsageError(QStringLiteral("the tables of '%1' are of runs of different numbers of shards; "
+                                        "remove those of the other run")
+                             .arg(base));
+    const int n = *counts.begin();
+    QStringList paths;
+    for (int k = 1; k <= n; ++k) paths << shardTablePath(base, k, n);
+    return readTables(paths);
+}
+
+std::vector<std::pair<QString, QByteArray>> readRunTables(const QString &base)
+{
+    const QString whole = base + QLatin1String("-sweep.csv");
+    if (QFileInfo::exists(whole)) return readTables({whole});
+    NamedTables shards = readShardTables(base);
+    if (shards.empty())
+        throw UsageError(
+            QStringLiteral("there is neither '%1' nor a shard's table '%2-sweep-K-of-N.csv' in '%3'")
+                .arg(whole, QFileInfo(base).fileName(), QFileInfo(base).absolutePath()));
+    return shards;
 }
 
 QStringList outputFiles(const RenderOptions &options)

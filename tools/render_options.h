@@ -60,6 +60,19 @@ QString sweepTablePath(const RenderOptions &sweep);
 // BASE-sweep-K-of-N.csv.
 QString shardTablePath(const QString &base, int index, int count);
 
+// The run its tables name: the settings file's bytes with the --set changes, the axes, the sizes
+// and the frames the options choose.
+SweepRun sweepRun(const RenderOptions &options, const QByteArray &settings);
+
+// The tables of BASE's shards, BASE-sweep-K-of-N.csv for K from 1 to N, N that of the shards'
+// tables in BASE's folder; none where there is none. Throws a UsageError where they are of runs
+// of different numbers of shards, and one naming every table of the N that cannot be read.
+std::vector<std::pair<QString, QByteArray>> readShardTables(const QString &base);
+
+// BASE-sweep.csv where it exists (a run drawn whole, or its shards' tables joined), else the
+// shards' tables; a UsageError where there is neither.
+std::vector<std::pair<QString, QByteArray>> readRunTables(const QString &base);
+
 // Every file the run writes, in every frame, and the sweep's table.
 QStringList outputFiles(const RenderOptions &options);
 

@@ -7,6 +7,7 @@
 #include "format/settings_document.h"
 #include "tools/usage_error.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QSet>
 #include <QStringList>
@@ -77,12 +78,15 @@ const ControlValue *valueOf(const SettingKey &key)
     return key.target == SettingTarget::Control ? controlValue(key.control) : nullptr;
 }
 
-// A key whose value is written as an integer: also a text that the program reads as one.
+} // namespace
+
 bool takesInteger(const SettingKey &key)
 {
     const ControlValue *v = valueOf(key);
     return key.type != SettingType::Text || (v && v->kind == ValueKind::WholeNumber);
 }
+
+namespace {
 
 // The values a key takes, in words.
 QString kindText(const SettingKey &key)
@@ -388,79 +392,323 @@ void applySettingChanges(SettingsDocument &document, const std::vector<SettingCh
     }
 }
 
-QByteArray sweepCsv(const FrameAxes &axes, qint64 first, qint64 last)
+std::pair<qint64, qint64> shardFrames(int index, int count, qint64 frames)
 {
-    QByteArray out("frame");
-    for (const SettingSweep *s : axes.keys()) out += ',' + settingName(*s->key).toUtf8();
-    out += "\r\n";
-    for (qint64 k = first; k <= last; ++k) {
-        out += QByteArray::number(k);
-        for (const SettingChange &c : axes.changes(k, QLatin1Char('.'))) out += ',' + c.value.toUtf8();
-        out += "\r\n";
+    return {qint64{index - 1} * frames / count + 1, qint64{index} * frames / count};
+}
+
+std::pair<qint64, qint64> SweepRun::part() const
+{
+    return frameRange ? *frameRange : shardFrames(shard, shards, axes.frames());
+}
+
+namespace {
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// The shortest text that reads back as the same double, with a point.
+QByteArray exactText(double v)
+{
+    char buffer[32];
+    const std::to_chars_result r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    return QByteArray(buffer, r.ptr - buffer);
+}
+
+QByteArray sizeText(QSize size)
+{
+    return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+}
+
+// The identity's fields that two tables of one run share, in the identity's words; apart, so that
+// a refusal can say which differs.
+QByteArray axesText(const FrameAxes &axes)
+{
+    QByteArray out;
+    for (const SettingSweep *s : axes.keys()) {
+        const bool onGrid = s < axes.sweeps.data() || s >= axes.sweeps.data() + axes.sweeps.size();
+        out += (onGrid ? "; grid " : "; sweep ") + settingName(*s->key).toUtf8() + '=' + exactText(s->from) +
+               ':' + exactText(s->to) + ':' + QByteArray::number(s->count);
     }
     return out;
 }
 
-QByteArray mergeSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables, int shards)
+QByteArray sizesText(const SweepRun &run)
+{
+    const IndexRanges &r = run.indices;
+    return "; display " + (run.displaySize ? sizeText(*run.displaySize) : QByteArray("from the settings")) +
+           "; eyes " + sizeText(run.eyesSize) + "; dots " + QByteArray::number(r.across) + 'x' +
+           QByteArray::number(r.down) + "; planes " + QByteArray::number(r.planesPerSide) + "; samples " +
+           QByteArray::number(r.samplesPerSide);
+}
+
+QByteArray identityLine(const SweepRun &run, const QByteArray &rowsDigest)
+{
+    QByteArray part =
+        run.frameRange ? "; frames " + QByteArray::number(run.frameRange->first) + " to " +
+                             QByteArray::number(run.frameRange->second)
+                       : "; shard " + QByteArray::number(run.shard) + " of " + QByteArray::number(run.shards);
+    return "quelm-render sweep; settings sha256:" + run.settingsDigest + axesText(run.axes) + sizesText(run) +
+           part + "; rows sha256:" + rowsDigest;
+}
+
+// Which of its run's frames a table is for, in a message's words.
+QString partText(const SweepRun &run)
+{
+    if (run.frameRange)
+        return QStringLiteral("frames %1 to %2").arg(run.frameRange->first).arg(run.frameRange->second);
+    if (run.shards == 1) return QStringLiteral("the whole run");
+    return QStringLiteral("shard %1 of %2").arg(run.shard).arg(run.shards);
+}
+
+QByteArray headerRow(const FrameAxes &axes)
+{
+    QByteArray out("frame");
+    for (const SettingSweep *s : axes.keys()) out += ',' + settingName(*s->key).toUtf8();
+    return out;
+}
+
+QByteArray frameRow(const FrameAxes &axes, qint64 frame)
+{
+    QByteArray out = QByteArray::number(frame);
+    for (const SettingChange &c : axes.changes(frame, QLatin1Char('.'))) out += ',' + c.value.toUtf8();
+    return out;
+}
+
+// What follows the identity: the header and the rows.
+QByteArray tableRows(const FrameAxes &axes, qint64 first, qint64 last)
+{
+    QByteArray out = headerRow(axes) + "\r\n";
+    for (qint64 k = first; k <= last; ++k) out += frameRow(axes, k) + "\r\n";
+    return out;
+}
+
+bool isDigest(QByteArrayView text)
+{
+    return text.size() == 64 && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+template <class T> std::optional<T> wholeNumber(QByteArrayView text)
+{
+    T v{};
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<QSize> parseSize(QByteArrayView text)
+{
+    const qsizetype x = text.indexOf('x');
+    const auto w = wholeNumber<int>(text.first(std::max<qsizetype>(x, 0)));
+    const auto h = wholeNumber<int>(text.sliced(x + 1));
+    if (x < 0 || !w || !h) return std::nullopt;
+    return QSize(*w, *h);
+}
+
+std::optional<SettingSweep> parseAxis(QByteArrayView text)
+{
+    const qsizetype eq = text.lastIndexOf('=');
+    if (eq < 0) return std::nullopt;
+    const QByteArrayView name = text.first(eq);
+    const QList<QByteArray> parts = text.sliced(eq + 1).toByteArray().split(':');
+    if (parts.size() != 3) return std::nullopt;
+    SettingSweep axis;
+    for (const SettingKey &k : settingKeys())
+        if (settingName(k).toUtf8() == name) axis.key = &k;
+    double ends[2];
+    for (int i = 0; i < 2; ++i) {
+        const auto r = std::from_chars(parts[i].data(), parts[i].data() + parts[i].size(), ends[i]);
+        if (r.ec != std::errc() || r.ptr != parts[i].data() + parts[i].size()) return std::nullopt;
+    }
+    const std::optional<int> count = wholeNumber<int>(parts[2]);
+    if (!axis.key || !count || *count < 1 || *count > maxSweepFrames ||
+        !std::isfinite((ends[1] - ends[0]) * (*count - 1)))
+        return std::nullopt;
+    axis.from = ends[0];
+    axis.to = ends[1];
+    axis.count = *count;
+    return axis;
+}
+
+// The run and the rows' digest an identity line names, or nothing for a line that is none, as
+// this program writes it.
+std::optional<std::pair<SweepRun, QByteArray>> parseIdentity(const QByteArray &line)
+{
+    const QList<QByteArray> fields = line.split(';');
+    auto field = fields.begin();
+    auto next = [&](const char *prefix) -> std::optional<QByteArrayView> {
+        if (field == fields.end()) return std::nullopt;
+        QByteArrayView f(*field);
+        if (field != fields.begin()) {
+            if (!f.startsWith(' ')) return std::nullopt;
+            f = f.sliced(1);
+        }
+        if (!f.startsWith(prefix)) return std::nullopt;
+        ++field;
+        return f.sliced(qstrlen(prefix));
+    };
+    SweepRun run;
+    if (next("quelm-render sweep") != QByteArrayView("")) return std::nullopt;
+    const auto settings = next("settings sha256:");
+    if (!settings || !isDigest(*settings)) return std::nullopt;
+    run.settingsDigest = settings->toByteArray();
+    for (const char *kind : {"grid ", "sweep "})
+        while (const auto text = next(kind)) {
+            const std::optional<SettingSweep> axis = parseAxis(*text);
+            if (!axis) return std::nullopt;
+            (qstrcmp(kind, "grid ") == 0 ? run.axes.grid : run.axes.sweeps).push_back(*axis);
+        }
+    if (run.axes.empty() || run.axes.frames() > maxRunFrames) return std::nullopt;
+    for (const SettingSweep &s : run.axes.sweeps)
+        if (s.count != run.axes.sweeps.front().count) return std::nullopt;
+    const auto display = next("display ");
+    if (!display) return std::nullopt;
+    if (*display != QByteArrayView("from the settings") && !(run.displaySize = parseSize(*display)))
+        return std::nullopt;
+    const auto eyes = next("eyes ");
+    const std::optional<QSize> eyesSize = eyes ? parseSize(*eyes) : std::nullopt;
+    if (!eyesSize) return std::nullopt;
+    run.eyesSize = *eyesSize;
+    const auto dots = next("dots ");
+    const std::optional<QSize> plane = dots ? parseSize(*dots) : std::nullopt;
+    const auto planes = next("planes ");
+    const std::optional<int> planesPerSide = planes ? wholeNumber<int>(*planes) : std::nullopt;
+    const auto samples = next("samples ");
+    const std::optional<int> samplesPerSide = samples ? wholeNumber<int>(*samples) : std::nullopt;
+    if (!plane || !planesPerSide || !samplesPerSide) return std::nullopt;
+    run.indices = {plane->width(), plane->height(), *planesPerSide, *samplesPerSide};
+    const qint64 frames = run.axes.frames();
+    if (const auto shard = next("shard ")) {
+        const qsizetype of = shard->indexOf(" of ");
+        const auto k = wholeNumber<int>(shard->first(std::max<qsizetype>(of, 0)));
+        const auto n = wholeNumber<int>(shard->sliced(of < 0 ? 0 : of + 4));
+        if (of < 0 || !k || !n || *k < 1 || *k > *n || *n > frames) return std::nullopt;
+        run.shard = *k;
+        run.shards = *n;
+    } else if (const auto range = next("frames ")) {
+        const qsizetype to = range->indexOf(" to ");
+        const auto a = wholeNumber<qint64>(range->first(std::max<qsizetype>(to, 0)));
+        const auto b = wholeNumber<qint64>(range->sliced(to < 0 ? 0 : to + 4));
+        if (to < 0 || !a || !b || *a < 1 || *a > *b || *b > frames) return std::nullopt;
+        run.frameRange = {*a, *b};
+    } else {
+        return std::nullopt;
+    }
+    const auto rows = next("rows sha256:");
+    if (!rows || !isDigest(*rows) || field != fields.end()) return std::nullopt;
+    // One way of writing each run: whatever this reader let through that the writer would write
+    // otherwise is no identity.
+    if (identityLine(run, rows->toByteArray()) != line) return std::nullopt;
+    return std::pair{run, rows->toByteArray()};
+}
+
+} // namespace
+
+QByteArray documentDigest(const QByteArray &document)
+{
+    return sha256(document);
+}
+
+QByteArray sweepCsv(const SweepRun &run, qint64 first, qint64 last)
+{
+    const QByteArray rows = tableRows(run.axes, first, last);
+    return identityLine(run, sha256(rows)) + "\r\n" + rows;
+}
+
+JoinedTables joinSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables)
 {
     struct Table {
         QString name;
+        SweepRun run;
         QByteArray header;
         QList<QByteArray> rows;
-        qint64 first = 0, last = 0;
     };
     std::vector<Table> read;
     for (const auto &[name, bytes] : tables) {
-        Table t{name, {}, bytes.split('\n'), 0, 0};
-        if (!bytes.endsWith("\r\n"))
-            throw UsageError(
-                QStringLiteral("'%1' is not a sweep's table: it does not end with a line end").arg(name));
-        t.rows.removeLast();
-        for (QByteArray &r : t.rows) {
-            if (!r.endsWith('\r'))
-                throw UsageError(
-                    QStringLiteral("'%1' is not a sweep's table: a line does not end in CR LF").arg(name));
-            r.chop(1);
+        auto refuse = [&](const QString &why) {
+            return UsageError(QStringLiteral("'%1' is not a sweep's table: %2").arg(name, why));
+        };
+        if (!bytes.endsWith("\r\n")) throw refuse(QStringLiteral("it does not end with a line end"));
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeLast();
+        for (QByteArray &l : lines) {
+            if (!l.endsWith('\r')) throw refuse(QStringLiteral("a line does not end in CR LF"));
+            l.chop(1);
         }
-        if (t.rows.isEmpty() || !t.rows.front().startsWith("frame"))
-            throw UsageError(QStringLiteral("'%1' is not a sweep's table: it has no header").arg(name));
-        t.header = t.rows.takeFirst();
-        qint64 previous = 0;
-        for (const QByteArray &r : t.rows) {
-            bool ok = false;
-            const qint64 k = r.left(r.indexOf(',')).toLongLong(&ok);
-            if (!ok || (previous && k != previous + 1))
-                throw UsageError(QStringLiteral("'%1' does not list consecutive frames: '%2'")
-                                     .arg(name, QString::fromUtf8(r)));
-            if (!previous) t.first = k;
-            previous = t.last = k;
-        }
-        if (t.rows.isEmpty()) throw UsageError(QStringLiteral("'%1' lists no frame").arg(name));
+        const auto identity = parseIdentity(lines.front());
+        if (!identity) throw refuse(QStringLiteral("its first line does not name the run it is of"));
+        if (sha256(bytes.sliced(lines.front().size() + 2)) != identity->second)
+            throw UsageError(QStringLiteral("'%1' was changed after it was written: its rows are not those "
+                                            "its first line's digest names")
+                                 .arg(name));
+        lines.removeFirst();
+        if (lines.isEmpty() || !lines.front().startsWith("frame"))
+            throw refuse(QStringLiteral("it has no header"));
+        Table t{name, identity->first, lines.takeFirst(), std::move(lines)};
         read.push_back(std::move(t));
     }
-    if (static_cast<int>(read.size()) != shards)
-        throw UsageError(QStringLiteral("there are %1 tables of %2 shards").arg(read.size()).arg(shards));
-    std::sort(read.begin(), read.end(), [](const Table &a, const Table &b) { return a.first < b.first; });
-    // The shards of a run of F frames: K of N lists frames (K - 1) F / N + 1 to K F / N.
-    const qint64 frames = read.back().last;
-    QByteArray out = read.front().header + "\r\n";
+    if (read.empty()) throw UsageError(QStringLiteral("there is no table to join"));
+    const int shards = static_cast<int>(read.size());
+    const Table &one = read.front();
     for (int k = 1; k <= shards; ++k) {
         const Table &t = read[static_cast<std::size_t>(k - 1)];
-        const qint64 first = (k - 1) * frames / shards + 1, last = k * frames / shards;
-        if (t.header != read.front().header)
-            throw UsageError(QStringLiteral("'%1' has other keys than '%2'").arg(t.name, read.front().name));
-        if (t.first != first || t.last != last)
-            throw UsageError(QStringLiteral("'%1' lists frames %2 to %3, where shard %4 of %5 of a run of %6 "
-                                            "frames has frames %7 to %8")
-                                 .arg(t.name)
-                                 .arg(t.first)
-                                 .arg(t.last)
-                                 .arg(k)
-                                 .arg(shards)
-                                 .arg(frames)
-                                 .arg(first)
-                                 .arg(last));
-        for (const QByteArray &r : t.rows) out += r + "\r\n";
+        const QString &name = t.name;
+        auto differs = [&](const char *what) {
+            return UsageError(QStringLiteral("'%1' is of another run than '%2': %3 differ")
+                                  .arg(name, one.name, QLatin1String(what)));
+        };
+        if (t.run.settingsDigest != one.run.settingsDigest) throw differs("the settings");
+        if (axesText(t.run.axes) != axesText(one.run.axes)) throw differs("the axes (keys, from, to, count)");
+        if (sizesText(t.run) != sizesText(one.run)) throw differs("the picture sizes");
+        SweepRun expected = one.run;
+        expected.frameRange.reset();
+        expected.shard = k;
+        expected.shards = shards;
+        if (t.run.frameRange || t.run.shard != k || t.run.shards != shards)
+            throw UsageError(QStringLiteral("'%1' is the table of %2, where that of %3 was expected")
+                                 .arg(name, partText(t.run), partText(expected)));
+        const FrameAxes &axes = one.run.axes;
+        if (t.header != headerRow(axes))
+            throw UsageError(QStringLiteral("'%1' has the columns '%2', where its run's axes give '%3'")
+                                 .arg(name, QString::fromUtf8(t.header), QString::fromUtf8(headerRow(axes))));
+        qint64 first = 0, last = 0;
+        for (const QByteArray &r : t.rows) {
+            bool ok = false;
+            const qint64 frame = r.left(r.indexOf(',')).toLongLong(&ok);
+            if (!ok || (last && frame != last + 1))
+                throw UsageError(QStringLiteral("'%1' does not list consecutive frames: '%2'")
+                                     .arg(name, QString::fromUtf8(r)));
+            if (!last) first = frame;
+            last = frame;
+        }
+        if (t.rows.isEmpty()) throw UsageError(QStringLiteral("'%1' lists no frame").arg(name));
+        const auto [from, to] = expected.part();
+        if (first != from || last != to) {
+            const QString should = shards == 1
+                                       ? QStringLiteral("the run has frames %1 to %2").arg(from).arg(to)
+                                       : QStringLiteral("%1 of a run of %2 frames has frames %3 to %4")
+                                             .arg(partText(expected))
+                                             .arg(axes.frames())
+                                             .arg(from)
+                                             .arg(to);
+            // One arg() for the texts from the file, whose own "%1" would be taken for a place.
+            throw UsageError(QStringLiteral("'%1' lists frames %2 to %3, where %4")
+                                 .arg(name, QString::number(first), QString::number(last), should));
+        }
+        for (qint64 frame = first; frame <= last; ++frame) {
+            const QByteArray &row = t.rows[frame - first];
+            if (const QByteArray values = frameRow(axes, frame); row != values)
+                throw UsageError(
+                    QStringLiteral("'%1' lists '%2' for frame %3, where its run's axes give '%4'")
+                        .arg(name, QString::fromUtf8(row), QString::number(frame),
+                             QString::fromUtf8(values)));
+        }
     }
-    return out;
+    SweepRun whole = one.run;
+    whole.shard = whole.shards = 1;
+    return {whole, sweepCsv(whole, 1, whole.axes.frames())};
 }

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "chain/settings_keys.h"
+#include "tools/frame_arrays.h"
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace quelm::format {
@@ -67,6 +71,9 @@ void checkSettingArguments(const std::vector<SettingChange> &changes, const Fram
 // "SECTION.KEY" as the file spells them.
 QString settingName(const quelm::chain::SettingKey &key);
 
+// A key whose value is written as an integer: also a text that the program reads as one.
+bool takesInteger(const quelm::chain::SettingKey &key);
+
 // Frame k's value, from 1: from + (k − 1)(to − from)/(count − 1), both ends exactly.
 double sweepNumber(const SettingSweep &sweep, int frame);
 
@@ -81,12 +88,52 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator);
 void applySettingChanges(quelm::format::SettingsDocument &document,
                          const std::vector<SettingChange> &changes);
 
-// The sweep's table, for programs to read like the export's: a header "frame" and the keys' names
-// (the grid's first), then one row per frame from first to last, the values with a point
-// (RFC 4180, CR LF).
-QByteArray sweepCsv(const FrameAxes &axes, qint64 first, qint64 last);
+// The frames a shard of a run of `frames` frames draws, first and last: shard K of N draws frames
+// (K - 1) F / N + 1 to K F / N, numbered as in the whole run.
+std::pair<qint64, qint64> shardFrames(int index, int count, qint64 frames);
 
-// The tables of a run's shards joined into the whole run's, given them in any order: each must
-// have the same header and list the frames of its shard, consecutive, so that together they list
-// every frame once. Throws a UsageError naming the table that does not fit.
-QByteArray mergeSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables, int shards);
+// What a run's frames are drawn from, which each of its tables names in its first line, so that
+// tables of different runs are never joined: the settings the frames start from, the axes and the
+// picture sizes; and which of the run's frames the table is for.
+struct SweepRun {
+    QByteArray settingsDigest; // SHA-256 of the settings document after --set, in lower-case hex
+    FrameAxes axes;
+    std::optional<QSize> displaySize; // none: the size the settings give the display
+    QSize eyesSize;
+    // Shard K of N (the whole run is shard 1 of 1), or the frames of --frames.
+    int shard = 1, shards = 1;
+    std::optional<std::pair<qint64, qint64>> frameRange;
+    // The indices the run's rows may have, over every frame: the most dots across and down, the
+    // most epipolar planes and samples on each side of the middle ones.
+    IndexRanges indices;
+
+    // The frames this part of the run draws.
+    std::pair<qint64, qint64> part() const;
+};
+
+// The SHA-256 of a settings document's bytes, in lower-case hex.
+QByteArray documentDigest(const QByteArray &document);
+
+// The sweep's table, for programs to read like the export's (RFC 4180, CR LF). Its first line is
+// the run's identity, a single field without a comma or a quote:
+//
+//   quelm-render sweep; settings sha256:HEX; grid SECTION.KEY=FROM:TO:COUNT; ...;
+//   sweep SECTION.KEY=FROM:TO:COUNT; ...; display WxH; eyes WxH; dots AxD; planes P; samples S;
+//   shard K of N; rows sha256:HEX
+//
+// (on one line; "display from the settings" without --display-size, "frames FIRST to LAST" for
+// --frames; FROM and TO as the shortest texts that read back as the same doubles), the last the
+// SHA-256 of everything after that line. Then the header "frame" and the keys' names (the grid's
+// first), then one row per frame from first to last, the values with a point.
+QByteArray sweepCsv(const SweepRun &run, qint64 first, qint64 last);
+
+// The tables of a run's shards, shard K of N the K-th given (N the number given; one table is the
+// whole run's), checked and joined into the whole run's table, byte for byte the one the run
+// writes drawn as one. Each must name the same run and its own shard, hold the rows written with
+// it, and list every frame of its shard with the values the run's axes give it. Throws a
+// UsageError naming the table that does not fit.
+struct JoinedTables {
+    SweepRun run; // that of the whole run
+    QByteArray table;
+};
+JoinedTables joinSweepTables(const std::vector<std::pair<QString, QByteArray>> &tables);

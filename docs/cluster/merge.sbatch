@@ -6,8 +6,9 @@
 #   sbatch --dependency=afterany:$array merge.sbatch out/study
 #
 # gives out/study-sweep.csv, the table the study writes when it runs as one job. Where a task
-# failed, its shard's table is missing and the merge fails, naming it; a merge held by afterok
-# would wait for ever instead.
+# failed, its shard's table is missing or lacks frames and the merge fails, naming it; a merge held
+# by afterok would wait for ever instead. A table whose first line names another run (a task run
+# again with other arguments) or whose rows were changed is refused the same way.
 #SBATCH --job-name=quelm-merge
 #SBATCH --ntasks=1
 #SBATCH --cpus-per-task=1

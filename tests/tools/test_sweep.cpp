@@ -6,6 +6,7 @@
 #include "tools/render_options.h"
 #include "tools/sweep.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -37,6 +38,19 @@ QList<QByteArray> outputs(const QString &base)
     QList<QByteArray> files;
     for (const QString &suffix : outputSuffixes) files << readAll(base + suffix);
     return files;
+}
+
+QByteArray sha256(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+// A sweep's table as its run writes it: the run's identity, then the header and the rows; the
+// identity's fields between the settings' digest and the rows' as given.
+QByteArray sweepTable(const QByteArray &settings, const QByteArray &run, const QByteArray &rows)
+{
+    return "quelm-render sweep; settings sha256:" + sha256(settings) + "; " + run +
+           "; rows sha256:" + sha256(rows) + "\r\n" + rows;
 }
 
 const SettingKey *keyNamed(const char *section, const char *key)
@@ -77,6 +91,29 @@ class TestSweep : public QObject {
             QVERIFY2(r.err.isEmpty(), r.err.constData());
         }();
         return outputs(base);
+    }
+
+    // The tables of a run of 4 frames in 2 shards, drawn by quelm-render with the arguments given
+    // besides (HV's grid replaced by another one where given).
+    QList<QByteArray> shardTables(const QStringList &more, const QString &grid = "eye_position.HV=-10:10:4")
+    {
+        const QString where = folder(QStringLiteral("shard-run-%1").arg(++runs));
+        for (const char *shard : {"1/2", "2/2"}) {
+            const Run r = render(
+                QStringList{"--grid", grid, "--eyes-size", "30x20", "--eyes", where + "/e.png", "--shard",
+                            shard} +
+                (more.contains("--display-size") ? more : more + QStringList{"--display-size", "60x60"}));
+            if (r.exitCode != 0) qWarning("%s", r.err.constData());
+        }
+        return {readAll(where + "/e-sweep-1-of-2.csv"), readAll(where + "/e-sweep-2-of-2.csv")};
+    }
+    int runs = 0;
+
+    // A table whose rows were changed and its rows' digest made again to match them.
+    static QByteArray resealed(const QByteArray &table)
+    {
+        const qsizetype end = table.indexOf("\r\n");
+        return table.left(end - 64) + sha256(table.mid(end + 2)) + table.mid(end);
     }
 
   private slots:
@@ -173,7 +210,8 @@ class TestSweep : public QObject {
     // rounds away from zero, a text with a decimal, a tick that rounds up.
     void framesAreSetRuns()
     {
-        const QString settings = settingsFile("[eye_position]\nHG=20\n[options]\nuse_fick=1\nuse_hh=0\n");
+        const QByteArray document("[eye_position]\nHG=20\n[options]\nuse_fick=1\nuse_hh=0\n");
+        const QString settings = settingsFile(document);
         const QString frames = folder("frames");
         const Run r = render({"--settings", settings, "--sweep", "eye_position.HV=-5:0:3", "--sweep",
                               "target_plane.plane_width=2:5:3", "--sweep=options.dr_squares=0:1:3",
@@ -189,7 +227,11 @@ class TestSweep : public QObject {
                          "table-0002-epipolar.csv", "table-0002-plane.csv", "table-0003-epipolar.csv",
                          "table-0003-plane.csv", "table-sweep.csv"}));
         QCOMPARE(readAll(frames + "/table-sweep.csv"),
-                 QByteArray("frame,eye_position.HV,target_plane.plane_width,options.dr_squares\r\n"
+                 sweepTable(document,
+                            "sweep eye_position.HV=-5:0:3; sweep target_plane.plane_width=2:5:3; "
+                            "sweep options.dr_squares=0:1:3; display from the settings; eyes 300x160; "
+                            "dots 11x11; planes 18; samples 30; shard 1 of 1",
+                            "frame,eye_position.HV,target_plane.plane_width,options.dr_squares\r\n"
                             "1,-5,2,0\r\n2,-3,3.5,1\r\n3,0,5,1\r\n"));
 
         const QStringList values[] = {{"-5", "2", "0"}, {"-3", "3.5", "1"}, {"0", "5", "1"}};
@@ -243,7 +285,12 @@ class TestSweep : public QObject {
                         QByteArray::number(++k) + ',' + hv + ',' + hg + ',' + width + ',' + squares + "\r\n";
                     values << QStringList{hv, hg, width, squares};
                 }
-        QCOMPARE(readAll(frames + "/d-sweep.csv"), table);
+        QCOMPARE(readAll(frames + "/d-sweep.csv"),
+                 sweepTable({},
+                            "grid eye_position.HV=-10:10:3; grid eye_position.HG=0:30:4; "
+                            "sweep target_plane.plane_width=2:4:2; sweep options.dr_squares=0:1:2; "
+                            "display 160x120; eyes 300x160; dots 11x11; planes 18; samples 30; shard 1 of 1",
+                            table));
         // The first, a middle one and the last of the grid, each with the other values of its axes.
         for (const int frame : {1, 7, 18, 24}) {
             const QStringList &v = values[frame - 1];
@@ -280,7 +327,10 @@ class TestSweep : public QObject {
         for (const char *shard : {"1/3", "2/3", "3/3"}) run(shards, {"--shard", shard});
         // 10 frames in 3 shards: 1 to 3, 4 to 6, 7 to 10.
         QCOMPARE(readAll(shards + "/d-sweep-2-of-3.csv"),
-                 QByteArray("frame,eye_position.HV,eye_position.HG\r\n4,-5,20\r\n5,0,0\r\n6,0,20\r\n"));
+                 sweepTable({},
+                            "grid eye_position.HV=-10:10:5; sweep eye_position.HG=0:20:2; display 120x90; "
+                            "eyes 300x160; dots 11x11; planes 18; samples 30; shard 2 of 3",
+                            "frame,eye_position.HV,eye_position.HG\r\n4,-5,20\r\n5,0,0\r\n6,0,20\r\n"));
         const Run merge = render({"--merge-tables", shards + "/d"});
         QCOMPARE(merge.exitCode, 0);
         QVERIFY2(merge.err.isEmpty(), merge.err.constData());
@@ -297,19 +347,131 @@ class TestSweep : public QObject {
         QCOMPARE(readAll(stretch + "/d-0005.pla"), readAll(whole + "/d-0005.pla"));
     }
 
-    // A shard's table that is missing or of another run is named, and nothing is written.
+    // The settings a table names are those the frames start from: the file with the --set values
+    // in it, a radio button's partner cleared; a stretch of --frames says which frames it is for.
+    // The table names the largest plane and the most epipolar planes of any frame: 6 dots across
+    // (11 down, the default), and 90 / 10 = 9 planes on each side for the smaller spacing.
+    void tableNamesTheIndicesOfEveryFrame()
+    {
+        const QString frames = folder("indices");
+        const Run r =
+            render({"--grid", "target_plane.plane_num_x=3:6:2", "--sweep", "options.d_epipolar=30:10:2",
+                    "--display-size", "60x60", "--csv", frames + "/i"});
+        QCOMPARE(r.exitCode, 0);
+        const QByteArray table = readAll(frames + "/i-sweep.csv");
+        QVERIFY2(table.contains("; eyes 300x160; dots 6x11; planes 9; samples 30; shard 1 of 1; "),
+                 table.constData());
+    }
+
+    void tableNamesTheSettingsAfterSet()
+    {
+        const QString settings = settingsFile("[eye_position]\nHG=20\n[options]\nuse_fick=1\nuse_hh=0\n");
+        const QString frames = folder("named");
+        const Run r = render({"--settings", settings, "--set", "eye_position.HG=24", "--set",
+                              "options.use_hh=1", "--sweep", "eye_position.HV=0:4:2", "--frames", "2:2",
+                              "--display-size", "60x60", "--eyes", frames + "/e.png"});
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(readAll(frames + "/e-sweep-2-to-2.csv"),
+                 sweepTable("[eye_position]\nHG=24\n[options]\nuse_fick=0\nuse_hh=1\n",
+                            "sweep eye_position.HV=0:4:2; display 60x60; eyes 300x160; dots 11x11; planes "
+                            "18; samples 30; frames 2 to 2",
+                            "frame,eye_position.HV\r\n2,4\r\n"));
+    }
+
+    // A shard's table that is missing, of another run, changed after it was written or holding
+    // rows its shard does not have is named, and nothing is written.
+    void mergeRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second"); // none: missing
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("why");
+        // 4 frames, HV at -10, -3.33, 3.33 and 10 written rounded: shard 1 lists frames 1 and 2,
+        // shard 2 frames 3 and 4.
+        const QList<QByteArray> run = shardTables({});
+        const QString second = "d-sweep-2-of-2.csv";
+        QByteArray edited = run[1];
+        edited.replace("\r\n3,3\r\n", "\r\n3,4\r\n");
+        const qsizetype rows = run[1].indexOf("\r\nframe") + 2;
+        QTest::newRow("missing") << run[0] << QByteArray() << second << "cannot read";
+        QTest::newRow("other settings") << run[0] << shardTables({"--set", "eye_position.VV=4"})[1] << second
+                                        << "is of another run than '" + dir.path() +
+                                               "/merge-refused/d-sweep-1-of-2.csv': the settings differ";
+        QTest::newRow("other axes") << run[0] << shardTables({}, "eye_position.HV=-10:10:5")[1] << second
+                                    << "the axes (keys, from, to, count) differ";
+        QTest::newRow("other key") << run[0] << shardTables({}, "eye_position.HG=0:30:4")[1] << second
+                                   << "the axes (keys, from, to, count) differ";
+        QTest::newRow("other sizes") << run[0] << shardTables({"--display-size", "61x60"})[1] << second
+                                     << "the picture sizes differ";
+        QTest::newRow("edited") << run[0] << edited << second
+                                << "was changed after it was written: its rows are not those its first "
+                                   "line's digest names";
+        QTest::newRow("edited, digest made again")
+            << run[0] << resealed(edited) << second
+            << "lists '3,4' for frame 3, where its run's axes give '3,3'";
+        QTest::newRow("another shard's frames")
+            << run[0] << resealed(run[1].left(rows) + run[0].mid(run[0].indexOf("\r\nframe") + 2)) << second
+            << "lists frames 1 to 2, where shard 2 of 2 of a run of 4 frames has frames 3 to 4";
+        QTest::newRow("a frame missing") << run[0] << resealed(run[1].left(run[1].size() - 6)) << second
+                                         << "lists frames 3 to 3, where shard 2 of 2";
+        QTest::newRow("no identity")
+            << run[0] << run[1].mid(rows) << second
+            << "is not a sweep's table: its first line does not name the run it is of";
+        QTest::newRow("renamed") << run[0] << run[0] << second
+                                 << "is the table of shard 1 of 2, where that of shard 2 of 2 was expected";
+        QTest::newRow("first renamed")
+            << run[1] << run[1] << "d-sweep-1-of-2.csv"
+            << "is the table of shard 2 of 2, where that of shard 1 of 2 was expected";
+    }
+
     void mergeRefusals()
     {
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, named);
+        QFETCH(QString, why);
         const QString tables = folder("merge-refused");
-        writeAll(tables + "/d-sweep-1-of-2.csv", "frame,eye_position.HV\r\n1,0\r\n");
-        Run r = render({"--merge-tables", tables + "/d"});
+        for (const QString &name : entries(tables)) QFile::remove(tables + '/' + name);
+        writeAll(tables + "/d-sweep-1-of-2.csv", first);
+        if (!second.isEmpty()) writeAll(tables + "/d-sweep-2-of-2.csv", second);
+        const Run r = render({"--merge-tables", tables + "/d"});
         QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.contains("d-sweep-2-of-2.csv"), r.err.constData());
-        writeAll(tables + "/d-sweep-2-of-2.csv", "frame,eye_position.HG\r\n2,0\r\n");
-        r = render({"--merge-tables", tables + "/d"});
-        QCOMPARE(r.exitCode, 2);
-        QVERIFY2(r.err.contains("other keys"), r.err.constData());
+        QVERIFY2(r.err.startsWith("quelm-render: --merge-tables: "), r.err.constData());
+        QVERIFY2(r.err.contains(("'" + tables + '/' + named + "'").toUtf8()), r.err.constData());
+        QVERIFY2(r.err.contains(why.toUtf8()), r.err.constData());
         QVERIFY(!QFile::exists(tables + "/d-sweep.csv"));
+    }
+
+    // A merged table that cannot be written says so, as every file the tool cannot write does: a
+    // folder in its place, a link to a place under a file.
+    void mergeWriteFailure_data()
+    {
+        QTest::addColumn<QString>("blocker");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "Is a directory";
+        QTest::newRow("under a file") << "link"
+                                      << "Not a directory";
+    }
+
+    void mergeWriteFailure()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, reason);
+        const QString tables = folder("merge-unwritten-" + blocker);
+        const QList<QByteArray> run = shardTables({});
+        writeAll(tables + "/d-sweep-1-of-2.csv", run[0]);
+        writeAll(tables + "/d-sweep-2-of-2.csv", run[1]);
+        const QString target = tables + "/d-sweep.csv";
+        if (blocker == "folder") {
+            QVERIFY(QDir().mkdir(target));
+        } else {
+            writeAll(tables + "/file", "a file\n");
+            QVERIFY(QFile::link(tables + "/file/d-sweep.csv", target));
+        }
+        const Run r = render({"--merge-tables", tables + "/d"});
+        QCOMPARE(r.exitCode, 1);
+        QCOMPARE(r.err, ("quelm-render: Cannot write the file '" + target + "': " + reason + '\n').toUtf8());
     }
 
     // A text's value is written with the locale's decimal separator, and FROM and TO are read
@@ -331,7 +493,10 @@ class TestSweep : public QObject {
         QCOMPARE(r.exitCode, 0);
         QVERIFY2(r.err.isEmpty(), r.err.constData());
         QCOMPARE(readAll(frames + "/h-sweep.csv"),
-                 QByteArray("frame,target_plane.plane_height\r\n1,2.5\r\n2,3.75\r\n3,5\r\n"));
+                 sweepTable({},
+                            "sweep target_plane.plane_height=2.5:5:3; display from the settings; "
+                            "eyes 300x160; dots 11x11; planes 18; samples 30; shard 1 of 1",
+                            "frame,target_plane.plane_height\r\n1,2.5\r\n2,3.75\r\n3,5\r\n"));
         const QString written = settingsFile("[target_plane]\nplane_height=3,75\n");
         QCOMPARE(runOutputs({"--settings", written}, path("comma-file"), german).value(2),
                  readAll(frames + "/h-0002.pla"));
@@ -372,7 +537,11 @@ class TestSweep : public QObject {
                          .toLatin1() +
                      "\r\n";
         }
-        QCOMPARE(readAll(frames + "/f-sweep.csv"), table);
+        QCOMPARE(readAll(frames + "/f-sweep.csv"),
+                 sweepTable({},
+                            "sweep eye_position.HG=0:40:10000; display 60x60; eyes 30x20; dots 11x11; planes "
+                            "18; samples 30; shard 1 of 1",
+                            table));
     }
 
     // On a terminal a line says which frame is drawn, rewritten for each; the terminal turns the
@@ -844,7 +1013,8 @@ class TestSweep : public QObject {
     {
         const QString frames = folder("failing");
         // The squares' spacing is read only while they are shown: from frame 2 on.
-        const QString settings = settingsFile("[options]\nd_square_dist=abc\n");
+        const QByteArray document("[options]\nd_square_dist=abc\n");
+        const QString settings = settingsFile(document);
         const Run r = render(
             {"--settings", settings, "--sweep", "options.dr_squares=0:1:3", "--display", frames + "/f.png"});
         QCOMPARE(r.exitCode, 1);
@@ -852,7 +1022,11 @@ class TestSweep : public QObject {
                      r.err.count('\n') == 1,
                  r.err.constData());
         QCOMPARE(entries(frames), QStringList({"f-0001.png", "f-sweep.csv"}));
-        QCOMPARE(readAll(frames + "/f-sweep.csv"), QByteArray("frame,options.dr_squares\r\n1,0\r\n"));
+        QCOMPARE(readAll(frames + "/f-sweep.csv"),
+                 sweepTable(document,
+                            "sweep options.dr_squares=0:1:3; display from the settings; eyes 300x160; dots "
+                            "11x11; planes 18; samples 30; shard 1 of 1",
+                            "frame,options.dr_squares\r\n1,0\r\n"));
     }
 
     // Frames of another sweep under the same names that this one would not replace, past its
