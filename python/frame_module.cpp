@@ -12,13 +12,16 @@
 #include "tools/render_options.h"
 
 #include <QFile>
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace quelm::chain;
 using namespace quelm::format;
@@ -235,6 +238,45 @@ py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> dis
                           placed(epipolarGrid), misfit(epipolarGrid), byteArray(out->epipolar.release()));
 }
 
+// The ".pla" or ".epi" text of rows from their four fields' columns, byte for byte the export's:
+// the same numbers through the same writer, in blocks on the pool.
+py::bytes exportText(const py::array_t<double> &a, const py::array_t<double> &b, const py::array_t<double> &c,
+                     const py::array_t<double> &d)
+{
+    const std::array<const py::array_t<double> *, 4> columns{&a, &b, &c, &d};
+    const py::ssize_t rows = a.ndim() == 1 ? a.shape(0) : -1;
+    for (const auto *column : columns)
+        if (column->ndim() != 1 || column->shape(0) != rows)
+            throw py::value_error("the fields must be four 1-D arrays of one length");
+    std::array<std::pair<const char *, py::ssize_t>, 4> at;
+    for (std::size_t k = 0; k < 4; ++k)
+        at[k] = {reinterpret_cast<const char *>(columns[k]->data()), columns[k]->strides(0)};
+    constexpr py::ssize_t blockRows = 16384;
+    const auto blocks = static_cast<std::size_t>((rows + blockRows - 1) / blockRows);
+    std::vector<RowText> texts(blocks);
+    {
+        py::gil_scoped_release unlocked;
+        const parallel::SharedCores share;
+        const RowFormat format = exportRowFormat(".");
+        parallel::forEachIndex(blocks, parallel::usableCores(), [&](std::size_t block) {
+            const py::ssize_t first = static_cast<py::ssize_t>(block) * blockRows;
+            const py::ssize_t last = std::min(rows, first + blockRows);
+            std::vector<ExportRow> made(static_cast<std::size_t>(last - first));
+            for (py::ssize_t r = first; r < last; ++r)
+                for (std::size_t k = 0; k < 4; ++k)
+                    std::memcpy(&made[std::size_t(r - first)].fields[k], at[k].first + r * at[k].second,
+                                sizeof(double));
+            format(texts[block], made);
+        });
+    }
+    std::size_t size = 0;
+    for (const RowText &t : texts) size += t.size();
+    std::string out;
+    out.reserve(size);
+    for (const RowText &t : texts) out.append(t.view());
+    return py::bytes(out);
+}
+
 // The indices a frame's rows may have (frameIndexRanges): (dots across, dots down, epipolar planes on
 // each side of the middle one, samples on each side of the middle one).
 py::tuple indexRanges(const py::bytes &settings)
@@ -258,6 +300,7 @@ void addFrames(py::module_ &m)
           py::arg("display_path") = "", py::arg("eyes_path") = "", py::arg("plane") = py::none(),
           py::arg("epipolar") = py::none(), py::arg("epipolar_records") = false);
     m.def("index_ranges", &indexRanges, py::arg("settings"));
+    m.def("export_text", &exportText, py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"));
     m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
     m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;
 }

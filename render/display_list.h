@@ -121,6 +121,8 @@ class DisplayList {
         penKnown_ = brushKnown_ = positionKnown_ = false;
         firstPen_ = firstBrush_ = none;
     }
+    // The cells the list holds room for without taking more memory.
+    std::size_t capacity() const { return cells_.capacity(); }
     // Room for `cells` more cells, where a stage knows how many it is about to write.
     void reserve(std::size_t cells) { cells_.reserve(cells_.size() + cells); }
 

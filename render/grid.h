@@ -19,6 +19,8 @@ template <class T> class Grid {
         cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
     }
     void clear() { resize(0, 0); }
+    // The cells it holds room for without taking more memory.
+    std::size_t capacity() const { return cells_.capacity(); }
     T &at(int i, int j) { return cells_[static_cast<std::size_t>(i) * static_cast<std::size_t>(ny_) + j]; }
     const T &at(int i, int j) const
     {

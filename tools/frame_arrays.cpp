@@ -102,6 +102,30 @@ GridRows::GridRows(Table table, long long extentA, long long extentB, long long 
 
 namespace {
 
+// A column's value, the column known when compiling, so that the loop over a row's columns is
+// unrolled into plain loads and stores.
+template <auto &table, std::size_t c> void putColumn(const ExportRow &row, char *at)
+{
+    constexpr CsvColumn column = table[c];
+    if constexpr (column.value == CsvValue::I || column.value == CsvValue::J) {
+        const std::int64_t index = column.value == CsvValue::I ? row.i : row.j;
+        std::memcpy(at, &index, 8);
+    } else {
+        const double value = csvValue(column, row);
+        std::memcpy(at, &value, 8);
+    }
+}
+
+template <auto &table, std::size_t... c>
+void putRow(const ExportRow &row, long long a, long long b, const ColumnTarget *targets,
+            std::index_sequence<c...>)
+{
+    ((targets[c].data
+          ? putColumn<table, c>(row, targets[c].data + a * targets[c].strideA + b * targets[c].strideB)
+          : void()),
+     ...);
+}
+
 template <auto &table>
 bool placeRows(std::span<const ExportRow> rows, bool plane, long long extentA, long long extentB,
                long long offsetA, long long offsetB, const std::vector<ColumnTarget> &columns)
@@ -110,19 +134,7 @@ bool placeRows(std::span<const ExportRow> rows, bool plane, long long extentA, l
         const long long a = (plane ? row.i : row.j) + offsetA;
         const long long b = (plane ? row.j : row.i) + offsetB;
         if (a < 0 || a >= extentA || b < 0 || b >= extentB) return false;
-        for (std::size_t c = 0; c < table.size(); ++c) {
-            const ColumnTarget &target = columns[c];
-            if (!target.data) continue;
-            char *at = target.data + a * target.strideA + b * target.strideB;
-            const CsvColumn &column = table[c];
-            if (column.value == CsvValue::I || column.value == CsvValue::J) {
-                const std::int64_t index = column.value == CsvValue::I ? row.i : row.j;
-                std::memcpy(at, &index, 8);
-            } else {
-                const double value = csvValue(column, row);
-                std::memcpy(at, &value, 8);
-            }
-        }
+        putRow<table>(row, a, b, columns.data(), std::make_index_sequence<table.size()>());
     }
     return true;
 }

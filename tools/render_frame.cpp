@@ -5,6 +5,7 @@
 #include "chain/program_core.h"
 #include "chain/settings_applier.h"
 #include "format/settings_document.h"
+#include "render/grid.h"
 
 #include <QStringList>
 #include <utility>
@@ -32,7 +33,44 @@ QString sizeProblem(QSize size)
     return {};
 }
 
+// The memory of a frame's largest parts, the pictures' lists and the plane's grids, kept on the
+// thread for its next frame: a plane of a million dots takes a hundred megabytes there, and taking
+// them from the system afresh for each frame costs a page fault for every page, more time than
+// the drawing. A frame starts with them cleared, as new ones are.
+struct KeptMemory {
+    DisplayList display, eyes;
+    Grid<Vector3> dots;
+    Grid<PixelPos> pixels;
+    bool ended = false; // the thread is ending: nothing more is kept
+    ~KeptMemory() { ended = true; }
+};
+
+KeptMemory &keptMemory()
+{
+    thread_local KeptMemory kept;
+    return kept;
+}
+
+template <class T> void keep(T &into, T &&from)
+{
+    if (!keptMemory().ended && from.capacity() > into.capacity()) into = std::move(from);
+}
+
+template <class T> void takeKept(T &into, T &kept)
+{
+    into = std::move(kept);
+    into.clear();
+    kept = T();
+}
+
 } // namespace
+
+Frame::~Frame()
+{
+    KeptMemory &kept = keptMemory();
+    keep(kept.display, std::move(display.list));
+    keep(kept.eyes, std::move(eyes.list));
+}
 
 QSize FrameProgram::displayStartSize()
 {
@@ -72,6 +110,11 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
         outputs = &kept;
     }
     FrameProgram program(request.separator);
+    KeptMemory &memory = keptMemory();
+    takeKept(program.displayList, memory.display);
+    takeKept(program.eyesList, memory.eyes);
+    takeKept(program.state().planeDots, memory.dots);
+    takeKept(program.state().planeDotPixels, memory.pixels);
     // The start-up's first drawing of each picture from the form's own values, in the order its
     // windows are made: it leaves the pictures (a frame that fails early shows them) and the plane.
     attempt([&] { program.paintEyes(); });
@@ -125,6 +168,8 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
         frame.epi = kept.epi.rows();
     }
     for (std::size_t i = 0; i < controlCount; ++i) frame.texts.push_back(program.controls().text(Ctl(i)));
+    keep(memory.dots, std::move(program.state().planeDots));
+    keep(memory.pixels, std::move(program.state().planeDotPixels));
     frame.displayRefreshes = program.state().displayRepaints;
     frame.eyesRefreshes = program.state().eyesRepaints;
     return frame;

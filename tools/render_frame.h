@@ -42,6 +42,14 @@ struct FramePicture {
 };
 
 struct Frame {
+    Frame() = default;
+    Frame(const Frame &) = default;
+    Frame(Frame &&) = default;
+    Frame &operator=(const Frame &) = default;
+    Frame &operator=(Frame &&) = default;
+    // The pictures' lists are kept on this thread for its next frame's.
+    ~Frame();
+
     FramePicture display;
     FramePicture eyes;
     // The export's rows in the files' order, when asked for without outputs and the refresh got

@@ -129,10 +129,27 @@ class Result:
         self._request = (settings_bytes, display_size, eyes_size)
         self.display = drawn.display
         self.eyes = drawn.eyes
-        self.pla = drawn.pla.decode("utf-8")
-        self.epi = drawn.epi.decode("utf-8")
         self.plane = drawn.plane
         self.epipolar = drawn.epipolar
+        self._texts = {}
+
+    def _text(self, rows, prefix):
+        # The export's text is its rows' fields written as the export writes them, made when it is
+        # first asked for.
+        if prefix not in self._texts:
+            fields = [rows[f"{prefix}_{eye}_{axis}"] for eye in ("left", "right") for axis in ("h", "v")]
+            self._texts[prefix] = _quelm.export_text(*fields).decode("utf-8")
+        return self._texts[prefix]
+
+    @property
+    def pla(self):
+        """The ".pla" file's text, exactly as quelm-render writes it."""
+        return self._text(self.plane, "pla")
+
+    @property
+    def epi(self):
+        """The ".epi" file's text, exactly as quelm-render writes it."""
+        return self._text(self.epipolar, "epi")
 
     @property
     def display_size(self):
@@ -178,4 +195,4 @@ def render(settings=None, display_size=None, eyes_size=(300, 160)):
     settings give the display window), eyes_size the eye view's."""
     data = _settings_bytes(settings)
     display_size, eyes_size = _sizes(display_size, eyes_size)
-    return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size))
+    return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size, texts=False))
