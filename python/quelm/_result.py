@@ -1,7 +1,10 @@
 """One frame: the two pictures, the export's texts and its rows, drawn inside this process."""
+from __future__ import annotations
+
 import numbers
 import os
 import tempfile
+from typing import Optional, Tuple, Union
 
 import numpy
 
@@ -69,7 +72,7 @@ def _sizes(display_size, eyes_size):
     return (None if display_size is None else size("display_size", display_size)), size("eyes_size", eyes_size)
 
 
-def _settings_bytes(settings):
+def _settings_bytes(settings: SettingsLike) -> bytes:
     if isinstance(settings, Settings):
         return settings.to_bytes()
     if settings is None:
@@ -120,10 +123,26 @@ def _check_placed(table, placed, misfit, expected):
         raise RuntimeError(f"the frame's {table} rows ({placed}) do not fill its {expected} places")
 
 
+SettingsLike = Union[Settings, bytes, bytearray, str, "os.PathLike[str]", None]
+Size = Tuple[int, int]
+
+
 class Result:
-    """What quelm.render drew. `plane` and `epipolar` are the export's rows with the columns of
-    quelm-render --csv; `display` and `eyes` the pictures' pixels (height × width × RGB, uint8);
-    `pla` and `epi` the export files' texts exactly as quelm-render writes them."""
+    """What quelm.render drew.
+
+    Attributes
+    ----------
+    display, eyes : numpy.ndarray
+        The geometry display's and the eye view's pixels, height × width × (red, green, blue),
+        uint8, as quelm-render's PNG files hold them.
+    plane : numpy.ndarray
+        The export's rows of the plane's dots, a structured array with the columns of
+        quelm-render's BASE-plane.csv (``i``, ``j`` int64, the rest float64), in dot order.
+    epipolar : numpy.ndarray
+        The export's rows of the epipolar samples, with the columns of BASE-epipolar.csv.
+    pla, epi : str
+        The ".pla" and ".epi" files' texts, exactly as quelm-render writes them.
+    """
 
     def __init__(self, settings_bytes, display_size, eyes_size, drawn):
         self._request = (settings_bytes, display_size, eyes_size)
@@ -142,17 +161,18 @@ class Result:
         return self._texts[prefix]
 
     @property
-    def pla(self):
+    def pla(self) -> str:
         """The ".pla" file's text, exactly as quelm-render writes it."""
         return self._text(self.plane, "pla")
 
     @property
-    def epi(self):
+    def epi(self) -> str:
         """The ".epi" file's text, exactly as quelm-render writes it."""
         return self._text(self.epipolar, "epi")
 
     @property
-    def display_size(self):
+    def display_size(self) -> Size:
+        """The display's picture size drawn, (width, height)."""
         return (self.display.shape[1], self.display.shape[0])
 
     def _save(self, path, picture, extension):
@@ -168,12 +188,28 @@ class Result:
               display_path=target if picture == "display" else b"",
               eyes_path=target if picture == "eyes" else b"")
 
-    def save_png(self, path, picture="display"):
-        """Writes the display's (or with picture="eyes" the eye view's) PNG, as quelm-render does."""
+    def save_png(self, path: Union[str, "os.PathLike[str]"], picture: str = "display") -> None:
+        """Writes a picture as a PNG file, as quelm-render does.
+
+        Parameters
+        ----------
+        path : str or os.PathLike
+            The file, its name ending in ".png"; written whole, as the program writes its files.
+        picture : {"display", "eyes"}
+            The geometry display or the eye view.
+        """
         self._save(path, picture, ".png")
 
-    def save_svg(self, path, picture="display"):
-        """Writes the picture as SVG, as quelm-render does."""
+    def save_svg(self, path: Union[str, "os.PathLike[str]"], picture: str = "display") -> None:
+        """Writes a picture as an SVG file of its drawing's primitives, as quelm-render does.
+
+        Parameters
+        ----------
+        path : str or os.PathLike
+            The file, its name ending in ".svg".
+        picture : {"display", "eyes"}
+            The geometry display or the eye view.
+        """
         self._save(path, picture, ".svg")
 
     def _repr_png_(self):
@@ -189,10 +225,35 @@ class Result:
                 f"{len(self.epipolar)} epipolar rows>")
 
 
-def render(settings=None, display_size=None, eyes_size=(300, 160)):
-    """Draws one frame of the settings (quelm.Settings, the bytes of a file, or its path) as
-    quelm-render does: display_size=(w, h) is the display's picture (by default the size the
-    settings give the display window), eyes_size the eye view's."""
+def render(settings: SettingsLike = None, display_size: Optional[Size] = None,
+           eyes_size: Size = (300, 160)) -> Result:
+    """Draws one frame of the settings as quelm-render draws it, inside this process.
+
+    Parameters
+    ----------
+    settings : quelm.Settings, bytes, str or os.PathLike, optional
+        A Settings, a settings file's bytes or its path; by default every key at its default.
+    display_size : (int, int), optional
+        The geometry display's picture, (width, height) in whole pixels; by default the size the
+        settings give the display window.
+    eyes_size : (int, int)
+        The eye view's picture, (width, height) in whole pixels.
+
+    Returns
+    -------
+    Result
+        The pictures' pixels, the export's rows as arrays and its ".pla"/".epi" texts.
+
+    Raises
+    ------
+    ConversionError
+        A text of the settings does not convert: the program's message, with the pictures as far
+        as they were drawn, at the sizes asked for.
+    RenderError
+        The frame cannot be drawn as asked (a picture size beyond the program's bounds).
+    ValueError
+        A size that is not a pair of positive whole numbers.
+    """
     data = _settings_bytes(settings)
     display_size, eyes_size = _sizes(display_size, eyes_size)
     return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size, texts=False))

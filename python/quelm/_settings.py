@@ -1,8 +1,11 @@
 """The settings file as a document: its bytes kept, values read and changed key by key."""
+from __future__ import annotations
+
 import errno
 import math
 import numbers
 import os
+from typing import Iterator, List, Optional, Tuple, Union
 
 from . import _quelm
 
@@ -65,11 +68,21 @@ def _checked(name, value):
     return _quelm.check(_name(entry), _text(entry, value))
 
 
+Value = Union[int, float, str, bool]
+
+
 class Settings:
     """A settings file: `Settings()` is the defaults (an empty file), `Settings.read(path)` a file
-    as it stands. Keys are named "SECTION.KEY" as in the file, in any case."""
+    as it stands. Keys are named "SECTION.KEY" as in the file, in any case.
 
-    def __init__(self, data=b""):
+    Parameters
+    ----------
+    data : bytes, str, os.PathLike or Settings, optional
+        A settings file's bytes, the path of one (read as `Settings.read` reads it), or another
+        Settings; by default an empty file, every key at its default. A number is a TypeError.
+    """
+
+    def __init__(self, data: Union[bytes, bytearray, memoryview, str, "os.PathLike[str]", "Settings"] = b""):
         """`data` is a settings file's bytes, the path of one (read as `Settings.read` reads it),
         another Settings, or nothing (every key at its default)."""
         if isinstance(data, Settings):
@@ -82,7 +95,7 @@ class Settings:
         self._document = _quelm.Document(bytes(data))
 
     @classmethod
-    def read(cls, path):
+    def read(cls, path: Union[str, bytes, "os.PathLike[str]"]) -> "Settings":
         """The file as the program reads it: a named pipe, a socket, more than 64 MiB or a text
         in UTF-16 or UTF-32 is refused with the program's reason."""
         name = os.fsencode(path)
@@ -93,20 +106,21 @@ class Settings:
             raise SettingsError(f"cannot read the settings file '{os.fsdecode(name)}': {reason}")
         return cls(data)
 
-    def write(self, path):
+    def write(self, path: Union[str, bytes, "os.PathLike[str]"]) -> None:
         """Writes the file whole, as the program writes its own: a failure leaves the earlier
         file in place, and a link, a hard link, the owner, the group and the mode are kept."""
         _quelm.replace_file(os.fsencode(path), self.to_bytes())
 
-    def to_bytes(self):
+    def to_bytes(self) -> bytes:
+        """The file's bytes, every byte not changed as it was read."""
         return self._document.bytes()
 
     __bytes__ = to_bytes
 
-    def copy(self):
+    def copy(self) -> "Settings":
         return Settings(self.to_bytes())
 
-    def __getitem__(self, name):
+    def __getitem__(self, name: str) -> Union[int, str]:
         """The value the program takes: the file's, or the key's default when the file has none (and,
         for an integer key, when its text is no integer)."""
         section, key, kind, default = _key(name)
@@ -119,7 +133,9 @@ class Settings:
         number = _quelm.read_integer(text)
         return default if number is None else number
 
-    def __setitem__(self, name, value):
+    def __setitem__(self, name: str, value: Value) -> None:
+        """Sets a key's value, checked as quelm-render --set checks it (SettingsError otherwise);
+        selecting a button of a pair clears the other."""
         section, key, text = _checked(name, value)
         self._document.set_value(section, key, text.encode("utf-8"))
         # Selecting one button of a pair clears the other, as in the program and with --set.
@@ -128,30 +144,30 @@ class Settings:
             other_section, other_key, _, _ = _key(partner)
             self._document.set_value(other_section, other_key, b"0")
 
-    def get(self, name, default=None):
+    def get(self, name: str, default: Optional[str] = None) -> Optional[str]:
         """The text the file holds for the key, or `default` when it holds none."""
         section, key, _, _ = _key(name)
         raw = self._document.value(section, key)
         return default if raw is None else raw.decode("utf-8", "replace")
 
-    def keys(self):
+    def keys(self) -> List[str]:
         """Every key's name, in the file's order."""
         return [_name(entry) for entry in _KEYS]
 
-    def __iter__(self):
+    def __iter__(self) -> Iterator[str]:
         return iter(self.keys())
 
-    def __len__(self):
+    def __len__(self) -> int:
         return len(_KEYS)
 
-    def __contains__(self, name):
+    def __contains__(self, name: object) -> bool:
         try:
             _key(name)
         except SettingsError:
             return False
         return True
 
-    def items(self):
+    def items(self) -> List[Tuple[str, Union[int, str]]]:
         return [(name, self[name]) for name in self.keys()]
 
     def __eq__(self, other):

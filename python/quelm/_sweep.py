@@ -1,5 +1,7 @@
 """Grids of frames gathered into one xarray Dataset: in memory or in a Zarr store as they come, on
 this machine's cores or on a Dask cluster's workers."""
+from __future__ import annotations
+
 import concurrent.futures
 import hashlib
 import itertools
@@ -8,11 +10,15 @@ import os
 import shutil
 import sys
 import tempfile
+from typing import TYPE_CHECKING, Any, Mapping, Optional, Tuple, Union
 
 import numpy
 
 from . import _quelm, _result
 from ._settings import Settings, SettingsError, _checked, _key, _name
+
+if TYPE_CHECKING:
+    import xarray
 
 
 class ClusterError(RuntimeError):
@@ -373,6 +379,10 @@ def _shown():
         return False
 
 
+# A short sweep ends before its bar would show, seconds.
+_BAR_DELAY = 0.5
+
+
 class _NoBar:
     def update(self, n=1):
         pass
@@ -386,8 +396,7 @@ def _bar(total, progress):
         return _NoBar()
     from tqdm.auto import tqdm
 
-    # A short sweep ends before the bar would show.
-    return tqdm(total=total, desc="quelm.sweep", unit="frame", delay=0.5)
+    return tqdm(total=total, desc="quelm.sweep", unit="frame", delay=_BAR_DELAY)
 
 
 def _in_flight(layout, cores):
@@ -406,33 +415,40 @@ def _cores():
 
 
 def _run_here(target, todo, frames, display_size, eyes_size, bar):
-    """The frames on this machine's cores, a few at a time; an interruption lets the frames being
-    drawn finish (and be written) and draws no other."""
+    """The frames on this machine's cores, a few at a time, handed out in the grid's order. A frame
+    that fails stops the sweep once the frames being drawn are done, and the first failing frame in
+    the grid's order is the one reported; an interruption lets the frames being drawn finish (and be
+    written) and draws no other."""
     at_once = _in_flight(target.layout, _cores())
     with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
         waiting = iter(todo)
-        running = set()
+        running = {}
+        failed = {}
         try:
             while True:
-                while len(running) < at_once:
+                while len(running) < at_once and not failed:
                     index = next(waiting, None)
                     if index is None:
                         break
                     settings, label, ranges = frames[index]
-                    running.add(pool.submit(target.draw, index, settings, label, display_size, eyes_size,
-                                            ranges))
+                    running[pool.submit(target.draw, index, settings, label, display_size, eyes_size,
+                                        ranges)] = index
                 if not running:
                     break
-                finished, running = concurrent.futures.wait(running,
-                                                            return_when=concurrent.futures.FIRST_COMPLETED)
+                finished, _ = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
                 for f in finished:
-                    f.result()
-                    bar.update(1)
+                    index = running.pop(f)
+                    if f.exception() is not None:
+                        failed[index] = f.exception()
+                    else:
+                        bar.update(1)
         except BaseException:
             for f in running:
                 f.cancel()
             concurrent.futures.wait(running)
             raise
+    if failed:
+        raise failed[min(failed)]
 
 
 def _check_workers(client):
@@ -496,8 +512,10 @@ def _run_on(client, target, todo, frames, display_size, eyes_size, bar):
         raise
 
 
-def sweep(settings=None, axes=None, display_size=None, eyes_size=(300, 160), client=None, store=None,
-          progress=True):
+def sweep(settings: "_result.SettingsLike" = None, axes: Optional[Mapping[Any, Any]] = None,
+          display_size: Optional[Tuple[int, int]] = None, eyes_size: Tuple[int, int] = (300, 160),
+          client: Any = None, store: Union[str, "os.PathLike[str]", None] = None,
+          progress: bool = True) -> "xarray.Dataset":
     """Draws a grid of frames and gathers their export rows into an xarray Dataset.
 
     Parameters
@@ -530,6 +548,17 @@ def sweep(settings=None, axes=None, display_size=None, eyes_size=(300, 160), cli
         the epipolar ones on ``plane`` and ``sample``, over the whole ranges of every frame, NaN
         where a frame has no such dot or sample. A column of both tables is named ``plane_...``
         and ``epipolar_...``.
+
+    Raises
+    ------
+    SettingsError
+        An axis or a value refused, before any frame is drawn.
+    ConversionError
+        A frame's settings stop its repaint; the message names the frame.
+    StoreError
+        The store's path holds something else, or the store cannot be written.
+    ClusterError
+        The cluster's workers cannot import quelm, or its scheduler went away.
     """
     base = _result._settings_bytes(settings)
     display_size, eyes_size = _result._sizes(display_size, eyes_size)

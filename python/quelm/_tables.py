@@ -1,15 +1,21 @@
 """A run of quelm-render read back from its files: the sweep's table (merged, drawn whole, or its
 shards'), checked as --merge-tables checks it, and the frames' --csv tables as one xarray Dataset
 of the layout quelm.sweep gives."""
+from __future__ import annotations
+
 import functools
 import io
 import itertools
 import os
 import uuid
+from typing import TYPE_CHECKING, Optional, Union
 
 import numpy
 
 from . import _quelm
+
+if TYPE_CHECKING:
+    import xarray
 
 PLANE_COLUMNS = list(_quelm.PLANE_COLUMNS)
 EPIPOLAR_COLUMNS = list(_quelm.EPIPOLAR_COLUMNS)
@@ -123,8 +129,31 @@ def _axes(base):
         raise SweepTableError(str(e)) from None
 
 
-def open_sweep(base, chunk_frames=None):
-    """The run quelm-render drew with --grid or --sweep and --csv BASE, from its files: BASE-sweep.csv
+def open_sweep(base: Union[str, bytes, "os.PathLike[str]"], chunk_frames: Optional[int] = None) -> "xarray.Dataset":
+    """Opens a run quelm-render drew with --grid or --sweep and --csv BASE as an xarray Dataset.
+
+    Parameters
+    ----------
+    base : str, bytes or os.PathLike
+        The run's BASE, as given to --csv.
+    chunk_frames : int, optional
+        Read the values lazily, as dask arrays of this many consecutive frames a chunk; by default
+        a run of at most 256 MiB of values is read at once and a larger one lazily.
+
+    Returns
+    -------
+    xarray.Dataset
+        The Dataset quelm.sweep gives for the same axes.
+
+    Raises
+    ------
+    SweepTableError
+        A table that does not fit its run: another run's shard, an edited one, or one whose
+        frames or values are not those of the run's axes; the message names the file.
+
+    Notes
+    -----
+    The run is read from its files: BASE-sweep.csv
     (drawn whole, or the shards' tables merged), else the tables of its shards BASE-sweep-K-of-N.csv,
     checked as --merge-tables checks them, and each frame's BASE-NNNN-plane.csv and
     BASE-NNNN-epipolar.csv. Gives the Dataset quelm.sweep gives for the same axes: one dimension per

@@ -1,6 +1,8 @@
 """quelm.sweep on this machine: the grid's shape and order, each frame equal to a render of its
 values and to quelm-render --sweep's frame, NaN where a frame has no such dot, the Dataset written
 as netCDF, and the axes it refuses before it draws anything."""
+import os
+
 import numpy
 import pytest
 import xarray
@@ -129,3 +131,33 @@ def test_both_buttons_of_a_pair_in_one_frame_are_refused(monkeypatch):
     with pytest.raises(quelm.SettingsError, match="cannot both be 1"):
         quelm.sweep(base(), {"options.use_hh": [0, 1], "options.use_fick": [1]}, display_size=SIZE)
     assert drawn == []
+
+
+@pytest.mark.parametrize("progress,terminal,shown", [(True, True, True), (False, True, False), (True, False, False)])
+def test_a_progress_bar_where_it_can_be_seen(progress, terminal, shown):
+    import pty
+    import subprocess
+    import sys
+
+    code = ("import quelm, quelm._sweep as s\n"
+            "s._BAR_DELAY = 0  # shown from the start, however short the sweep\n"
+            f"quelm.sweep(None, {{'eye_position.HG': [0, 1, 2]}}, display_size=(60, 40), progress={progress})\n")
+    if terminal:
+        master, slave = pty.openpty()
+        r = subprocess.run([sys.executable, "-c", code], stderr=slave, stdout=subprocess.DEVNULL, timeout=300)
+        os.close(slave)
+        said = b""
+        while True:
+            try:
+                chunk = os.read(master, 65536)
+            except OSError:  # the terminal's other end is closed: everything is read
+                break
+            if not chunk:
+                break
+            said += chunk
+        os.close(master)
+    else:
+        r = subprocess.run([sys.executable, "-c", code], capture_output=True, timeout=300)
+        said = r.stderr
+    assert r.returncode == 0, said
+    assert (b"quelm.sweep" in said and b"3/3" in said) == shown, said

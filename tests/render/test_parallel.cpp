@@ -129,6 +129,51 @@ class TestParallel : public QObject {
 
     void workRunsSideBySide() { QVERIFY(ranSideBySide()); }
 
+    // Two callers on threads of their own each get a helper of the pool at the same time: all four
+    // pieces of work are under way at once, which none could be with the pool one caller's alone.
+    void callersOnSeveralThreadsShareThePool()
+    {
+        std::atomic<int> inside{0}, together{0};
+        auto work = [&] {
+            parallel::forEachIndex(2, 2, [&](std::size_t) {
+                ++inside;
+                const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+                while (inside.load() < 4)
+                    if (std::chrono::steady_clock::now() > deadline) return;
+                ++together;
+            });
+        };
+        std::thread other(work);
+        work();
+        other.join();
+        QCOMPARE(together.load(), 4);
+    }
+
+    // Frames drawn at once under SharedCores each see their share of the cores, at least one; a
+    // share taken again on the same thread is the same frame.
+    void framesShareTheCores()
+    {
+        const int cores = parallel::usableCores();
+        constexpr int frames = 3;
+        std::atomic<int> arrived{0}, read{0};
+        std::vector<int> seen(frames);
+        auto frame = [&](int k) {
+            const parallel::SharedCores share;
+            const parallel::SharedCores again;
+            ++arrived;
+            while (arrived.load() < frames) std::this_thread::yield();
+            seen[std::size_t(k)] = parallel::usableCores();
+            ++read;
+            while (read.load() < frames) std::this_thread::yield();
+        };
+        std::vector<std::thread> threads;
+        for (int k = 1; k < frames; ++k) threads.emplace_back(frame, k);
+        frame(0);
+        for (std::thread &t : threads) t.join();
+        for (const int s : seen) QCOMPARE(s, std::max(cores / frames, 1));
+        QCOMPARE(parallel::usableCores(), cores);
+    }
+
     // A forked child has none of its parent's threads; its pool starts again.
     void aForkedChildHasAPoolOfItsOwn()
     {
