@@ -3,13 +3,16 @@ this machine's cores or on a Dask cluster's workers."""
 from __future__ import annotations
 
 import concurrent.futures
+import functools
 import hashlib
 import itertools
 import json
 import os
+import queue
 import shutil
 import sys
 import tempfile
+import threading
 from typing import TYPE_CHECKING, Any, Mapping, Optional, Tuple, Union
 
 import numpy
@@ -204,16 +207,21 @@ class _Memory:
         return set()
 
     def draw(self, index, settings, label, display_size, eyes_size, ranges):
+        """Draws the frame into its place; nothing is left to write."""
         plane = {v: a[index] for v, a in self.plane.items()}
         epipolar = {v: a[index] for v, a in self.epipolar.items()}
         _draw_into(settings, label, display_size, eyes_size, ranges, self.layout, plane, epipolar)
+        return None
 
     def put(self, index, arrays):
         for v, a in itertools.chain(self.plane.items(), self.epipolar.items()):
             a[index] = arrays[v]
 
-    def frame_bytes(self):
-        return 0
+    def mark(self, index):
+        pass
+
+    # Memory a frame takes beside the drawing's own while it is drawn or written.
+    frame_arrays = 0
 
     def dataset(self, coords):
         import xarray
@@ -328,21 +336,37 @@ class _Store:
         return {tuple(int(k) for k in n.split("-")) for n in names if not n.startswith(".")}
 
     def draw(self, index, settings, label, display_size, eyes_size, ranges):
-        plane, epipolar = _new_plane(self.layout), _new_epipolar(self.layout)
-        _draw_into(settings, label, display_size, eyes_size, ranges, self.layout, plane, epipolar)
-        self.put(index, {**plane, **epipolar})
+        """Draws the frame; gives its writes, one a variable, each a call that writes its chunk."""
+        arrays = {**_new_plane(self.layout), **_new_epipolar(self.layout)}
+        _draw_into(settings, label, display_size, eyes_size, ranges, self.layout,
+                   {v: arrays[v] for v, _ in PLANE_VARIABLES}, {v: arrays[v] for v, _ in EPIPOLAR_VARIABLES})
+        return [functools.partial(self._write, index, v, arrays.pop(v)) for v in list(arrays)]
 
-    def put(self, index, arrays):
+    def _write(self, index, variable, values):
         try:
-            for v, a in self.arrays.items():
-                a[index] = arrays[v]
-            # The mark is made last, and whole: a frame without it is drawn again.
+            self.arrays[variable][index] = values
+        except OSError as e:
+            raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
+
+    def mark(self, index):
+        """The frame is whole in the store: its mark is made last, and a frame without one is drawn
+        again."""
+        try:
             with open(self._mark(index), "x"):
                 pass
         except FileExistsError:
             pass
         except OSError as e:
             raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
+
+    def put(self, index, arrays):
+        for v in self.arrays:
+            self._write(index, v, arrays[v])
+        self.mark(index)
+
+    @property
+    def frame_arrays(self):
+        return _frame_bytes(self.layout)
 
     def finish(self):
         import zarr
@@ -365,8 +389,12 @@ def store_frame(path, index, settings, label, display_size, eyes_size, ranges):
     import zarr
 
     spec = zarr.open_group(os.fspath(path), mode="r").attrs["quelm_sweep"]["layout"]
-    _Store(path, _Layout.from_spec(spec)).draw(tuple(index), settings, label, display_size, eyes_size, ranges)
-    return tuple(index)
+    store = _Store(path, _Layout.from_spec(spec))
+    index = tuple(index)
+    for write in store.draw(index, settings, label, display_size, eyes_size, ranges):
+        write()
+    store.mark(index)
+    return index
 
 
 def _shown():
@@ -399,12 +427,25 @@ def _bar(total, progress):
     return tqdm(total=total, desc="quelm.sweep", unit="frame", delay=_BAR_DELAY)
 
 
-def _in_flight(layout, cores):
-    """Frames drawn at once here: every core busy, within a few frames' arrays of memory."""
-    frame = 8 * (len(PLANE_VARIABLES) * layout.across * layout.down
-                 + len(EPIPOLAR_VARIABLES) * (2 * layout.planes + 1) * (2 * layout.samples + 1))
-    budget = 256 << 20
-    return max(1, min(cores, max(2, budget // max(frame, 1))))
+def _frame_bytes(layout):
+    """A frame's variables' memory."""
+    return 8 * (len(PLANE_VARIABLES) * layout.across * layout.down
+                + len(EPIPOLAR_VARIABLES) * max(2 * layout.planes + 1, 0) * (2 * layout.samples + 1))
+
+
+# What drawing a plane's dot takes in the program's core beside the frame's variables: its place
+# in space and in pixels, its angles and its primitives in the pictures' lists, in bytes.
+_DRAWING_BYTES_PER_DOT = 160
+# The memory the frames being drawn and written may take together.
+_BUDGET = 256 << 20
+
+
+def _in_flight(target, cores):
+    """Frames drawn at once here: every core busy, within the budget of memory, one at least (a
+    frame of many dots keeps every core busy on its own)."""
+    layout = target.layout
+    frame = target.frame_arrays + _DRAWING_BYTES_PER_DOT * layout.across * layout.down
+    return max(1, min(cores, _BUDGET // max(frame, 1)))
 
 
 def _cores():
@@ -414,39 +455,106 @@ def _cores():
         return os.cpu_count() or 1
 
 
+class _Threads:
+    """Threads that take calls from one queue and give their outcomes on another. The waiting
+    thread only puts calls and takes outcomes, which a Ctrl-C there leaves whole: SimpleQueue holds
+    no lock that an interruption could leave taken, as the locks of concurrent.futures can be."""
+
+    def __init__(self, count):
+        self.calls = queue.SimpleQueue()
+        self.outcomes = queue.SimpleQueue()
+        self.threads = [threading.Thread(target=self._serve, name="quelm.sweep", daemon=True) for _ in range(count)]
+        for t in self.threads:
+            t.start()
+
+    def _serve(self):
+        while True:
+            item = self.calls.get()
+            if item is None:
+                return
+            key, call = item
+            try:
+                self.outcomes.put((key, call(), None))
+            except BaseException as e:  # noqa: B902 - the waiting thread decides
+                self.outcomes.put((key, None, e))
+
+    def close(self):
+        for _ in self.threads:
+            self.calls.put(None)
+        for t in self.threads:
+            t.join()
+
+
 def _run_here(target, todo, frames, display_size, eyes_size, bar):
-    """The frames on this machine's cores, a few at a time, handed out in the grid's order. A frame
-    that fails stops the sweep once the frames being drawn are done, and the first failing frame in
-    the grid's order is the one reported; an interruption lets the frames being drawn finish (and be
-    written) and draws no other."""
-    at_once = _in_flight(target.layout, _cores())
-    with concurrent.futures.ThreadPoolExecutor(max_workers=at_once) as pool:
+    """The frames on this machine's cores, handed out in the grid's order: a few drawn at once, and
+    each drawn frame's variables written into the store on other threads while the next frames are
+    drawn, at most one frame's more than are drawn. A frame that fails stops the sweep once the
+    frames under way are done, and the first failing frame in the grid's order is the one reported;
+    an interruption lets the frames under way finish (and be written) and starts no other.
+
+    The frames are handed out by a thread of their own: a Ctrl-C, which Python raises in this
+    thread wherever it is, must never fall between a frame's hand-out and its count."""
+    at_once = _in_flight(target, _cores())
+    stop = threading.Event()
+    failed = {}
+
+    def hand_out():
+        threads = _Threads(max(at_once, _cores()))
         waiting = iter(todo)
-        running = {}
-        failed = {}
+        drawing = 0
+        writing = {}  # index: the writes of its variables not yet done
+        outstanding = 0
         try:
             while True:
-                while len(running) < at_once and not failed:
+                while (drawing < at_once and drawing + len(writing) <= at_once and not failed
+                       and not stop.is_set()):
                     index = next(waiting, None)
                     if index is None:
                         break
                     settings, label, ranges = frames[index]
-                    running[pool.submit(target.draw, index, settings, label, display_size, eyes_size,
-                                        ranges)] = index
-                if not running:
+                    threads.calls.put((("draw", index), functools.partial(
+                        target.draw, index, settings, label, display_size, eyes_size, ranges)))
+                    drawing += 1
+                    outstanding += 1
+                if not outstanding:
                     break
-                finished, _ = concurrent.futures.wait(running, return_when=concurrent.futures.FIRST_COMPLETED)
-                for f in finished:
-                    index = running.pop(f)
-                    if f.exception() is not None:
-                        failed[index] = f.exception()
-                    else:
+                (kind, index), result, error = threads.outcomes.get()
+                outstanding -= 1
+                if kind == "draw":
+                    drawing -= 1
+                    if error is not None:
+                        failed[index] = error
+                        continue
+                    writes = [] if stop.is_set() else (result or [])
+                    writing[index] = len(writes)
+                    for write in writes:
+                        threads.calls.put((("write", index), write))
+                        outstanding += 1
+                else:
+                    writing[index] -= 1
+                    if error is not None:
+                        failed.setdefault(index, error)
+                if writing[index] == 0:
+                    del writing[index]
+                    if index not in failed and not stop.is_set():
+                        target.mark(index)
                         bar.update(1)
-        except BaseException:
-            for f in running:
-                f.cancel()
-            concurrent.futures.wait(running)
-            raise
+        except BaseException as e:  # noqa: B902 - a fault of the hand-out itself, reported as the sweep's
+            failed.setdefault((), e)
+        finally:
+            threads.close()
+
+    handing = threading.Thread(target=hand_out, name="quelm.sweep", daemon=True)
+    handing.start()
+    interrupted = None
+    while handing.is_alive():
+        try:
+            handing.join()
+        except BaseException as e:  # noqa: B902 - the frames under way are finished first
+            interrupted = interrupted or e
+            stop.set()
+    if interrupted is not None:
+        raise interrupted
     if failed:
         raise failed[min(failed)]
 
@@ -498,7 +606,9 @@ def _run_on(client, target, todo, frames, display_size, eyes_size, bar):
             f.release()
             bar.update(1)
     except (cf.CancelledError, CommClosedError, OSError, TimeoutError) as e:
-        if client.status == "running":
+        # A closed connection to the scheduler is the cluster gone, also before the client has
+        # noticed; the others are when the client is no longer running.
+        if client.status == "running" and not isinstance(e, CommClosedError):
             raise
         raise ClusterError(f"the Dask scheduler at {address} went away during the sweep "
                            f"(the client is {client.status}: {type(e).__name__})") from e
