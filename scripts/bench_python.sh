@@ -20,6 +20,7 @@ every=$(taskset -pc $$ | sed 's/.*: //')
 two=0,1
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
+mkdir "$out/run"
 
 load() { uptime | sed 's/.*load average/load average/'; }
 # The median of NAME in a file of "NAME median X ms" lines.
@@ -30,14 +31,24 @@ ratio() {
         if (a == "" || b == "" || b + 0 == 0) printf "ratio %s: not measured (target %s)\n", what, target
         else printf "ratio %s: %.2f (target %s)\n", what, a / b, target }'
 }
-seconds() { /usr/bin/time -f %e -o "$out/seconds" "$@" >/dev/null && cat "$out/seconds"; }
+# The median wall time of three runs of a command, in seconds; each run's files are removed after it.
+seconds() {
+    local _
+    for _ in 1 2 3; do
+        /usr/bin/time -f %e -o "$out/seconds" "$@" >/dev/null
+        cat "$out/seconds"
+        rm -rf "$out/run"
+        mkdir "$out/run"
+    done | sort -n | sed -n 2p
+}
 fps() { awk -v frames="$1" -v s="$2" 'BEGIN { printf "%.3f", frames / s }'; }
 
 core_figures='^(plane-1M|plane-1M-rows|export-1M-pla)(/|$)'
 for cores in every two; do
     cpus=${!cores}
     echo "== python-plane-1M against plane-1M-rows, cores $cpus ($(load))"
-    taskset -c "$cpus" build/tools/quelm-bench --benchmark_filter="$core_figures" >"$out/bench-$cores"
+    taskset -c "$cpus" build/tools/quelm-bench --benchmark_filter="$core_figures" >"$out/bench-$cores" 2>&1 ||
+        { cat "$out/bench-$cores" >&2; exit 1; }
     grep -E '^(plane-1M|plane-1M-rows|export-1M-pla) +median' "$out/bench-$cores"
     taskset -c "$cpus" "$py" tools/bench/python_figures.py render | tee "$out/python-$cores"
     ratio "$(median python-plane-1M "$out/python-$cores")" "$(median plane-1M-rows "$out/bench-$cores")" \
@@ -52,13 +63,12 @@ ratio "$(median python-plane-1M "$out/python-numpy")" "$(median numpy-plane-1M "
 
 echo "== python-sweep-24 into a Zarr store against quelm-render --grid --export, cores $every ($(load))"
 render_sweep=$(seconds build/tools/quelm-render --settings tools/bench/plane-1M.ini --display-size 1920x1080 \
-    --grid eye_position.HG=0:46:24 --export "$out/grid")
-printf '%-16s %10s frames/s (%s s)\n' quelm-render-24 "$(fps 24 "$render_sweep")" "$render_sweep"
+    --grid eye_position.HG=0:46:24 --export "$out/run/grid")
+printf '%-16s %10s frames/s (median of 3 runs: %s s)\n' quelm-render-24 "$(fps 24 "$render_sweep")" "$render_sweep"
 "$py" tools/bench/python_figures.py sweep "$out/store" | tee "$out/sweep"
 python_fps=$(sed -n 's/^python-sweep-24 *\([0-9.]*\) frames\/s.*/\1/p' "$out/sweep")
 ratio "$python_fps" "$(fps 24 "$render_sweep")" python-sweep-24 quelm-render-24 "≥ 0.8"
 echo "target of the peak memory: ≤ 3 frames' arrays"
-rm -rf "$out"/grid* "$out/store"
 
 echo "== the same sweep through Dask (LocalCluster, one thread a worker), cores $every ($(load))"
 "$py" tools/bench/python_figures.py dask "$out/dask" 1 2 4 2>"$out/dask.log" | tee "$out/dask" ||
@@ -72,17 +82,20 @@ rm -rf "$out"/dask-*
 
 echo "== a frame of quelm-render --sweep --export (24 frames of plane-1M), cores $every ($(load))"
 sweep_seconds=$(seconds build/tools/quelm-render --settings tools/bench/plane-1M.ini --display-size 1920x1080 \
-    --sweep target_plane.plane_x=44:44:24 --export "$out/same")
+    --sweep target_plane.plane_x=44:44:24 --export "$out/run/same")
 frame_ms=$(awk -v s="$sweep_seconds" 'BEGIN { printf "%.3f", s * 1000 / 24 }')
 reference=$(awk -v a="$(median plane-1M "$out/bench-every")" -v b="$(median export-1M-pla "$out/bench-every")" \
     'BEGIN { if (a != "" && b != "") printf "%.3f", a + b }')
-printf '%-16s median %10s ms (a frame of %s s for 24)\n' sweep-frame "$frame_ms" "$sweep_seconds"
+printf '%-16s        %10s ms a frame (24 frames in %s s, the median of 3 runs)\n' sweep-frame "$frame_ms" \
+    "$sweep_seconds"
 printf '%-16s        %10s ms (plane-1M + export-1M-pla above)\n' plane-1M+export "$reference"
 ratio "$frame_ms" "$reference" sweep-frame "(plane-1M + export-1M-pla)" "≤ 1.5"
-rm -rf "$out"/same*
 
-echo "== plane-1M's resident memory in quelm-render ($(load))"
-/usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings tools/bench/plane-1M.ini \
-    --display-size 1920x1080 >/dev/null
-printf '%-16s %6d MB resident (target ≤ 120 MB)\n' plane-1M \
-    $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024))
+echo "== plane-1M's resident memory in quelm-render, the median of 3 runs ($(load))"
+for _ in 1 2 3; do
+    /usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings tools/bench/plane-1M.ini \
+        --display-size 1920x1080 >/dev/null
+    echo $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024))
+done | sort -n | tr '\n' ' ' >"$out/resident"
+read -r -a resident <"$out/resident"
+printf '%-16s %6d MB resident (runs: %s MB; target ≤ 120 MB)\n' plane-1M "${resident[1]}" "${resident[*]}"

@@ -4,13 +4,15 @@ the benchmark prints its own: "NAME median X ms", or frames per second and megab
   python_figures.py render [REPETITIONS]   quelm.render of plane-1M at 1920 x 1080 (arrays,
                                            pictures and texts), median of the repetitions
   python_figures.py sweep STORE            24 frames of plane-1M (eye_position.HG 0 to 46) into a
-                                           Zarr store on this machine's cores; frames per second
-                                           and the peak memory above the process's own
+                                           Zarr store on this machine's cores, three times;
+                                           frames per second (the median) and the peak memory
+                                           above the process's own
   python_figures.py dask STORE WORKERS...  the same sweep through a distributed.LocalCluster of
                                            each number of workers, one thread each, every worker
                                            held to its share of the cores
 """
 import os
+import shutil
 import statistics
 import sys
 import time
@@ -60,19 +62,26 @@ def _timed_sweep(store, client=None):
     return time.perf_counter() - start
 
 
-def sweep(store):
+def sweep(store, runs=3):
     quelm.render(display_size=(200, 200))
     own = _status("VmRSS")
-    # The peak from here on: writing 5 sets the high-water mark to the present size.
-    with open("/proc/self/clear_refs", "w") as f:
-        f.write("5")
-    took = _timed_sweep(store)
-    peak = _status("VmHWM") - own
+    took, peaks = [], []
+    for run in range(runs):
+        # The peak from here on: writing 5 sets the high-water mark to the present size.
+        with open("/proc/self/clear_refs", "w") as f:
+            f.write("5")
+        path = f"{store}-{run}"
+        took.append(_timed_sweep(path))
+        peaks.append(_status("VmHWM") - own)
+        shutil.rmtree(path)
     frames = len(AXES["eye_position.HG"])
     frame = _frame_bytes()
-    print(f"python-sweep-24  {frames / took:10.3f} frames/s ({took:.2f} s)")
-    print(f"python-sweep-24  {peak / 2**20:10.0f} MB above the process's own "
-          f"({peak / frame:.2f} frames' arrays of {frame / 2**20:.0f} MB)")
+    print(f"python-sweep-24  {frames / statistics.median(took):10.3f} frames/s (median of {runs} runs: "
+          f"{', '.join(f'{t:.2f}' for t in took)} s)")
+    # The figure is the first sweep's; the later ones start from the heap the first one left.
+    print(f"python-sweep-24  {peaks[0] / 2**20:10.0f} MB above the process's own "
+          f"({peaks[0] / frame:.2f} frames' arrays of {frame / 2**20:.0f} MB; the later sweeps "
+          f"{', '.join(f'{p / 2**20:.0f}' for p in peaks[1:])} MB)")
 
 
 class _Share:
