@@ -92,10 +92,9 @@ printf '%-16s        %10s ms (plane-1M + export-1M-pla above)\n' plane-1M+export
 ratio "$frame_ms" "$reference" sweep-frame "(plane-1M + export-1M-pla)" "≤ 1.5"
 
 echo "== plane-1M's resident memory in quelm-render, the median of 3 runs ($(load))"
-for _ in 1 2 3; do
+mapfile -t resident < <(for _ in 1 2 3; do
     /usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings tools/bench/plane-1M.ini \
         --display-size 1920x1080 >/dev/null
     echo $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024))
-done | sort -n | tr '\n' ' ' >"$out/resident"
-read -r -a resident <"$out/resident"
+done | sort -n)
 printf '%-16s %6d MB resident (runs: %s MB; target ≤ 120 MB)\n' plane-1M "${resident[1]}" "${resident[*]}"
