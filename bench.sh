@@ -49,4 +49,5 @@ for file in blank notes; do
         $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024)) \
         "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$out/time")"
 done
+scripts/bench_python.sh
 echo "== machine after: $(uptime | sed 's/.*load average/load average/')"

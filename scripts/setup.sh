@@ -53,10 +53,14 @@ QUELM_TEST_PACKAGES=(
     python3-pytest
 )
 
-# What ./bench.sh adds: the benchmark's library and the resident memory's measure.
+# What ./bench.sh adds: the benchmark's library, the resident memory's measure, and what the
+# Python module's sweeps into a Zarr store and through Dask use.
 QUELM_BENCH_PACKAGES=(
     libbenchmark-dev
     time
+    python3-xarray
+    python3-zarr
+    python3-distributed
 )
 
 # quelm_install_packages [PACKAGE...]: installs those of QUELM_PACKAGES and the packages named that

@@ -5,11 +5,13 @@
 // many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "chain/controls.h"
+#include "chain/target_plane.h"
 #include "format/settings_document.h"
 #include "render/canvas.h"
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
+#include "tools/frame_arrays.h"
 #include "tools/frame_memory.h"
 #include "tools/render_frame.h"
 
@@ -24,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
 
@@ -245,6 +248,51 @@ void exportFigure(benchmark::State &state, bool csv)
     if (!failed(state)) state.counters["bytes"] = double(exportBytes[csv]);
 }
 
+// plane-1M's refresh (as the chain figures) with an export whose plane rows GridRows puts into
+// one array of records and whose epipolar rows go to records in memory: the work a frame of
+// quelm.render asks of the core, without what the module adds (the core made, the settings
+// applied, the pictures copied). The records are new memory every time, as numpy.empty's are:
+// fresh pages from the system, advised to be huge as numpy advises an array of megabytes.
+void planeRows(benchmark::State &state)
+{
+    Bench &b = bench("plane-1M");
+    FrameProgram &main = b.main();
+    const auto dots = planeDotCounts(b.c()).value_or(std::pair{0, 0});
+    const long long across = dots.first, down = dots.second;
+    const std::size_t bytes = planeRecordBytes * static_cast<std::size_t>(across * down);
+    const ExportPrompt dialog = main.exportPrompt;
+    for (auto _ : state) {
+        void *records = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (records == MAP_FAILED) {
+            state.SkipWithError("no memory for the records");
+            break;
+        }
+        madvise(records, bytes, MADV_HUGEPAGE);
+        std::vector<ColumnTarget> columns;
+        for (std::size_t c = 0; c < planeCsvTable.size(); ++c)
+            columns.push_back({static_cast<char *>(records) + 8 * c,
+                               static_cast<std::ptrdiff_t>(planeRecordBytes * static_cast<std::size_t>(down)),
+                               static_cast<std::ptrdiff_t>(planeRecordBytes)});
+        GridRows grid(GridRows::Table::Plane, across, down, 0, 0, std::move(columns));
+        MappedBytes epipolar;
+        ExportOutputs outputs;
+        outputs.pla.addPlacer(grid);
+        addEpipolarRecords(outputs, epipolar);
+        main.exportPrompt = [&]() -> std::optional<ExportTarget> { return ExportTarget(outputs); };
+        attempt([&] {
+            main.controls().setTicked(Ctl::WriteFile, true);
+            b.chain();
+            if (const QStringList failures = outputs.commit(); !failures.isEmpty()) reports << failures;
+        });
+        if (grid.placed() != across * down || grid.misfit())
+            reports << QStringLiteral("%1 of %2 plane rows placed").arg(grid.placed()).arg(across * down);
+        benchmark::DoNotOptimize(records);
+        munmap(records, bytes);
+    }
+    main.exportPrompt = dialog;
+    if (!failed(state)) state.counters["rows"] = double(across * down);
+}
+
 // As many bytes as the export writes, written with fwrite into a file in a folder on the same disk;
 // the synced reference also makes them stand on it with fdatasync, as the export makes its files
 // stand before they replace the old ones. The plain one is the page cache's speed, the synced one
@@ -346,6 +394,7 @@ int main(int argc, char **argv)
     addExport("export-1M-csv", true, exportFigure);
     addExport("write-csv-1M", true, writeFigure);
     addExport("synced-csv-1M", true, syncedWriteFigure);
+    add("plane-1M-rows", planeRows);
     add("frame-default", frameDefault);
     add("trig-2M", trig);
     add("clear", clear);
@@ -373,6 +422,7 @@ int main(int argc, char **argv)
                                 {"chain-dense", "clear"},
                                 {"plane-1M", "qpainter-dense"},
                                 {"plane-1M", "trig-2M"},
+                                {"plane-1M-rows", "plane-1M"},
                                 {"export-1M-pla", "write-pla-1M"},
                                 {"export-1M-pla", "synced-pla-1M"},
                                 {"export-1M-csv", "write-csv-1M"},
