@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <pybind11/numpy.h>
@@ -300,6 +301,12 @@ void addFrames(py::module_ &m)
           py::arg("display_path") = "", py::arg("eyes_path") = "", py::arg("plane") = py::none(),
           py::arg("epipolar") = py::none(), py::arg("epipolar_records") = false);
     m.def("index_ranges", &indexRanges, py::arg("settings"));
+    // What the process's heaps hold free goes back to the system: a sweep's frames were made and
+    // let go on threads of their own, whose heaps would keep it.
+    m.def("give_back_memory", [] {
+        py::gil_scoped_release unlocked;
+        malloc_trim(0);
+    });
     m.def("export_text", &exportText, py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"));
     m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
     m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;

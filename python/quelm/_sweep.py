@@ -7,6 +7,7 @@ import functools
 import hashlib
 import itertools
 import json
+import mmap
 import os
 import queue
 import shutil
@@ -176,12 +177,24 @@ def _draw_into(settings, label, display_size, eyes_size, ranges, layout, plane, 
             grid[:across, down:] = numpy.nan
 
 
+def _mapped(shape):
+    """An array of float64 in pages of its own, given back to the system whole when it goes. A
+    sweep's frames are made on some threads and written and let go on others, and the heaps of
+    those threads would keep what they are given back, frame after frame."""
+    count = int(numpy.prod(shape))
+    pages = mmap.mmap(-1, max(8 * count, 1))
+    return numpy.frombuffer(pages, dtype=numpy.float64, count=count).reshape(shape)
+
+
 def _new_plane(layout):
-    return {v: numpy.empty(layout.plane_shape()) for v, _ in PLANE_VARIABLES}
+    return {v: _mapped(layout.plane_shape()) for v, _ in PLANE_VARIABLES}
 
 
 def _new_epipolar(layout):
-    return {v: numpy.full(layout.epipolar_shape(), numpy.nan) for v, _ in EPIPOLAR_VARIABLES}
+    out = {v: _mapped(layout.epipolar_shape()) for v, _ in EPIPOLAR_VARIABLES}
+    for a in out.values():
+        a.fill(numpy.nan)
+    return out
 
 
 def frame_arrays(settings, label, display_size, eyes_size, ranges, spec):
@@ -436,6 +449,11 @@ def _frame_bytes(layout):
 # What drawing a plane's dot takes in the program's core beside the frame's variables: its place
 # in space and in pixels, its angles and its primitives in the pictures' lists, in bytes.
 _DRAWING_BYTES_PER_DOT = 160
+# Threads that write a store's chunks: compressing a frame's variables on these keeps up with its
+# drawing, and each thread's heap keeps the buffers of the chunks it wrote.
+_WRITERS = 3
+# Frames drawn while earlier ones are still being written.
+_AHEAD = 1
 # The memory the frames being drawn and written may take together.
 _BUDGET = 256 << 20
 
@@ -456,13 +474,12 @@ def _cores():
 
 
 class _Threads:
-    """Threads that take calls from one queue and give their outcomes on another. The waiting
-    thread only puts calls and takes outcomes, which a Ctrl-C there leaves whole: SimpleQueue holds
-    no lock that an interruption could leave taken, as the locks of concurrent.futures can be."""
+    """Threads that take calls from one queue and give their outcomes on another, which may be
+    shared with other threads."""
 
-    def __init__(self, count):
+    def __init__(self, count, outcomes=None):
         self.calls = queue.SimpleQueue()
-        self.outcomes = queue.SimpleQueue()
+        self.outcomes = outcomes if outcomes is not None else queue.SimpleQueue()
         self.threads = [threading.Thread(target=self._serve, name="quelm.sweep", daemon=True) for _ in range(count)]
         for t in self.threads:
             t.start()
@@ -473,10 +490,15 @@ class _Threads:
             if item is None:
                 return
             key, call = item
+            # The call's arguments (a frame's arrays) go with it, not with the thread's next wait.
+            del item
             try:
-                self.outcomes.put((key, call(), None))
+                outcome = (key, call(), None)
             except BaseException as e:  # noqa: B902 - the waiting thread decides
-                self.outcomes.put((key, None, e))
+                outcome = (key, None, e)
+            del call
+            self.outcomes.put(outcome)
+            del outcome
 
     def close(self):
         for _ in self.threads:
@@ -499,26 +521,29 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
     failed = {}
 
     def hand_out():
-        threads = _Threads(max(at_once, _cores()))
+        # Frames are drawn on threads of their own, so that the memory each drawing thread keeps
+        # for its next frame is at_once frames' alone; the writes go to the others.
+        outcomes = queue.SimpleQueue()
+        drawers, writers = _Threads(at_once, outcomes), _Threads(_WRITERS, outcomes)
         waiting = iter(todo)
         drawing = 0
         writing = {}  # index: the writes of its variables not yet done
         outstanding = 0
         try:
             while True:
-                while (drawing < at_once and drawing + len(writing) <= at_once and not failed
+                while (drawing < at_once and drawing + len(writing) < at_once + _AHEAD and not failed
                        and not stop.is_set()):
                     index = next(waiting, None)
                     if index is None:
                         break
                     settings, label, ranges = frames[index]
-                    threads.calls.put((("draw", index), functools.partial(
+                    drawers.calls.put((("draw", index), functools.partial(
                         target.draw, index, settings, label, display_size, eyes_size, ranges)))
                     drawing += 1
                     outstanding += 1
                 if not outstanding:
                     break
-                (kind, index), result, error = threads.outcomes.get()
+                (kind, index), result, error = outcomes.get()
                 outstanding -= 1
                 if kind == "draw":
                     drawing -= 1
@@ -527,9 +552,11 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
                         continue
                     writes = [] if stop.is_set() else (result or [])
                     writing[index] = len(writes)
-                    for write in writes:
-                        threads.calls.put((("write", index), write))
+                    for k in range(len(writes)):
+                        writers.calls.put((("write", index), writes[k]))
                         outstanding += 1
+                    # The frame's arrays are the writes' alone, let go as each is written.
+                    result = writes = None
                 else:
                     writing[index] -= 1
                     if error is not None:
@@ -542,7 +569,8 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
         except BaseException as e:  # noqa: B902 - a fault of the hand-out itself, reported as the sweep's
             failed.setdefault((), e)
         finally:
-            threads.close()
+            drawers.close()
+            writers.close()
 
     handing = threading.Thread(target=hand_out, name="quelm.sweep", daemon=True)
     handing.start()
@@ -695,6 +723,7 @@ def sweep(settings: "_result.SettingsLike" = None, axes: Optional[Mapping[Any, A
             _run_on(client, target, todo, frames, display_size, eyes_size, bar)
     finally:
         bar.close()
+        _quelm.give_back_memory()
     if store is not None:
         target.finish()
         return target.dataset(None)
