@@ -137,7 +137,7 @@ void TFormMain::SaveSettingsAs()
     if (path.isEmpty()) return;
     SettingsDocument document;
     collectSettings(controls(), windowPlaces(settingsWindows()), document);
-    replaceFile(path, document.bytes());
+    replaceFile(path, [&](const TextWriter &write) { document.write(write); });
 }
 
 void TFormMain::ResetAll()
@@ -326,7 +326,8 @@ void TFormMain::saveIniFile()
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);
-    replaceFile(settingsWritePath(settingsPath), document.bytes());
+    // Written as the document stands, piece by piece: the file may be megabytes.
+    replaceFile(settingsWritePath(settingsPath), [&](const TextWriter &write) { document.write(write); });
 }
 
 } // namespace quelm::app

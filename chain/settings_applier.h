@@ -15,9 +15,8 @@ class SettingsDocument;
 namespace quelm::chain {
 
 // A key's value as the program takes it: an integer or a tick (a missing key, or one that does
-// not read as an integer, takes its default), or an edit's text.
+// not read as an integer, takes its default).
 int storedNumber(const format::SettingsDocument &document, const SettingKey &key);
-std::string storedText(const format::SettingsDocument &document, const SettingKey &key);
 
 // Whether the document is a settings file of the program's: it holds one of its keys at least.
 bool holdsSettings(const format::SettingsDocument &document);

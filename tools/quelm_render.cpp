@@ -171,7 +171,7 @@ void checkNoOtherFrames(const RenderOptions &o)
 // One run: the frame drawn by the program's start-up from its settings, its pictures saved and its
 // export written. Every failure the program would show in its error box ends the run, before
 // anything is written.
-void renderFrame(const RenderOptions &o, const QByteArray &settings)
+void renderFrame(const RenderOptions &o, const SettingsDocument &settings)
 {
     const bool exporting = !o.exportBase.isEmpty() || !o.csvBase.isEmpty();
     // The export's files are written as the refresh makes the rows, and replace the old ones only
@@ -180,7 +180,7 @@ void renderFrame(const RenderOptions &o, const QByteArray &settings)
     if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase, separator);
     if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
     Frame frame =
-        ::renderFrame(FrameRequest{settings, separator, o.displaySize, o.eyesSize, exporting, &outputs});
+        ::renderFrame(FrameRequest{{}, separator, o.displaySize, o.eyesSize, exporting, &outputs, &settings});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
 
     QStringList failures;
@@ -259,10 +259,11 @@ bool isDisplaySize(const SettingKey *key)
     return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
 }
 
-// A frame's settings as the program loads them, the size given with --display-size aside.
-SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
+// A frame's settings as the program loads them, the size given with --display-size aside: the
+// file's document, read once for every frame, with the frame's values given.
+SettingsDocument frameSettings(const SettingsDocument &file, const RenderOptions &frame)
 {
-    SettingsDocument document(bytes);
+    SettingsDocument document = file;
     applySettingChanges(document, frame.changes);
     return document;
 }
@@ -270,7 +271,7 @@ SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &fra
 // Before anything is drawn: the start-up draws the display at its stored size, and a size beyond
 // what a picture may have would take gigabytes. A size given on the command line is an argument
 // that cannot be used.
-void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
+void checkDisplaySizes(const SettingsDocument &file, const RenderOptions &o)
 {
     if (o.displaySize) return; // refused with the argument
     bool swept = false, set = false;
@@ -279,7 +280,7 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
         // A frame's picture has no window frame, and its desktop is as large as a window may be.
-        const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)),
+        const QSize size = storedDisplaySize(frameSettings(file, frameOptions(o, k)),
                                              QSize(largestWindowExtent, largestWindowExtent));
         QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
@@ -350,8 +351,8 @@ int render(const RenderOptions &o)
         mergeTables(o.mergeBase);
         return 0;
     }
-    const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
-    checkDisplaySizes(bytes, o);
+    const SettingsDocument file(o.settings.isEmpty() ? QByteArray() : readSettings(o.settings));
+    checkDisplaySizes(file, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
     const bool sweep = o.swept();
@@ -373,7 +374,7 @@ int render(const RenderOptions &o)
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
         try {
-            renderFrame(frame, frameSettings(bytes, frame).bytes());
+            renderFrame(frame, frameSettings(file, frame));
             if (sweep) replaceFile(sweepTablePath(o), sweepCsv(o.axes, first, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;

@@ -97,7 +97,12 @@ Frame renderFrame(const FrameRequest &request)
         };
         attempt([&] { program.controls().setTicked(Ctl::WriteFile, true); });
     }
-    attempt([&] { program.LoadSettings(SettingsDocument(request.settings)); });
+    attempt([&] {
+        if (request.document)
+            program.LoadSettings(*request.document);
+        else
+            program.LoadSettings(SettingsDocument(request.settings));
+    });
     program.exportPrompt = {};
 
     if (!problem.isEmpty()) reports << problem;
