@@ -1,8 +1,10 @@
 #include "chain/settings_applier.h"
 
 #include "chain/controls.h"
+#include "format/file_error.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 
 #include <QString>
 #include <algorithm>
@@ -127,6 +129,19 @@ void collectSettings(const ControlStore &controls, const WindowPlaces &places, S
         }
         document.setValue(k.section, k.key, v);
     }
+}
+
+std::optional<SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
+                                                const WindowPlaces &places)
+{
+    using Outcome = SettingsFileRead::Outcome;
+    const SettingsFileRead read = readSettingsFile(path);
+    if (read.outcome == Outcome::Unreadable || read.outcome == Outcome::Refused)
+        throw FileError(QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
+    if (read.outcome == Outcome::Read && !read.regular) return std::nullopt;
+    std::optional<SettingsDocument> document(std::in_place, read.bytes);
+    collectSettings(controls, places, *document);
+    return document;
 }
 
 } // namespace quelm::chain

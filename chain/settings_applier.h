@@ -3,14 +3,12 @@
 #include "chain/control_store.h"
 #include "chain/picture_sizes.h"
 #include "chain/settings_keys.h"
+#include "format/settings_document.h"
 
 #include <QSize>
+#include <QString>
 #include <exception>
 #include <optional>
-
-namespace quelm::format {
-class SettingsDocument;
-} // namespace quelm::format
 
 namespace quelm::chain {
 
@@ -43,5 +41,13 @@ struct WindowPlaces {
 // the file.
 void collectSettings(const ControlStore &controls, const WindowPlaces &places,
                      format::SettingsDocument &document);
+
+// The settings file as the program writes it back: the file read again as it now stands, so that
+// whatever the program does not know stays as it was, with the controls and the windows' places
+// collected into it. Nothing for a device (the null device, where a user sends settings to be
+// forgotten), which is no file to replace. A file that cannot be read now is not to be replaced:
+// a FileError says why.
+std::optional<format::SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
+                                                        const WindowPlaces &places);
 
 } // namespace quelm::chain

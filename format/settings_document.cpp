@@ -3,11 +3,16 @@
 #include "format/ini_name.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
+#include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <iterator>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace quelm::format {
 
@@ -51,29 +56,109 @@ bool holds(quint64 word, unsigned char c)
     return ((x - ones) & ~x & (ones << 7)) != 0;
 }
 
-// The first of the bytes A, B or a line end from FROM on, or TO.
-qsizetype scanTo(const char *s, qsizetype from, qsizetype to, char a, char b)
+// What a scan for the end of a line, a key or a section's name stops at, by byte.
+enum Stop : quint8 { atLineEnd = 1, atEquals = 2, atClose = 4 };
+constexpr std::array<quint8, 256> stops = [] {
+    std::array<quint8, 256> t{};
+    t[quint8('\n')] = t[quint8('\r')] = atLineEnd;
+    t[quint8('=')] = atEquals;
+    t[quint8(']')] = atClose;
+    return t;
+}();
+
+// A long stretch a word at a time: a value or a line without a key may be megabytes.
+template <quint8 At> [[gnu::noinline]] const char *scanLong(const char *p, const char *e)
 {
-    const auto stops = [a, b](char c) { return c == a || c == b || isLineEnd(c); };
-    qsizetype i = from;
-    // Most lines are short: a word at a time pays only on long ones.
-    for (const qsizetype first = std::min(to, from + 16); i < first; ++i)
-        if (stops(s[i])) return i;
-    for (; i + 8 <= to; i += 8) {
+    for (; e - p >= 8; p += 8) {
         quint64 word;
-        std::memcpy(&word, s + i, 8);
-        if (holds(word, '\n') || holds(word, '\r') || holds(word, static_cast<unsigned char>(a)) ||
-            holds(word, static_cast<unsigned char>(b)))
+        std::memcpy(&word, p, 8);
+        if (holds(word, '\n') || holds(word, '\r') || ((At & atEquals) && holds(word, '=')) ||
+            ((At & atClose) && holds(word, ']')))
             break;
     }
-    for (; i < to; ++i)
-        if (stops(s[i])) return i;
-    return to;
+    for (; p < e; ++p)
+        if (stops[quint8(*p)] & (At | atLineEnd)) return p;
+    return e;
+}
+
+// The first byte from P on that stops a scan for AT (a line end, and '=' or ']' as asked), or E.
+// Most lines are short: they are looked at a byte at a time.
+template <quint8 At> const char *scan(const char *p, const char *e)
+{
+    for (const char *first = e - p > 16 ? p + 16 : e; p < first; ++p)
+        if (stops[quint8(*p)] & (At | atLineEnd)) return p;
+    return p == e ? e : scanLong<At>(p, e);
+}
+
+template <quint8 At> qsizetype scanTo(const char *s, qsizetype from, qsizetype to)
+{
+    return scan<At>(s + from, s + to) - s;
 }
 
 qsizetype lineEndFrom(const char *s, qsizetype from, qsizetype to)
 {
-    return scanTo(s, from, to, '\n', '\n');
+    return scanTo<atLineEnd>(s, from, to);
+}
+
+// The first line from the one that starts at AT on whose first byte is not a line end, ';' or '#':
+// the lines passed over are blank or comments, which nothing reads again, and a file of millions of
+// them is passed over sixteen bytes at a time in the lanes of one SSE2 register (part of every
+// x86-64 processor), else a byte at a time.
+qsizetype skipNotes(const char *s, qsizetype at, qsizetype n)
+{
+    bool lineStart = true; // whether a line starts at `at`
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), semicolon = _mm_set1_epi8(';'),
+                  hash = _mm_set1_epi8('#');
+    for (; at + 16 <= n; at += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + at));
+        const unsigned ends =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr))));
+        const unsigned notes =
+            unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, semicolon), _mm_cmpeq_epi8(v, hash))));
+        const unsigned starts = ((ends << 1) | unsigned(lineStart)) & 0xFFFF;
+        if (const unsigned found = starts & ~(ends | notes)) return at + std::countr_zero(found);
+        lineStart = (ends >> 15) != 0;
+    }
+#endif
+    for (; at < n; ++at) {
+        const char c = s[at];
+        if (lineStart && !isLineEnd(c) && c != ';' && c != '#') return at;
+        lineStart = isLineEnd(c);
+    }
+    return n;
+}
+
+// Where a line that is no header or comment holds its first '=' (or -1) and where its text ends,
+// from FIRST, its first byte that is not blank: one pass a byte at a time over a short line, which
+// most such lines are, and a word at a time beyond.
+void readLine(const char *s, qsizetype first, qsizetype n, qsizetype &equals, qsizetype &end)
+{
+    equals = -1;
+    const qsizetype shortEnd = n - first > 32 ? first + 32 : n;
+    qsizetype i = first;
+    for (; i < shortEnd; ++i) {
+        const quint8 stop = stops[quint8(s[i])];
+        if (stop & atLineEnd) {
+            end = i;
+            return;
+        }
+        if ((stop & atEquals) && equals < 0) equals = i;
+    }
+    if (i == n) {
+        end = n;
+        return;
+    }
+    if (equals < 0) {
+        const qsizetype found = scanTo<atEquals>(s, i, n);
+        if (found == n || s[found] != '=') {
+            end = found;
+            return;
+        }
+        equals = found;
+        i = found + 1;
+    }
+    end = lineEndFrom(s, i, n);
 }
 
 // After the line end at END (CR LF, LF or CR), or TO.
@@ -123,11 +208,18 @@ QByteArray firstLineEnd(QByteArrayView bytes)
 // One bit for each byte of the file: whether a line of a kind starts there.
 class LineBits {
   public:
-    explicit LineBits(qsizetype size) : words_(size_t(size / 64 + 1), 0) {}
+    // Zero pages from the system where they are large: the bits of a kind that a file has few
+    // lines of take no memory.
+    LineBits() = default;
+    explicit LineBits(qsizetype size)
+        : count_(size_t(size / 64 + 1)), words_(static_cast<quint64 *>(std::calloc(count_, sizeof(quint64))))
+    {
+        if (!words_) throw std::bad_alloc();
+    }
     void set(qsizetype i) { words_[size_t(i >> 6)] |= quint64{1} << (i & 63); }
-    void reset(qsizetype i) { words_[size_t(i >> 6)] &= ~(quint64{1} << (i & 63)); }
     bool test(qsizetype i) const { return (words_[size_t(i >> 6)] >> (i & 63)) & 1; }
-    const std::vector<quint64> &words() const { return words_; }
+    quint64 *data() { return words_.get(); }
+    const quint64 *data() const { return words_.get(); }
 
     // The last bit set before BEFORE, or -1.
     qsizetype previous(qsizetype before) const
@@ -148,17 +240,42 @@ class LineBits {
     qsizetype next(qsizetype from) const
     {
         size_t w = size_t(from >> 6);
-        if (w >= words_.size()) return -1;
+        if (w >= count_) return -1;
         quint64 word = words_[w] & (~quint64{0} << (from & 63));
         while (word == 0) {
-            if (++w == words_.size()) return -1;
+            if (++w == count_) return -1;
             word = words_[w];
         }
         return qsizetype(w) * 64 + std::countr_zero(word);
     }
 
   private:
-    std::vector<quint64> words_;
+    struct Free {
+        void operator()(quint64 *p) const { std::free(p); }
+    };
+    size_t count_ = 0;
+    std::unique_ptr<quint64[], Free> words_;
+};
+
+// Numbers appended one by one, in blocks: no block is ever copied to a larger one, which would
+// take the old and the new at once.
+class Blocks {
+  public:
+    static constexpr int shift = 14;
+    static constexpr size_t length = size_t{1} << shift;
+    // A new block at the end, for the caller to fill; `size` says how far it is filled.
+    quint32 *grow()
+    {
+        blocks_.push_back(std::make_unique_for_overwrite<quint32[]>(length));
+        return blocks_.back().get();
+    }
+    void setSize(size_t size) { size_ = size; }
+    quint32 operator[](size_t i) const { return blocks_[i >> shift][i & (length - 1)]; }
+    size_t size() const { return size_; }
+
+  private:
+    std::vector<std::unique_ptr<quint32[]>> blocks_;
+    size_t size_ = 0;
 };
 
 } // namespace
@@ -202,102 +319,163 @@ class SettingsDocument::Index {
   private:
     static qsizetype atLeast(qsizetype at, qsizetype from) { return at >= from ? at : -1; }
     void parse();
-    void record(qsizetype at, quint64 hash);
-    qsizetype chained(qsizetype record) const;
+    [[gnu::noinline]] quint32 farLink(qsizetype link, size_t record);
+    // The record before it in its chain (or -1) and whether it is a header's.
+    struct Link {
+        qsizetype previous = -1;
+        bool header = false;
+    };
+    Link linkOf(qsizetype record) const;
     qsizetype rank(qsizetype at) const;
     qsizetype chainStart(quint64 hash) const { return heads_[size_t(hash * 0x9E3779B97F4A7C15u >> shift_)]; }
-    // Whether the record at AT is a header's (its own line, or the line that names a lone '['),
-    // and where its section starts.
-    std::optional<qsizetype> headerStart(qsizetype at) const;
+    // Where the section of a header's record starts: the record's line, or the lone '[' before
+    // the line that names it.
+    qsizetype headerStart(qsizetype at) const { return headers_.test(at) ? at : headers_.previous(at); }
     bool nameFollows(qsizetype header) const;
     std::optional<QByteArrayView> nameAt(qsizetype line, bool nameLine) const;
 
     LineBits headers_;             // '[' lines: where the sections start
     LineBits records_;             // the records
     LineBits content_;             // lines that are not comments or blank, nor in an open section
-    std::vector<qsizetype> ranks_; // records before each 512 bytes
-    // For each record, how far back the one before it in its chain starts (0: it is the first).
-    std::deque<quint32> links_;
+    std::vector<qsizetype> ranks_; // the records before each 512 bytes
+    // For each record, twice how far back the one before it in its chain starts (0: it is the
+    // first), plus one for a header's.
+    Blocks links_;
     std::map<qsizetype, qsizetype> farLinks_; // those that do not fit, by record
     std::vector<qsizetype> heads_;            // the last record of each chain, or -1
     int shift_ = 0;
     qsizetype open_ = -1;
 };
 
-SettingsDocument::Index::Index(const QByteArray &given) : bytes(given), headers_(0), records_(0), content_(0)
+SettingsDocument::Index::Index(const QByteArray &given) : bytes(given)
 {
     if (bytes.startsWith(utf8Signature)) begin = utf8Signature.size();
     lineEnd = firstLineEnd(QByteArrayView(bytes).sliced(begin));
     end = bytes.indexOf('\0', begin);
     if (end < 0) end = bytes.size();
-    headers_ = records_ = content_ = LineBits(size());
+    headers_ = LineBits(size());
+    records_ = LineBits(size());
+    content_ = LineBits(size());
     // About one chain for every 64 bytes, within bounds: a short file takes little, and a long one
     // a table that stays in the cache.
     int bits = 6;
     while (bits < 16 && (qsizetype{1} << (bits + 6)) < size()) ++bits;
     shift_ = 64 - bits;
     heads_.assign(size_t{1} << bits, -1);
+    ranks_.reserve(size_t(size() / 512 + 1));
     parse();
-    const std::vector<quint64> &words = records_.words();
-    ranks_.reserve(words.size() / 8 + 1);
-    qsizetype count = 0;
-    for (size_t w = 0; w < words.size(); ++w) {
-        if (w % 8 == 0) ranks_.push_back(count);
-        count += std::popcount(words[w]);
-    }
 }
 
-void SettingsDocument::Index::record(qsizetype at, quint64 hash)
+quint32 SettingsDocument::Index::farLink(qsizetype link, size_t record)
 {
-    qsizetype &head = heads_[size_t(hash * 0x9E3779B97F4A7C15u >> shift_)];
-    const qsizetype back = head < 0 ? 0 : at - head;
-    if (back >= qsizetype{0xFFFFFFFF}) {
-        farLinks_[qsizetype(links_.size())] = back;
-        links_.push_back(0xFFFFFFFF);
-    } else {
-        links_.push_back(quint32(back));
-    }
-    records_.set(at);
-    head = at;
+    farLinks_[qsizetype(record)] = link;
+    return 0xFFFFFFFF;
 }
 
 qsizetype SettingsDocument::Index::rank(qsizetype at) const
 {
-    const std::vector<quint64> &words = records_.words();
+    const quint64 *words = records_.data();
     const size_t w = size_t(at >> 6);
     qsizetype count = ranks_[w / 8];
     for (size_t i = w / 8 * 8; i < w; ++i) count += std::popcount(words[i]);
     return count + std::popcount(words[w] & ((quint64{1} << (at & 63)) - 1));
 }
 
-qsizetype SettingsDocument::Index::chained(qsizetype record) const
+SettingsDocument::Index::Link SettingsDocument::Index::linkOf(qsizetype record) const
 {
     const qsizetype r = rank(record);
-    const quint32 back = links_[size_t(r)];
-    if (back == 0) return -1;
-    return record - (back == 0xFFFFFFFF ? farLinks_.at(r) : qsizetype(back));
+    const quint32 stored = links_[size_t(r)];
+    const qsizetype link = stored == 0xFFFFFFFF ? farLinks_.at(r) : qsizetype(stored);
+    return {link < 2 ? -1 : record - link / 2, (link & 1) != 0};
 }
 
+// One pass over the bytes; a file of millions of lines is read in about the time it takes to
+// write it to the disk. The bits of a word are gathered before the word is written, since writing
+// each bit would make each line wait for the one before it.
 void SettingsDocument::Index::parse()
 {
     parseCount.fetch_add(1, std::memory_order_relaxed);
-    const char *s = body();
+    const char *const s = body();
     const qsizetype n = size();
     const QByteArrayView text = view();
-    // The section the lines belong to: whether it has a name, and its name's hash.
+    qsizetype *const heads = heads_.data();
+    const int shift = shift_;
+    quint64 *const contentWords = content_.data();
+    quint64 *const recordWords = records_.data();
+    qsizetype contentIndex = 0, recordIndex = 0;
+    quint64 contentWord = 0, recordWord = 0;
+    const auto setContent = [&](qsizetype at) {
+        if ((at >> 6) != contentIndex) {
+            contentWords[contentIndex] |= contentWord;
+            contentIndex = at >> 6;
+            contentWord = 0;
+        }
+        contentWord |= quint64{1} << (at & 63);
+    };
+    // The chain a record was last added to is held here, not in the table: a file of one key
+    // many times over would make each line wait for the one before it.
+    size_t lastBucket = 0;
+    qsizetype lastHead = heads[0];
+    quint32 *links = nullptr, *linksEnd = nullptr;
+    size_t linkCount = 0;
+    const auto record = [&](qsizetype at, quint64 hash, bool header) {
+        const size_t bucket = size_t(hash * 0x9E3779B97F4A7C15u >> shift);
+        if (bucket != lastBucket) {
+            heads[lastBucket] = lastHead;
+            lastBucket = bucket;
+            lastHead = heads[bucket];
+        }
+        const qsizetype link = (lastHead < 0 ? 0 : at - lastHead) * 2 + qsizetype(header);
+        if (links == linksEnd) {
+            links = links_.grow();
+            linksEnd = links + Blocks::length;
+        }
+        *links++ = link < qsizetype{0xFFFFFFFF} ? quint32(link) : farLink(link, linkCount);
+        ++linkCount;
+        lastHead = at;
+        if ((at >> 6) != recordIndex) {
+            recordWords[recordIndex] |= recordWord;
+            recordIndex = at >> 6;
+            recordWord = 0;
+        }
+        recordWord |= quint64{1} << (at & 63);
+    };
+    // The section the lines belong to: whether it has a name, and the hash its keys start from.
     bool named = true;
     quint64 section = sectionHash({});
+    quint64 keys = keyHash(section, {});
     // A '[' with nothing after it on its line: blank lines after it belong to its header, and the
     // next line that is not blank holds the name.
     qsizetype awaiting = -1;
-    for (qsizetype at = 0; at < n;) {
-        const qsizetype first = skipBlanks(text, at, n);
-        const char c = first < n ? s[first] : '\n';
-        qsizetype end = first;
-        if (isLineEnd(c)) {
-            // Blank; after a lone '[' it is the header's own, and never its section's last line,
-            // since the name follows.
-        } else if (awaiting >= 0 || c == '[') {
+    qsizetype at = 0;
+    while (at < n) {
+        char c = s[at];
+        // A name may stand on any line after a lone '['; else notes are passed over.
+        if (awaiting < 0 && (isLineEnd(c) || c == ';' || c == '#')) {
+            at = skipNotes(s, at, n);
+            if (at == n) break;
+            c = s[at];
+        }
+        qsizetype first = at;
+        if (isBlank(c) || isLineEnd(c)) {
+            // Blanks and blank lines, one after another: the line starts after the last line end.
+            // A blank line after a lone '[' is the header's own, and never its section's last
+            // line, since the name follows.
+            for (; first < n; ++first) {
+                c = s[first];
+                if (isLineEnd(c))
+                    at = first + 1;
+                else if (!isBlank(c))
+                    break;
+            }
+            if (first == n) break;
+            if (awaiting < 0 && (c == ';' || c == '#')) {
+                at = lineEndFrom(s, first, n);
+                continue;
+            }
+        }
+        qsizetype end;
+        if (awaiting >= 0 || c == '[') {
             qsizetype from = first; // where the name starts
             if (awaiting < 0) {
                 headers_.set(at);
@@ -305,34 +483,39 @@ void SettingsDocument::Index::parse()
                 if (from == n || isLineEnd(s[from])) {
                     awaiting = at;
                     named = false;
-                    end = from;
+                    at = from;
+                    continue;
                 }
             }
-            if (end == first) {
-                awaiting = -1;
-                content_.set(at);
-                const qsizetype close = scanTo(s, from, n, ']', ']');
-                named = close < n && s[close] == ']';
-                if (named) {
-                    section = sectionHash(text.sliced(from, trimEnd(text, from, close) - from));
-                    record(at, headerHash(section));
-                }
-                end = lineEndFrom(s, close, n);
+            awaiting = -1;
+            setContent(at);
+            const qsizetype close = scanTo<atClose>(s, from, n);
+            named = close < n && s[close] == ']';
+            if (named) {
+                section = sectionHash(text.sliced(from, trimEnd(text, from, close) - from));
+                keys = keyHash(section, {});
+                record(at, headerHash(section), true);
             }
-        } else if (c == ';' || c == '#') {
-            end = lineEndFrom(s, first, n);
+            end = lineEndFrom(s, close, n);
         } else {
-            content_.set(at);
-            const qsizetype equals = scanTo(s, first, n, '=', '=');
-            end = equals;
+            setContent(at);
+            qsizetype equals;
+            readLine(s, first, n, equals, end);
             // A line without '=', or with nothing before it, gives no value.
-            if (equals < n && s[equals] == '=') {
-                if (named && equals > first)
-                    record(at, keyHash(section, text.sliced(first, trimEnd(text, first, equals) - first)));
-                end = lineEndFrom(s, equals, n);
-            }
+            if (named && equals > first)
+                record(at, hashOn(keys, text.sliced(first, trimEnd(text, first, equals) - first)), false);
         }
         at = afterLineEnd(s, end, n);
+    }
+    contentWords[contentIndex] |= contentWord;
+    recordWords[recordIndex] |= recordWord;
+    heads[lastBucket] = lastHead;
+    links_.setSize(linkCount);
+    const quint64 *words = records_.data();
+    qsizetype count = 0;
+    for (qsizetype w = 0; w <= n >> 6; ++w) {
+        if (w % 8 == 0) ranks_.push_back(count);
+        count += std::popcount(words[w]);
     }
     // A '[' followed by nothing but blank lines up to the end: its section has no name yet, and
     // nothing is added into it.
@@ -351,18 +534,9 @@ std::optional<QByteArrayView> SettingsDocument::Index::nameAt(qsizetype line, bo
     const QByteArrayView text = view();
     qsizetype from = skipBlanks(text, line, size());
     if (!nameLine) from = skipBlanks(text, from + 1, size());
-    const qsizetype close = scanTo(body(), from, size(), ']', ']');
+    const qsizetype close = scanTo<atClose>(body(), from, size());
     if (close == size() || text[close] != ']') return std::nullopt;
     return text.sliced(from, trimEnd(text, from, close) - from);
-}
-
-std::optional<qsizetype> SettingsDocument::Index::headerStart(qsizetype at) const
-{
-    if (headers_.test(at)) return at;
-    // The first record after a lone '[' is the line that names it; a key's record comes later.
-    const qsizetype header = headers_.previous(at);
-    if (header >= 0 && records_.next(header + 1) == at && nameFollows(header)) return header;
-    return std::nullopt;
 }
 
 QByteArrayView SettingsDocument::Index::sectionName(qsizetype start) const
@@ -380,25 +554,31 @@ qsizetype SettingsDocument::Index::sectionEnd(qsizetype start) const
 
 qsizetype SettingsDocument::Index::findKey(QByteArrayView section, QByteArrayView key) const
 {
-    for (qsizetype at = chainStart(keyHash(sectionHash(section), key)); at >= 0; at = chained(at)) {
-        const KeyPlace place = readKey(view().sliced(at, lineEndAt(at) - at));
-        if (!place.key ||
-            !sameIniName(view().sliced(at + place.keyBegin, place.keyEnd - place.keyBegin), key))
-            continue;
-        if (headerStart(at)) continue;
-        // A record of a key stands in a named section: the last header before it, or none.
-        if (sameIniName(sectionName(headers_.previous(at)), section)) return at;
+    for (qsizetype at = chainStart(keyHash(sectionHash(section), key)); at >= 0;) {
+        const Link link = linkOf(at);
+        if (!link.header) {
+            const KeyPlace place = readKey(view().sliced(at, lineEndAt(at) - at));
+            // A record of a key stands in a named section: the last header before it, or none.
+            if (place.key &&
+                sameIniName(view().sliced(at + place.keyBegin, place.keyEnd - place.keyBegin), key) &&
+                sameIniName(sectionName(headers_.previous(at)), section))
+                return at;
+        }
+        at = link.previous;
     }
     return -1;
 }
 
 std::optional<qsizetype> SettingsDocument::Index::lastSection(QByteArrayView name) const
 {
-    for (qsizetype at = chainStart(headerHash(sectionHash(name))); at >= 0; at = chained(at)) {
-        const std::optional<qsizetype> start = headerStart(at);
-        if (!start) continue;
-        const std::optional<QByteArrayView> found = nameAt(at, *start != at);
-        if (found && sameIniName(*found, name)) return start;
+    for (qsizetype at = chainStart(headerHash(sectionHash(name))); at >= 0;) {
+        const Link link = linkOf(at);
+        if (link.header) {
+            const qsizetype start = headerStart(at);
+            const std::optional<QByteArrayView> found = nameAt(at, start != at);
+            if (found && sameIniName(*found, name)) return start;
+        }
+        at = link.previous;
     }
     // The lines before any header are a section named empty.
     if (name.isEmpty()) return -1;
@@ -436,8 +616,12 @@ QByteArrayView SettingsDocument::sourceText(qsizetype begin) const
 void SettingsDocument::write(const TextWriter &write) const
 {
     const Index &index = *index_;
+    // A megabyte at a time at most, so that a file written as it comes goes to the disk while the
+    // rest of it is written.
     const auto out = [&](QByteArrayView bytes) {
-        if (!bytes.isEmpty()) write(bytes.data(), size_t(bytes.size()));
+        for (constexpr qsizetype piece = qsizetype{1} << 20; !bytes.isEmpty();
+             bytes = bytes.sliced(std::min(piece, bytes.size())))
+            write(bytes.data(), size_t(std::min(piece, bytes.size())));
     };
     const QByteArrayView body = index.view();
     out(QByteArrayView(index.bytes).first(index.begin));
