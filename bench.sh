@@ -4,8 +4,9 @@
 #     medians of every figure and their ratios to the references of the same run;
 #  2. the resident memory of one quelm-render run per figure (/usr/bin/time -v), since inside one
 #     benchmark process it would be the high-water mark of all figures, and of plane-1M's export
-#     (".pla", CSV) beside the same run without output, and of runs with settings files of 16 MiB
-#     of blank lines and 64 MiB of comment lines.
+#     (".pla", CSV) beside the same run without output, and of quelm-render and Python's
+#     Settings.read reading settings files of 64 MiB of the costliest kinds of lines, against the
+#     same with an empty file.
 # Arguments go to the benchmark (e.g. --benchmark_repetitions=30 or --benchmark_filter=plane).
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -40,14 +41,36 @@ for output in "" "--export $out/e" "--csv $out/e"; do
         $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024)) \
         "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$out/time")"
 done
-echo "== resident memory of quelm-render with a settings file of many notes (within the 64 MiB bound)"
-head -c $((16 * 1024 * 1024)) /dev/zero | tr '\0' '\n' >"$out/blank.ini"
-head -c $((32 * 1024 * 1024 - 1)) /dev/zero | tr '\0' '\n' | sed 's/^/;/' | head -c $((64 * 1024 * 1024)) >"$out/notes.ini"
-for file in blank notes; do
-    /usr/bin/time -v -o "$out/time" build/tools/quelm-render --settings "$out/$file.ini" --display-size 600x600 >/dev/null
-    printf '%-16s %6d MB resident, %s wall\n' "$file" \
-        $(($(sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time") / 1024)) \
-        "$(sed -n 's/.*Elapsed (wall clock) time (h:mm:ss or m:ss): //p' "$out/time")"
+echo "== resident memory of reading a settings file of 64 MiB (the bound), above a run with an empty one"
+# The lines of each kind that cost the most, as many of the shortest as fit; reading takes at most
+# 4 times the file's size (target), in quelm-render and in the Python module's Settings.read.
+mib64=$((64 * 1024 * 1024))
+: >"$out/empty.ini"
+head -c $mib64 /dev/zero | tr '\0' '\n' >"$out/blank.ini"
+(yes ';' || true) | head -c $mib64 >"$out/notes.ini"
+(yes '[]' || true) | head -c $mib64 >"$out/headers.ini"
+(yes 'a=' || true) | head -c $mib64 >"$out/keys.ini"
+((yes 'a=' || true) | tr '\n' '\r' || true) | head -c $mib64 >"$out/keys-cr.ini"
+{ printf '[eye_position]\n'; (yes 'HV=1' || true) | head -c $((mib64 - 15)); } >"$out/one-key.ini"
+{ printf '[target_plane]\nplane_width='; head -c $((mib64 - 28)) /dev/zero | tr '\0' '5'; } >"$out/long-value.ini"
+head -c $mib64 /dev/zero | tr '\0' 'x' >"$out/long-line.ini"
+peak() { # the most resident memory of a command, in KiB
+    /usr/bin/time -v -o "$out/time" "$@" >/dev/null
+    sed -n 's/.*Maximum resident set size (kbytes): //p' "$out/time"
+}
+renderPeak() { peak build/tools/quelm-render --settings "$1" --display-size 600x600; }
+pythonPeak() { PYTHONPATH=build/python peak /usr/bin/python3 -c 'import quelm, sys; quelm.Settings.read(sys.argv[1])' "$1"; }
+above() { awk -v peak="$1" -v empty="$2" -v size="$3" 'BEGIN { printf "%5.2f", (peak - empty) * 1024 / size }'; }
+renderEmpty=$(renderPeak "$out/empty.ini")
+pythonEmpty=$(pythonPeak "$out/empty.ini")
+printf '%-12s %9s %6s %10s %6s\n' file quelm-render "" Python ""
+printf '%-12s %6d MB %6s %7d MB\n' empty $((renderEmpty / 1024)) "" $((pythonEmpty / 1024))
+for file in blank notes headers keys keys-cr one-key long-value long-line; do
+    size=$(stat -c %s "$out/$file.ini")
+    r=$(renderPeak "$out/$file.ini")
+    p=$(pythonPeak "$out/$file.ini")
+    printf '%-12s %6d MB %s × %7d MB %s ×\n' "$file" $((r / 1024)) "$(above "$r" "$renderEmpty" "$size")" \
+        $((p / 1024)) "$(above "$p" "$pythonEmpty" "$size")"
 done
 scripts/bench_python.sh
 echo "== machine after: $(uptime | sed 's/.*load average/load average/')"

@@ -137,7 +137,7 @@ void TFormMain::SaveSettingsAs()
     if (path.isEmpty()) return;
     SettingsDocument document;
     collectSettings(controls(), windowPlaces(settingsWindows()), document);
-    replaceFile(path, document.bytes());
+    replaceFile(path, [&](const TextWriter &write) { document.write(write); });
 }
 
 void TFormMain::ResetAll()
@@ -311,22 +311,17 @@ void TFormMain::placeWindows(const SettingsDocument &document)
 // it was; one that cannot be read is not replaced.
 void TFormMain::saveIniFile()
 {
-    using Outcome = SettingsFileRead::Outcome;
     // The settings in a file refused at start were never read: writing the defaults over them
     // would lose them.
     if (settingsRefused_) return;
-    const SettingsFileRead read = readSettingsFile(settingsPath);
-    if (read.outcome == Outcome::Unreadable || read.outcome == Outcome::Refused)
-        throw FileError(QStringLiteral("Cannot read the file '%1': %2").arg(settingsPath, read.reason));
-    // A device (the null device, where a user sends settings to be forgotten) is no file to
-    // replace.
-    if (read.outcome == Outcome::Read && !read.regular) return;
-    SettingsDocument document(read.bytes);
-    collectSettings(controls(), windowPlaces(settingsWindows()), document);
+    const std::optional<SettingsDocument> document =
+        settingsToWrite(settingsPath, controls(), windowPlaces(settingsWindows()));
+    if (!document) return;
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);
-    replaceFile(settingsWritePath(settingsPath), document.bytes());
+    // Written as the document stands, piece by piece: the file may be megabytes.
+    replaceFile(settingsWritePath(settingsPath), [&](const TextWriter &write) { document->write(write); });
 }
 
 } // namespace quelm::app

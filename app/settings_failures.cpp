@@ -2,6 +2,7 @@
 
 #include "chain/control_values.h"
 #include "chain/controls.h"
+#include "format/shown_text.h"
 #include "panel/guard.h"
 
 #include <QStringList>
@@ -9,6 +10,7 @@
 namespace quelm::app {
 
 using namespace quelm::chain;
+using namespace quelm::format;
 using namespace quelm::panel;
 
 QString settingsFailureMessage(const QString &path, const std::vector<std::exception_ptr> &failures,
@@ -25,8 +27,8 @@ QString settingsFailureMessage(const QString &path, const std::vector<std::excep
                 if (std::find(named.begin(), named.end(), e.control()) != named.end()) continue;
                 named.push_back(e.control());
                 values << QStringLiteral("'%1' in \"%2\" (%3)")
-                              .arg(qText(controls, e.control()), QString::fromUtf8(v.caption),
-                                   QString::fromUtf8(v.page));
+                              .arg(shownText(controls.text(e.control()), quotedLength),
+                                   QString::fromUtf8(v.caption), QString::fromUtf8(v.page));
                 continue;
             }
         } catch (...) {

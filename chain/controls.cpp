@@ -19,20 +19,20 @@ QString qText(const ControlStore &controls, Ctl control)
     return QString::fromStdString(controls.text(control));
 }
 
+// Read from the store's own UTF-8, since a text read from a file may be megabytes.
 double readFloat(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control,
-                       [&] { return parseFloat(qText(controls, control), separatorChar(controls)); });
+    return fromControl(control, [&] { return parseFloat(controls.text(control), separatorChar(controls)); });
 }
 
 int readInt(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control, [&] { return parseInt(qText(controls, control), separatorChar(controls)); });
+    return fromControl(control, [&] { return parseInt(controls.text(control), separatorChar(controls)); });
 }
 
 std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control)
 {
-    return tryParseFloat(qText(controls, control), separatorChar(controls));
+    return tryParseFloat(controls.text(control), separatorChar(controls));
 }
 
 QString describeFailure(const std::exception_ptr &error, bool withPlace)

@@ -1,8 +1,10 @@
 #include "chain/settings_applier.h"
 
 #include "chain/controls.h"
+#include "format/file_error.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 
 #include <QString>
 #include <algorithm>
@@ -20,19 +22,27 @@ int outerExtent(int outer, int minimum, int desktopExtent)
     return std::clamp(outer, minimum, std::max(desktopExtent, minimum));
 }
 
+// A text key's value into its control, read as UTF-8 as the fields show it: a byte that is not
+// UTF-8 is U+FFFD, and a byte-order mark at the start goes. A value that is UTF-8 already goes in
+// where it stands, since it may be megabytes.
+void applyText(const SettingsDocument &document, const SettingKey &k, ControlStore &controls)
+{
+    const QByteArrayView v = document.valueView(k.section, k.key).value_or(QByteArrayView(k.defaultText));
+    if (v.isValidUtf8() && !v.startsWith("\xEF\xBB\xBF"))
+        controls.setText(k.control, std::string_view(v.data(), size_t(v.size())));
+    else
+        controls.setText(k.control, QString::fromUtf8(v).toStdString());
+}
+
 } // namespace
 
 int storedNumber(const SettingsDocument &document, const SettingKey &k)
 {
-    const std::optional<QByteArray> v = document.value(k.section, k.key);
+    const std::optional<QByteArrayView> v = document.valueView(k.section, k.key);
     // An integer has no decimal separator: the point given keeps the global locale unread.
-    return v ? tryParseInt(QString::fromUtf8(*v), QChar('.')).value_or(k.defaultNumber) : k.defaultNumber;
-}
-
-std::string storedText(const SettingsDocument &document, const SettingKey &k)
-{
-    // Read as UTF-8, as the fields show it.
-    return QString::fromUtf8(document.value(k.section, k.key).value_or(k.defaultText)).toStdString();
+    return v ? tryParseInt(std::string_view(v->data(), size_t(v->size())), QChar('.'))
+                   .value_or(k.defaultNumber)
+             : k.defaultNumber;
 }
 
 QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
@@ -52,7 +62,7 @@ QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
 bool holdsSettings(const SettingsDocument &document)
 {
     return std::ranges::any_of(
-        settingKeys(), [&](const SettingKey &k) { return document.value(k.section, k.key).has_value(); });
+        settingKeys(), [&](const SettingKey &k) { return document.valueView(k.section, k.key).has_value(); });
 }
 
 std::exception_ptr applySettings(const SettingsDocument &document, ControlStore &controls)
@@ -70,7 +80,7 @@ std::exception_ptr applySettings(const SettingsDocument &document, ControlStore 
                 controls.setTicked(k->control, storedNumber(document, *k) != 0);
                 break;
             case SettingType::Text:
-                controls.setText(k->control, storedText(document, *k));
+                applyText(document, *k, controls);
                 break;
             }
         } catch (...) {
@@ -110,14 +120,28 @@ void collectSettings(const ControlStore &controls, const WindowPlaces &places, S
                 break;
             case SettingType::Text:
                 // A pasted text may hold line breaks; the document writes them as blanks, so
-                // that they cannot start lines of their own (a section, a key).
-                v = QByteArray::fromStdString(controls.text(k.control));
-                break;
+                // that they cannot start lines of their own (a section, a key). It is given
+                // where it stands, since it may be megabytes.
+                document.setValue(k.section, k.key, QByteArrayView(controls.text(k.control)));
+                continue;
             }
             break;
         }
         document.setValue(k.section, k.key, v);
     }
+}
+
+std::optional<SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
+                                                const WindowPlaces &places)
+{
+    using Outcome = SettingsFileRead::Outcome;
+    const SettingsFileRead read = readSettingsFile(path);
+    if (read.outcome == Outcome::Unreadable || read.outcome == Outcome::Refused)
+        throw FileError(QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
+    if (read.outcome == Outcome::Read && !read.regular) return std::nullopt;
+    std::optional<SettingsDocument> document(std::in_place, read.bytes);
+    collectSettings(controls, places, *document);
+    return document;
 }
 
 } // namespace quelm::chain

@@ -3,21 +3,18 @@
 #include "chain/control_store.h"
 #include "chain/picture_sizes.h"
 #include "chain/settings_keys.h"
+#include "format/settings_document.h"
 
 #include <QSize>
+#include <QString>
 #include <exception>
 #include <optional>
-
-namespace quelm::format {
-class SettingsDocument;
-} // namespace quelm::format
 
 namespace quelm::chain {
 
 // A key's value as the program takes it: an integer or a tick (a missing key, or one that does
-// not read as an integer, takes its default), or an edit's text.
+// not read as an integer, takes its default).
 int storedNumber(const format::SettingsDocument &document, const SettingKey &key);
-std::string storedText(const format::SettingsDocument &document, const SettingKey &key);
 
 // Whether the document is a settings file of the program's: it holds one of its keys at least.
 bool holdsSettings(const format::SettingsDocument &document);
@@ -44,5 +41,13 @@ struct WindowPlaces {
 // the file.
 void collectSettings(const ControlStore &controls, const WindowPlaces &places,
                      format::SettingsDocument &document);
+
+// The settings file as the program writes it back: the file read again as it now stands, so that
+// whatever the program does not know stays as it was, with the controls and the windows' places
+// collected into it. Nothing for a device (the null device, where a user sends settings to be
+// forgotten), which is no file to replace. A file that cannot be read now is not to be replaced:
+// a FileError says why.
+std::optional<format::SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
+                                                        const WindowPlaces &places);
 
 } // namespace quelm::chain

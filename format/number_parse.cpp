@@ -2,6 +2,7 @@
 
 #include "format/conversion_error.h"
 #include "format/number_format.h"
+#include "format/shown_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,84 +13,162 @@ namespace quelm::format {
 
 namespace {
 
-bool isBlank(QChar c)
+template <class Unit> bool isBlank(Unit c)
 {
     return c == ' ' || c == '\t';
 }
-bool isDigit(QChar c)
+template <class Unit> bool isDigit(Unit c)
 {
     return c >= '0' && c <= '9';
 }
-// A text may come from a desktop of either kind (a settings file carried over, a value copied from
-// elsewhere), and none of the program's texts groups its digits; so a point and a comma are both
-// read as the decimal separator, and so is the locale's own, which the program writes.
-bool isSeparator(QChar c, QChar localeSeparator)
+
+// A text's code units, UTF-16 or UTF-8: a number is ASCII but for the locale's separator, which
+// is looked for as the units it is made of.
+template <class Unit> using Units = std::basic_string_view<Unit>;
+
+Units<char16_t> unitsOf(const QString &text)
 {
-    return c == '.' || c == ',' || c == localeSeparator;
+    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
 }
 
-// A number that passed the grammar, spelled for std::from_chars: no '+', a '.' for the separator.
-// std::from_chars reads the same whatever the C library's locale, which QApplication sets from
-// the environment.
-struct Spelled {
-    std::string text;
+// A text may come from a desktop of either kind (a settings file carried over, a value copied from
+// elsewhere), and none of the program's texts groups its digits; so a point and a comma are both
+// read as the decimal separator, and so is the locale's own, which the program writes. The
+// separator's length there, or 0.
+template <class Unit> size_t separatorAt(Units<Unit> text, size_t i, Units<Unit> localeSeparator)
+{
+    if (text[i] == '.' || text[i] == ',') return 1;
+    if (!localeSeparator.empty() && text.substr(i).starts_with(localeSeparator))
+        return localeSeparator.size();
+    return 0;
+}
+
+// A number that passed the grammar: where it stands in the text, without the blanks around it,
+// and whether std::from_chars reads it as it stands (no '+', no separator but a '.'), so that a
+// long one is not copied; std::from_chars reads the same whatever the C library's locale, which
+// QApplication sets from the environment.
+struct Number {
+    size_t begin = 0, end = 0;
+    bool asItStands = true;
     // Where the first significant digit stands, as a power of ten (1 for "5", -2 for ".005e0",
     // plus the exponent), saturated; only its sign is used, to tell a value too large for a double
     // from one too small.
     long long order = 0;
 };
 
-// Checks the grammar and spells the number, or gives nothing.
-std::optional<Spelled> spell(const QString &text, bool integerOnly, QChar localeSeparator)
+// Checks the grammar, or gives nothing.
+template <class Unit>
+std::optional<Number> scan(Units<Unit> text, bool integerOnly, Units<Unit> localeSeparator)
 {
-    qsizetype begin = 0, end = text.size();
+    size_t begin = 0, end = text.size();
     while (begin < end && isBlank(text[begin])) ++begin;
     while (end > begin && isBlank(text[end - 1])) --end;
 
-    Spelled out;
-    qsizetype i = begin;
+    Number out{begin, end};
+    size_t i = begin;
     if (i < end && (text[i] == '+' || text[i] == '-')) {
-        if (text[i] == '-') out.text += '-';
+        if (text[i] == '+') out.asItStands = false;
         ++i;
     }
     int digits = 0;
     bool point = false, significant = false;
-    for (; i < end; ++i) {
-        const QChar c = text[i];
+    while (i < end) {
+        const Unit c = text[i];
         if (isDigit(c)) {
-            out.text += static_cast<char>(c.unicode());
-            ++digits;
+            digits = 1;
             if (c != '0') significant = true;
             if (!point && significant) ++out.order;
             if (point && !significant) --out.order;
-        } else if (isSeparator(c, localeSeparator) && !point && !integerOnly) {
-            out.text += '.';
+            ++i;
+        } else if (const size_t length = separatorAt(text, i, localeSeparator);
+                   length > 0 && !point && !integerOnly) {
+            if (c != '.' || length != 1) out.asItStands = false;
             point = true;
+            i += length;
         } else {
             break;
         }
     }
     if (digits == 0) return std::nullopt;
     if (i < end && !integerOnly && (text[i] == 'e' || text[i] == 'E')) {
-        out.text += 'e';
         ++i;
         bool negativeExponent = false;
         if (i < end && (text[i] == '+' || text[i] == '-')) {
             negativeExponent = text[i] == '-';
-            if (negativeExponent) out.text += '-';
+            if (!negativeExponent) out.asItStands = false;
             ++i;
         }
         int exponentDigits = 0;
         long long exponent = 0;
-        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits) {
-            out.text += static_cast<char>(text[i].unicode());
-            exponent = std::min(exponent * 10 + (text[i].unicode() - '0'), 1'000'000'000LL);
-        }
+        for (; i < end && isDigit(text[i]); ++i, ++exponentDigits)
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1'000'000'000LL);
         if (exponentDigits == 0) return std::nullopt;
         out.order += negativeExponent ? -exponent : exponent;
     }
     if (i != end) return std::nullopt;
     return out;
+}
+
+// The number spelled for std::from_chars: no '+', a '.' for the separator.
+template <class Unit> std::string spelled(Units<Unit> text, const Number &n, Units<Unit> localeSeparator)
+{
+    std::string out;
+    out.reserve(n.end - n.begin);
+    bool point = false;
+    for (size_t i = n.begin; i < n.end;) {
+        const Unit c = text[i];
+        if (c == '+') {
+            ++i;
+        } else if (const size_t length = point ? 0 : separatorAt(text, i, localeSeparator);
+                   length > 0 && !isDigit(c) && c != 'e' && c != 'E' && c != '-') {
+            out += '.';
+            point = true;
+            i += length;
+        } else {
+            out += static_cast<char>(c);
+            ++i;
+        }
+    }
+    return out;
+}
+
+template <class Value, class Unit> std::optional<Value> parsed(Units<Unit> text, Units<Unit> localeSeparator)
+{
+    constexpr bool integer = std::is_same_v<Value, int>;
+    const std::optional<Number> n = scan(text, integer, localeSeparator);
+    if (!n) return std::nullopt;
+    std::string copy;
+    const char *first, *last;
+    if constexpr (std::is_same_v<Unit, char>) {
+        if (n->asItStands) {
+            first = text.data() + n->begin;
+            last = text.data() + n->end;
+        }
+    }
+    if (!std::is_same_v<Unit, char> || !n->asItStands) {
+        copy = spelled(text, *n, localeSeparator);
+        first = copy.data();
+        last = first + copy.size();
+    }
+    Value value = 0;
+    const auto [end, error] = std::from_chars(first, last, value);
+    if constexpr (!integer) {
+        // Too small for a double reads as zero, the nearest double, as the C library reads it; too
+        // large is not a number.
+        if (error == std::errc::result_out_of_range && n->order <= 0) return *first == '-' ? -0.0 : 0.0;
+    }
+    if (error != std::errc() || end != last) return std::nullopt;
+    return value;
+}
+
+std::u16string separatorUnits(QChar separator)
+{
+    return std::u16string(1, char16_t(separator.unicode()));
+}
+
+std::string separatorUtf8(QChar separator)
+{
+    return QString(separator).toStdString();
 }
 
 } // namespace
@@ -116,39 +195,54 @@ int parseInt(const QString &text)
 
 std::optional<double> tryParseFloat(const QString &text, QChar separator)
 {
-    const auto spelled = spell(text, false, separator);
-    if (!spelled) return std::nullopt;
-    const char *first = spelled->text.data(), *last = first + spelled->text.size();
-    double value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    // Too small for a double reads as zero, the nearest double, as the C library reads it; too large
-    // is not a number.
-    if (error == std::errc::result_out_of_range && spelled->order <= 0) return *first == '-' ? -0.0 : 0.0;
-    if (error != std::errc() || end != last) return std::nullopt;
-    return value;
+    return parsed<double>(unitsOf(text), Units<char16_t>(separatorUnits(separator)));
 }
 
 std::optional<int> tryParseInt(const QString &text, QChar separator)
 {
-    const auto spelled = spell(text, true, separator);
-    if (!spelled) return std::nullopt;
-    const char *first = spelled->text.data(), *last = first + spelled->text.size();
-    int value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last) return std::nullopt;
-    return value;
+    return parsed<int>(unitsOf(text), Units<char16_t>(separatorUnits(separator)));
+}
+
+// As QString reads UTF-8: a byte-order mark at the start is no part of the text.
+namespace {
+std::string_view withoutMark(std::string_view utf8)
+{
+    return utf8.starts_with("\xEF\xBB\xBF") ? utf8.substr(3) : utf8;
+}
+} // namespace
+
+std::optional<double> tryParseFloat(std::string_view utf8, QChar separator)
+{
+    return parsed<double>(withoutMark(utf8), Units<char>(separatorUtf8(separator)));
+}
+
+std::optional<int> tryParseInt(std::string_view utf8, QChar separator)
+{
+    return parsed<int>(withoutMark(utf8), Units<char>(separatorUtf8(separator)));
 }
 
 double parseFloat(const QString &text, QChar separator)
 {
     if (const auto value = tryParseFloat(text, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(shownText(text, quotedLength)));
 }
 
 int parseInt(const QString &text, QChar separator)
 {
     if (const auto value = tryParseInt(text, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(text));
+    throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(shownText(text, quotedLength)));
+}
+
+double parseFloat(std::string_view utf8, QChar separator)
+{
+    if (const auto value = tryParseFloat(utf8, separator)) return *value;
+    throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(shownText(utf8, quotedLength)));
+}
+
+int parseInt(std::string_view utf8, QChar separator)
+{
+    if (const auto value = tryParseInt(utf8, separator)) return *value;
+    throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(shownText(utf8, quotedLength)));
 }
 
 } // namespace quelm::format

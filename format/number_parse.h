@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace quelm::format {
 
@@ -25,5 +26,11 @@ double parseFloat(const QString &text, QChar separator);
 int parseInt(const QString &text, QChar separator);
 std::optional<double> tryParseFloat(const QString &text, QChar separator);
 std::optional<int> tryParseInt(const QString &text, QChar separator);
+
+// The same for a text in UTF-8, read as QString reads it, where it stands: a text may be megabytes.
+double parseFloat(std::string_view utf8, QChar separator);
+int parseInt(std::string_view utf8, QChar separator);
+std::optional<double> tryParseFloat(std::string_view utf8, QChar separator);
+std::optional<int> tryParseInt(std::string_view utf8, QChar separator);
 
 } // namespace quelm::format

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "format/replace_file.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+#include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +26,10 @@ namespace quelm::format {
 // Changing a value replaces the bytes of that value alone; a key that is not there is added at the
 // end of its section, and a section that is not there at the end of the file, in the file's own
 // line ends. Every other byte stays as it was.
+//
+// A document keeps the bytes it was given and, beside them, less than twice their size (a file of
+// the shortest lines takes the most), whatever lines they hold; finding a key costs about as much
+// as the lines of its name, wherever they stand.
 class SettingsDocument {
   public:
     explicit SettingsDocument(const QByteArray &bytes = {});
@@ -30,12 +38,16 @@ class SettingsDocument {
     // grows with the file; a document is read once, whatever is given values or added after.
     static quint64 parses();
 
-    // The file as it now stands.
+    // The file as it now stands: the bytes given, shared, while nothing has changed.
     QByteArray bytes() const;
+    // The same bytes handed to WRITE in pieces, for a file written as it comes.
+    void write(const TextWriter &write) const;
 
     // The value of a key, or nothing when the key is missing. The document takes bytes as they
     // are; the program reads and writes them as UTF-8.
     std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
+    // The same bytes where they stand in the document, until it changes: a value may be megabytes.
+    std::optional<QByteArrayView> valueView(QByteArrayView section, QByteArrayView key) const;
 
     // Gives a key a value, in its own place when it is there, else where the program writes it:
     // after the last line of its section (trailing comments and blank lines stay after it), or in
@@ -46,47 +58,75 @@ class SettingsDocument {
     void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
 
   private:
-    enum class Kind { Blank, Comment, Header, Key, Other };
-    struct Line {
+    // The bytes read and where their sections, keys and other lines stand; never changed once
+    // read, so that every copy of the document shares it.
+    class Index;
+
+    enum class Kind { Blank, Header, Key, Other };
+    // Where the key and the value stand in a key's line; `key` is false for a line without one.
+    struct KeyPlace {
+        bool key = false;
+        qsizetype keyBegin = 0, keyEnd = 0, valueBegin = 0, valueEnd = 0;
+    };
+    // A line the document added.
+    struct Added {
         QByteArray text; // without its line end
         QByteArray end;  // CR LF, LF, CR, or nothing on the last line
         Kind kind = Kind::Blank;
-        int section = 0; // index into sections_
-        // For a key: where the key and the value stand in the text.
-        qsizetype keyBegin = 0, keyEnd = 0, valueBegin = 0, valueEnd = 0;
+        int owner = -1; // its section, in owners_; none for a blank line
+        KeyPlace place;
     };
-    struct Section {
+    // What stands at a boundary between two lines of the bytes read (an offset into them, after
+    // the signature): bytes added to the end of the line before it, the lines added there, and the
+    // LF bytes after it that now end the last of them (a CR added before an LF reads as one CR LF).
+    struct Anchor {
+        QByteArray suffix;
+        std::vector<Added> lines;
+        qsizetype consumed = 0;
+    };
+    // A line of the bytes read whose value was given: its new text up to where its line end stands.
+    struct Replaced {
+        qsizetype textEnd = 0;
+        QByteArray text;
+        KeyPlace place;
+    };
+    // A section that lines were added to: one of the bytes read (by where it starts, -1 for the
+    // lines before any header) or one the document added, with the anchor its added lines stand at.
+    struct Owner {
         QByteArray name;
-        // A header without a ']' opens a section that no name matches.
-        bool named = true;
-        // A '[' followed by nothing but blank lines up to the end: a line added after it would
-        // become its name.
-        bool open = false;
-        // Its first line; its lines go up to the next section's first.
-        qsizetype first = 0;
+        qsizetype start = 0;
+        qsizetype anchor = -1;
+    };
+    // A place between two lines: before the INDEX-th added line at the anchor AT.
+    struct Place {
+        qsizetype at = 0;
+        size_t index = 0;
+    };
+    // A key found: a line of the bytes read (where it starts) or an added one.
+    struct Found {
+        qsizetype source = -1;
+        qsizetype at = -1;
+        size_t index = 0;
     };
 
-    void parse(const QByteArray &readable);
-    static void readKey(Line &line);
-    qsizetype sectionEnd(size_t section) const;
-    qsizetype find(QByteArrayView section, QByteArrayView key) const;
-    qsizetype endOfLastSection(QByteArrayView name) const;
-    qsizetype endOfContent() const;
-    bool isContent(const Line &line) const;
-    Line addedLine(QByteArray text, Kind kind, int section) const;
-    void insertLines(qsizetype at, std::vector<Line> added);
-    void joinLineEnds(qsizetype next);
+    static KeyPlace readKey(QByteArrayView text);
+    Added addedLine(QByteArray text, Kind kind, int owner) const;
+    Found find(QByteArrayView section, QByteArrayView key) const;
+    std::optional<QByteArrayView> valueOf(const Found &found) const;
+    QByteArrayView sourceText(qsizetype begin) const;
+    size_t linesAt(qsizetype at) const;
+    Place end() const;
+    Place afterOwnLines(int owner) const;
+    int sourceOwner(qsizetype start);
+    std::optional<std::pair<Place, int>> endOfLastSection(QByteArrayView name);
+    Place startOfSecondSection() const;
+    Place endOfContent() const;
+    void insertLines(Place place, std::vector<Added> added);
 
-    QByteArray signature_;
-    // The bytes read, after the signature and up to a NUL: the lines' texts stand in them until
-    // a line is changed. Never changed itself, so that every copy of the document shares them.
-    QByteArray source_;
-    std::vector<Line> lines_;
-    // From the first NUL byte on: kept, never read.
-    QByteArray tail_;
-    QByteArray lineEnd_;
-    // Occurrences in file order; the first holds the lines before any header.
-    std::vector<Section> sections_;
+    std::shared_ptr<const Index> index_;
+    std::map<qsizetype, Anchor> anchors_;
+    std::map<qsizetype, Replaced> replaced_;
+    std::vector<Owner> owners_;
 };
 
 } // namespace quelm::format

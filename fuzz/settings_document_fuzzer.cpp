@@ -1,7 +1,7 @@
 // Arbitrary bytes as the settings file's document, without the program around it. Read and
 // written back they are the same bytes, also when every key of the program that is there is given
-// the value it has. One key given a value (which key and what text come from the input's last
-// bytes) reads back as given; every other key reads as before; the bytes change in one place, no
+// the value it has, and also written in pieces. One key given a value (which key and what text come from the
+// input's last bytes) reads back as given; every other key reads as before; the bytes change in one place, no
 // wider than the old value; giving the same value again changes nothing; the new bytes, read
 // afresh, give the same values; and a second key lands in the changed document where it lands in
 // those bytes read afresh.
@@ -92,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     SettingsDocument changed = document;
     changed.setValue(section, key, value);
     const QByteArray after = changed.bytes();
+    QByteArray pieces;
+    changed.write([&](const char *data, std::size_t n) { pieces.append(data, static_cast<qsizetype>(n)); });
+    if (pieces != after) fail("the bytes written in pieces differ:", key);
     if (changed.value(k.section, k.key) != readBack(value)) fail("the value set does not read back:", key);
     std::vector<std::optional<QByteArray>> now = values(changed);
     for (size_t i = 0; i < now.size(); ++i)

@@ -1,6 +1,7 @@
 #include "panel/widget_controls.h"
 
 #include "chain/control_values.h"
+#include "format/shown_text.h"
 #include "panel/guard.h"
 #include "panel/hint.h"
 #include "panel/widgets.h"
@@ -14,6 +15,17 @@
 namespace quelm::panel {
 
 using namespace quelm::chain;
+using namespace quelm::format;
+
+namespace {
+
+// A field shows at most this many characters of its text: a line edit lays out all it holds, and a
+// value read from a file may be megabytes. A longer text stays whole in the store and the file,
+// the field showing its beginning, until the user edits the field, which makes its text what the
+// field then holds.
+constexpr qsizetype shownLength = 65536;
+
+} // namespace
 
 WidgetControls::WidgetControls(ControlStore &store)
     : store_(store), watcher_(store.watch([this](Ctl name, Aspect aspect) { show(name, aspect); }))
@@ -60,7 +72,7 @@ void WidgetControls::show(Ctl name, Aspect aspect) const
     case Aspect::Text: {
         const ValueKind kind = controlEntry(name).kind;
         if (kind != ValueKind::Number && kind != ValueKind::WholeNumber) return;
-        const QString text = QString::fromStdString(store_.text(name));
+        const QString text = shownText(store_.text(name), shownLength);
         // The user's own edit is in the field already; setting it again would move the cursor.
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (edit->text() != text) edit->setText(text);

@@ -60,10 +60,13 @@ py::bytes toBytes(const QByteArray &b)
     return py::bytes(b.constData(), static_cast<std::size_t>(b.size()));
 }
 
-QByteArray fromBytes(const py::bytes &b)
+// The bytes of a Python bytes object where they stand, valid while the object lives.
+QByteArrayView viewOf(const py::bytes &b)
 {
-    const std::string s = b;
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    char *data = nullptr;
+    Py_ssize_t size = 0;
+    if (PyBytes_AsStringAndSize(b.ptr(), &data, &size) != 0) throw py::error_already_set();
+    return QByteArrayView(data, static_cast<qsizetype>(size));
 }
 
 // "SECTION.KEY=TEXT" checked as --set checks it: the key's place in the table and the text the file
@@ -129,7 +132,13 @@ PYBIND11_MODULE(_quelm, m)
     py::register_exception<FileError>(m, "FileError", PyExc_OSError);
 
     py::class_<SettingsDocument>(m, "Document")
-        .def(py::init([](const py::bytes &b) { return SettingsDocument(fromBytes(b)); }))
+        // The document reads the file's bytes where they stand in the bytes object, which it keeps
+        // alive: a file of 64 MiB is not copied.
+        .def(py::init([](const py::bytes &b) {
+                 const QByteArrayView v = viewOf(b);
+                 return SettingsDocument(QByteArray::fromRawData(v.data(), v.size()));
+             }),
+             py::keep_alive<1, 2>())
         .def("bytes", [](const SettingsDocument &d) { return toBytes(d.bytes()); })
         .def("value",
              [](const SettingsDocument &d, const std::string &section, const std::string &key) -> py::object {
@@ -138,7 +147,7 @@ PYBIND11_MODULE(_quelm, m)
                  return toBytes(*v);
              })
         .def("set_value", [](SettingsDocument &d, const std::string &section, const std::string &key,
-                             const py::bytes &value) { d.setValue(section, key, fromBytes(value)); });
+                             const py::bytes &value) { d.setValue(section, key, viewOf(value)); });
 
     // (section, key, kind, default) of every key, in the file's order; kind is "integer", "boolean"
     // or "text", and the default the value a missing key takes.

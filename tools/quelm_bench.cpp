@@ -2,11 +2,15 @@
 // over named configurations, and beside it the floor and two references: rasterising the dense
 // display list alone, painting the same list with QPainter, the trigonometry of a million dots,
 // filling a bitmap; and what the exports of the million dots add to the repaint beside writing as
-// many bytes to the disk. Run by ./bench.sh;
+// many bytes to the disk; and opening and closing the program with a settings file of 64 MiB beside
+// writing as many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "chain/controls.h"
 #include "chain/target_plane.h"
+#include "chain/settings_applier.h"
+#include "format/replace_file.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 #include "render/canvas.h"
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
@@ -293,13 +297,12 @@ void planeRows(benchmark::State &state)
     if (!failed(state)) state.counters["rows"] = double(across * down);
 }
 
-// As many bytes as the export writes, written with fwrite into a file in a folder on the same disk;
-// the synced reference also makes them stand on it with fdatasync, as the export makes its files
-// stand before they replace the old ones. The plain one is the page cache's speed, the synced one
-// the disk's: both are printed, since the export pays the sync and the plain one does not.
-void writeBytes(benchmark::State &state, bool csv, bool sync)
+// As many bytes as a figure writes (BYTES), written with fwrite into a file in a folder on the same
+// disk; the synced reference also makes them stand on it with fdatasync, as the export makes its
+// files stand before they replace the old ones. The plain one is the page cache's speed, the synced
+// one the disk's: both are printed, since the export pays the sync and the plain one does not.
+void writeBytes(benchmark::State &state, qint64 bytes, bool sync)
 {
-    if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
     current.reset();
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("bytes")));
@@ -310,7 +313,7 @@ void writeBytes(benchmark::State &state, bool csv, bool sync)
             state.SkipWithError("the reference's file cannot be written");
             break;
         }
-        for (qint64 left = exportBytes[csv]; left > 0;) {
+        for (qint64 left = bytes; left > 0;) {
             const std::size_t n = static_cast<std::size_t>(std::min<qint64>(left, qint64(buffer.size())));
             std::fwrite(buffer.data(), 1, n, f);
             left -= static_cast<qint64>(n);
@@ -319,16 +322,90 @@ void writeBytes(benchmark::State &state, bool csv, bool sync)
         if (sync) fdatasync(fileno(f));
         std::fclose(f);
     }
-    state.counters["bytes"] = double(exportBytes[csv]);
+    state.counters["bytes"] = double(bytes);
+}
+
+qint64 exportedBytes(bool csv)
+{
+    if (!exportBytes.count(csv)) exportBytes[csv] = exportPlane(bench("plane-1M"), csv);
+    return exportBytes[csv];
 }
 
 void writeFigure(benchmark::State &state, bool csv)
 {
-    writeBytes(state, csv, false);
+    writeBytes(state, exportedBytes(csv), false);
 }
 void syncedWriteFigure(benchmark::State &state, bool csv)
 {
-    writeBytes(state, csv, true);
+    writeBytes(state, exportedBytes(csv), true);
+}
+
+// The program opened and closed with a settings file of 64 MiB, the bound of a settings file: of
+// notes (";", the lines a file of 64 MiB once took seconds and gigabytes to close with) or of the
+// shortest keys ("a=", the lines that cost the most to read). Opening is the program's start
+// without its windows: the file read as the start reads it and the frame drawn from it on the
+// chain's core (the core made, its first drawing, LoadSettings through the one settings applier
+// and its refresh). Closing is what the program does when it ends: the file read again, the
+// settings collected into it and the file replaced, made to stand on the disk. Each close starts
+// from the file as it was, so that every one adds the program's keys to it.
+constexpr qint64 settingsBytes = settingsFileLimit;
+
+struct SettingsFile {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("quelm.ini"));
+    QByteArray bytes;
+    explicit SettingsFile(const QByteArray &line)
+    {
+        bytes = line.repeated(settingsBytes / line.size());
+        rewrite();
+    }
+    // Made to stand on the disk, so that its writing does not go on during the figure.
+    void rewrite() const
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() ||
+            fdatasync(f.handle()) != 0)
+            reports << QStringLiteral("the settings file cannot be written");
+    }
+};
+
+void openSettings(benchmark::State &state, const QByteArray &line)
+{
+    current.reset();
+    const SettingsFile file(line);
+    for (auto _ : state) {
+        const SettingsFileRead read = readSettingsFile(file.path);
+        FrameRequest request;
+        request.settings = read.bytes;
+        const Frame frame = renderFrame(request);
+        if (!frame.error.isEmpty()) reports << frame.error;
+        benchmark::DoNotOptimize(frame.display.bitmap.constBits());
+    }
+    if (!failed(state)) state.counters["bytes"] = double(file.bytes.size());
+}
+
+void closeSettings(benchmark::State &state, const QByteArray &line)
+{
+    current.reset();
+    const SettingsFile file(line);
+    FrameProgram program{"."};
+    attempt([&] { program.LoadSettings(SettingsDocument(file.bytes)); });
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        attempt([&] {
+            if (const std::optional<SettingsDocument> d = settingsToWrite(file.path, program.controls(), {}))
+                replaceFile(file.path, [&](const TextWriter &write) { d->write(write); });
+        });
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count());
+        file.rewrite();
+    }
+    if (!failed(state)) state.counters["bytes"] = double(file.bytes.size());
+}
+
+void syncedSettingsFigure(benchmark::State &state)
+{
+    writeBytes(state, settingsBytes, true);
 }
 
 // The console table as usual, and the medians kept for the summary.
@@ -395,6 +472,27 @@ int main(int argc, char **argv)
     addExport("write-csv-1M", true, writeFigure);
     addExport("synced-csv-1M", true, syncedWriteFigure);
     add("plane-1M-rows", planeRows);
+    // Each run reads and writes 64 MiB.
+    auto addSettings = [&](const std::string &name, const std::function<void(benchmark::State &)> &fn,
+                           bool manual) {
+        benchmark::internal::Benchmark *b = benchmark::RegisterBenchmark(name.c_str(), fn)
+                                                ->Unit(benchmark::kMillisecond)
+                                                ->Iterations(3)
+                                                ->Repetitions(5);
+        if (manual)
+            b->UseManualTime();
+        else
+            b->UseRealTime();
+        names.push_back(name);
+    };
+    for (const auto &[kind, line] :
+         {std::pair{"notes", QByteArray(";\n")}, std::pair{"keys", QByteArray("a=\n")}}) {
+        addSettings(
+            std::string("open-64M-") + kind, [line](benchmark::State &s) { openSettings(s, line); }, false);
+        addSettings(
+            std::string("close-64M-") + kind, [line](benchmark::State &s) { closeSettings(s, line); }, true);
+    }
+    addSettings("synced-64M", syncedSettingsFigure, false);
     add("frame-default", frameDefault);
     add("trig-2M", trig);
     add("clear", clear);
@@ -427,6 +525,10 @@ int main(int argc, char **argv)
                                 {"export-1M-pla", "synced-pla-1M"},
                                 {"export-1M-csv", "write-csv-1M"},
                                 {"export-1M-csv", "synced-csv-1M"},
+                                {"open-64M-notes", "synced-64M"},
+                                {"close-64M-notes", "synced-64M"},
+                                {"open-64M-keys", "synced-64M"},
+                                {"close-64M-keys", "synced-64M"},
                                 {"plane-1M", "clear"}}) {
         if (m.count(above) && m.count(below))
             std::printf("ratio %s / %s: %.2f\n", above, below, m[above] / m[below]);

@@ -170,7 +170,7 @@ void checkNoOtherFrames(const RenderOptions &o)
 // One run: the frame drawn by the program's start-up from its settings, its pictures saved and its
 // export written. Every failure the program would show in its error box ends the run, before
 // anything is written.
-void renderFrame(const RenderOptions &o, const QByteArray &settings)
+void renderFrame(const RenderOptions &o, const SettingsDocument &settings)
 {
     const bool exporting = !o.exportBase.isEmpty() || !o.csvBase.isEmpty();
     // The export's files are written as the refresh makes the rows, and replace the old ones only
@@ -179,7 +179,7 @@ void renderFrame(const RenderOptions &o, const QByteArray &settings)
     if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase, separator);
     if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
     Frame frame =
-        ::renderFrame(FrameRequest{settings, separator, o.displaySize, o.eyesSize, exporting, &outputs});
+        ::renderFrame(FrameRequest{{}, separator, o.displaySize, o.eyesSize, exporting, &outputs, &settings});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);
 
     QStringList failures;
@@ -258,10 +258,11 @@ bool isDisplaySize(const SettingKey *key)
     return key->target == SettingTarget::DisplayWidth || key->target == SettingTarget::DisplayHeight;
 }
 
-// A frame's settings as the program loads them, the size given with --display-size aside.
-SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &frame)
+// A frame's settings as the program loads them, the size given with --display-size aside: the
+// file's document, read once for every frame, with the frame's values given.
+SettingsDocument frameSettings(const SettingsDocument &file, const RenderOptions &frame)
 {
-    SettingsDocument document(bytes);
+    SettingsDocument document = file;
     applySettingChanges(document, frame.changes);
     return document;
 }
@@ -269,7 +270,7 @@ SettingsDocument frameSettings(const QByteArray &bytes, const RenderOptions &fra
 // Before anything is drawn: the start-up draws the display at its stored size, and a size beyond
 // what a picture may have would take gigabytes. A size given on the command line is an argument
 // that cannot be used.
-void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
+void checkDisplaySizes(const SettingsDocument &file, const RenderOptions &o)
 {
     if (o.displaySize) return; // refused with the argument
     bool swept = false, set = false;
@@ -278,7 +279,7 @@ void checkDisplaySizes(const QByteArray &bytes, const RenderOptions &o)
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
         // A frame's picture has no window frame, and its desktop is as large as a window may be.
-        const QSize size = storedDisplaySize(frameSettings(bytes, frameOptions(o, k)),
+        const QSize size = storedDisplaySize(frameSettings(file, frameOptions(o, k)),
                                              QSize(largestWindowExtent, largestWindowExtent));
         QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
@@ -322,12 +323,13 @@ int render(const RenderOptions &o)
         mergeTables(o.mergeBase);
         return 0;
     }
-    const QByteArray bytes = o.settings.isEmpty() ? QByteArray() : readSettings(o.settings);
-    checkDisplaySizes(bytes, o);
+    const SettingsDocument file(o.settings.isEmpty() ? QByteArray() : readSettings(o.settings));
+    checkDisplaySizes(file, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
     const bool sweep = o.swept();
-    const SweepRun run = sweepRun(o, bytes);
+    // Only a sweep writes a table that names its run.
+    const SweepRun run = sweep ? sweepRun(o, file.bytes()) : SweepRun{};
     const qint64 frames = o.frames(), first = o.firstFrame(), last = o.lastFrame();
     const bool progress = sweep && isatty(STDERR_FILENO);
     const InterruptionWatch watch;
@@ -346,7 +348,7 @@ int render(const RenderOptions &o)
         if (progress) showProgress(k, frames);
         const RenderOptions frame = frameOptions(o, k);
         try {
-            renderFrame(frame, frameSettings(bytes, frame).bytes());
+            renderFrame(frame, frameSettings(file, frame));
             if (sweep) replaceFile(sweepTablePath(o), sweepCsv(run, first, k));
         } catch (const std::exception &e) {
             if (!sweep) throw;

@@ -152,7 +152,12 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
         };
         attempt([&] { program.controls().setTicked(Ctl::WriteFile, true); });
     }
-    attempt([&] { program.LoadSettings(SettingsDocument(request.settings)); });
+    attempt([&] {
+        if (request.document)
+            program.LoadSettings(*request.document);
+        else
+            program.LoadSettings(SettingsDocument(request.settings));
+    });
     program.exportPrompt = {};
 
     if (!problem.isEmpty()) reports << problem;

@@ -33,6 +33,9 @@ struct FrameRequest {
     // Where its rows go, which the caller commits once the frame stands; none: into the frame's
     // pla and epi.
     quelm::chain::ExportOutputs *outputs = nullptr;
+    // The settings file already read, taken in place of `settings`: a caller that draws frames of
+    // one file reads it once.
+    const quelm::format::SettingsDocument *document = nullptr;
 };
 
 struct FramePicture {

@@ -1,6 +1,7 @@
 #include "format/conversion_error.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
+#include "format/shown_text.h"
 
 #include <QLocale>
 #include <QProcess>
@@ -209,6 +210,10 @@ class TestFormat : public QObject {
         const auto parsed = tryParseFloat(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid) QCOMPARE(*parsed, value);
+        // The same text in UTF-8 reads the same.
+        const auto fromUtf8 = tryParseFloat(std::string_view(text.toStdString()), QChar('.'));
+        QCOMPARE(fromUtf8.has_value(), valid);
+        if (valid) QCOMPARE(*fromUtf8, value);
     }
 
     void integers_data()
@@ -235,6 +240,30 @@ class TestFormat : public QObject {
         const auto parsed = tryParseInt(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid) QCOMPARE(*parsed, value);
+        const auto fromUtf8 = tryParseInt(std::string_view(text.toStdString()), QChar('.'));
+        QCOMPARE(fromUtf8.has_value(), valid);
+        if (valid) QCOMPARE(*fromUtf8, value);
+    }
+
+    // UTF-8 is read as QString reads it: a separator of more than one byte, no byte-order mark at
+    // the start, a byte that is no UTF-8 no digit; and a number of any length.
+    void numbersInUtf8()
+    {
+        QCOMPARE(tryParseFloat(std::string_view("07\xD9\xAB"
+                                                "5"),
+                               QChar(0x066B)),
+                 std::optional(7.5));
+        QCOMPARE(tryParseFloat(std::string_view("07,5"), QChar(0x066B)), std::optional(7.5));
+        QCOMPARE(tryParseInt(std::string_view("\xEF\xBB\xBF"
+                                              "12"),
+                             QChar('.')),
+                 std::optional(12));
+        QVERIFY(!tryParseInt(std::string_view("1\xFF"
+                                              "2"),
+                             QChar('.')));
+        const std::string zeros(100000, '0');
+        QCOMPARE(tryParseFloat(std::string_view(zeros + "7,25"), QChar('.')), std::optional(7.25));
+        QCOMPARE(tryParseInt(std::string_view(zeros + "7"), QChar('.')), std::optional(7));
     }
 
     void errorNamesTheText()
@@ -246,6 +275,48 @@ class TestFormat : public QObject {
             QCOMPARE(e.message(), QString("'abc' is not a valid number"));
         }
         QVERIFY_THROWS_EXCEPTION(ConversionError, parseInt("12.5"));
+    }
+
+    // A message quotes the beginning of a long text, which no box could show whole.
+    void errorQuotesTheBeginningOfALongText()
+    {
+        const QString expected = "'" + QString(100, 'x') + "…' is not a valid number";
+        try {
+            parseFloat(QString(5000, 'x'), QChar('.'));
+            QFAIL("no error");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), expected);
+        }
+        try {
+            parseFloat(std::string_view(std::string(5000, 'x')), QChar('.'));
+            QFAIL("no error");
+        } catch (const ConversionError &e) {
+            QCOMPARE(e.message(), expected);
+        }
+    }
+
+    void shownTexts_data()
+    {
+        QTest::addColumn<QByteArray>("utf8");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("short") << QByteArray("abc") << 3 << "abc";
+        QTest::newRow("long") << QByteArray("abcd") << 3 << QStringLiteral("abc…");
+        QTest::newRow("letters of two bytes")
+            << QByteArray("\xC3\xA4\xC3\xB6\xC3\xBC") << 2 << QStringLiteral("äö…");
+        // U+1F600 is two UTF-16 units: it is not cut in two.
+        QTest::newRow("a character of two units") << QByteArray("ab\xF0\x9F\x98\x80"
+                                                                "c")
+                                                  << 3 << QStringLiteral("ab…");
+        QTest::newRow("far longer") << QByteArray(100000, 'y') << 4 << QStringLiteral("yyyy…");
+    }
+    void shownTexts()
+    {
+        QFETCH(QByteArray, utf8);
+        QFETCH(int, length);
+        QFETCH(QString, shown);
+        QCOMPARE(shownText(std::string_view(utf8.constData(), size_t(utf8.size())), length), shown);
+        QCOMPARE(shownText(QString::fromUtf8(utf8), length), shown);
     }
 };
 

@@ -209,6 +209,49 @@ class TestSettingsDocument : public QObject {
         QCOMPARE(document.bytes(), expected);
     }
 
+    // The bytes read come back as they were given, not copied, while nothing has changed, also
+    // after a key is given the value it has; written in pieces they are the same bytes.
+    void unchangedBytesAreShared()
+    {
+        const QByteArray file("[s]\r\nk = 1\r\n; c\r\n");
+        SettingsDocument document(file);
+        QCOMPARE(document.bytes().constData(), file.constData());
+        document.setValue("S", "K", "1");
+        QCOMPARE(document.bytes().constData(), file.constData());
+        document.setValue("s", "k", "2");
+        document.setValue("t", "j", "3");
+        QByteArray pieces;
+        document.write([&](const char *data, size_t size) { pieces.append(data, qsizetype(size)); });
+        QCOMPARE(pieces, QByteArray("[s]\r\nk = 2\r\n\r\n\r\n[t]\r\nj=3\r\n; c\r\n"));
+        QCOMPARE(document.bytes(), pieces);
+    }
+
+    // Among thousands of sections and keys, a key is the last of its name in the last section of
+    // its name, and one added goes after the last line of that section, wherever it stands.
+    void manyLines()
+    {
+        QByteArray file;
+        for (int i = 0; i < 3000; ++i)
+            file += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\nk" +
+                    QByteArray::number(i) + "=x\n[dup]\nk=" + QByteArray::number(i) + "\n; note\n";
+        SettingsDocument document(file);
+        QCOMPARE(document.value("s1234", "k").value_or("missing"), QByteArray("1234"));
+        QCOMPARE(document.value("S1234", "K1234").value_or("missing"), QByteArray("x"));
+        QVERIFY(!document.value("s1234", "k1235"));
+        QCOMPARE(document.value("dup", "k").value_or("missing"), QByteArray("2999"));
+        QVERIFY(!document.value("s3000", "k"));
+        document.setValue("s10", "j", "2");
+        document.setValue("dup", "k", "7");
+        document.setValue("new", "m", "3");
+        const QByteArray tenth = "[s10]\nk=10\nk10=x\n";
+        QByteArray expected = file;
+        expected.insert(expected.indexOf(tenth) + tenth.size(), "j=2\n");
+        expected.replace(expected.lastIndexOf("k=2999"), 6, "k=7");
+        expected.insert(expected.size() - QByteArray("; note\n").size(), "\n\n[new]\nm=3\n");
+        QCOMPARE(document.bytes(), expected);
+        QCOMPARE(SettingsDocument(expected).value("s10", "j").value_or("missing"), QByteArray("2"));
+    }
+
     // The document is read once, however many keys are added to it, in its own sections or in new
     // ones: a long file would otherwise be read again for every key.
     void addingKeysReadsOnce()

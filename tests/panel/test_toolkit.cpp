@@ -1,5 +1,6 @@
 // The behaviours the refresh chain relies on, shown on the program's own controls and setters.
 #include "panel/set_value.h"
+#include "panel/widget_controls.h"
 #include "panel/widgets.h"
 
 #include <QCheckBox>
@@ -7,7 +8,9 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
+#include <limits>
 
+using namespace quelm::chain;
 using namespace quelm::panel;
 
 namespace {
@@ -33,6 +36,26 @@ class TestToolkit : public QObject {
         QCOMPARE(seen, QStringList{"07.5"}); // at once, inside the call
         setText(&edit, "07.5");
         QCOMPARE(seen.size(), 1);
+    }
+
+    // A field shows a text longer than it lays out as its beginning; the store keeps it whole
+    // until the user edits the field.
+    void fieldShowsTheBeginningOfALongText()
+    {
+        ControlStore store;
+        WidgetControls fields(store);
+        QLineEdit edit;
+        // As the pages make their edits.
+        edit.setMaxLength(std::numeric_limits<int>::max());
+        fields.bind(Ctl::targetPlaneWidth, &edit);
+        const std::string fits(65536, '1'), longer = std::string(70000, '0') + "7";
+        store.setText(Ctl::targetPlaneWidth, fits);
+        QCOMPARE(edit.text(), QString::fromStdString(fits));
+        store.setText(Ctl::targetPlaneWidth, longer);
+        QCOMPARE(edit.text(), QString(65536, '0') + QStringLiteral("…"));
+        QCOMPARE(store.text(Ctl::targetPlaneWidth), longer);
+        edit.setText("12");
+        QCOMPARE(store.text(Ctl::targetPlaneWidth), std::string("12"));
     }
 
     void scrollBarClampsAndNotifiesOnlyOnRealChange()

@@ -1,5 +1,6 @@
 """quelm.Settings: the settings file's keys by name in any case, their values as the program reads
 them, changes that keep every other byte, and the values quelm-render --set refuses."""
+import gc
 import os
 
 import pytest
@@ -116,6 +117,17 @@ def test_read_and_write_keep_the_bytes(tmp_path):
     assert out.read_bytes().endswith(b"[options]\r\ndr_squares=1\r\n")
     assert quelm.Settings.read(out)["options.dr_squares"] == 1
     assert sorted(p.name for p in tmp_path.iterdir()) == ["out.ini", "quelm.ini"]
+
+
+def test_the_file_read_outlives_its_bytes(tmp_path):
+    # The settings read hold the bytes they were read from, which nothing else holds any more.
+    path = tmp_path / "quelm.ini"
+    path.write_bytes(FILE)
+    s = quelm.Settings.read(path)
+    gc.collect()
+    bytes(1 << 20)  # memory freed is used again
+    assert s["eye_position.HG"] == 12
+    assert s.to_bytes() == FILE
 
 
 @pytest.mark.parametrize("kind,reason", [

@@ -9,7 +9,10 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <numbers>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quelm::format;
@@ -71,6 +74,23 @@ QString exportNumber(double v)
     if (s.startsWith('0')) s.remove(0, 1);
     if (v < 0 && s != QLatin1String(".000")) s.prepend('-');
     return s.replace('.', QLocale().decimalPoint());
+}
+
+// The most memory a run of quelm-render held, in KiB, as the system counted it for that process
+// alone; -1 when it did not end well.
+long peakMemory(const QStringList &arguments)
+{
+    std::vector<QByteArray> words{QUELM_RENDER};
+    for (const QString &a : arguments) words.push_back(a.toLocal8Bit());
+    std::vector<char *> argv;
+    for (QByteArray &w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, QUELM_RENDER, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
 }
 
 } // namespace
@@ -544,6 +564,39 @@ class TestRenderTool : public QObject {
                                 exportNumber(rh * 90) + "   " + exportNumber(-rv * 90);
             }
         QCOMPARE(got, expected);
+    }
+
+    // Reading a settings file takes memory in proportion to its size, at most four times it above
+    // what a run takes with an empty file, whatever its lines are: the kinds of 16 MiB that cost
+    // the most, as many of the shortest lines of each kind as fit.
+    void readingTakesMemoryInProportion_data()
+    {
+        QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("blank lines") << QByteArray() << QByteArray("\n");
+        QTest::newRow("comments") << QByteArray() << QByteArray(";\n");
+        QTest::newRow("headers") << QByteArray() << QByteArray("[]\n");
+        QTest::newRow("unknown keys") << QByteArray() << QByteArray("a=\n");
+        QTest::newRow("unknown keys, CR alone") << QByteArray() << QByteArray("a=\r");
+        QTest::newRow("one known key") << QByteArray("[eye_position]\n") << QByteArray("HV=1\n");
+        QTest::newRow("one long value") << QByteArray("[target_plane]\nplane_width=") << QByteArray("5");
+        QTest::newRow("one long line") << QByteArray() << QByteArray("x");
+    }
+    void readingTakesMemoryInProportion()
+    {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+        QSKIP("a sanitizer's own memory is counted with the process's");
+#endif
+        QFETCH(QByteArray, start);
+        QFETCH(QByteArray, line);
+        constexpr qsizetype size = qsizetype{16} << 20;
+        const QByteArray file = start + line.repeated((size - start.size()) / line.size());
+        const QStringList small{"--display-size", "100x100", "--settings"};
+        const long empty = peakMemory(small + QStringList{settingsFile({})});
+        const long peak = peakMemory(small + QStringList{settingsFile(file)});
+        QVERIFY(empty > 0 && peak > 0);
+        QVERIFY2(peak - empty <= 4 * file.size() / 1024,
+                 qPrintable(QStringLiteral("%1 KiB above %2 KiB").arg(peak - empty).arg(empty)));
     }
 
     void svgHoldsTheSamePicture_data()
