@@ -6,8 +6,8 @@
 // writing as many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "chain/controls.h"
-#include "chain/target_plane.h"
 #include "chain/settings_applier.h"
+#include "chain/target_plane.h"
 #include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
