@@ -1,5 +1,6 @@
 #include "format/settings_document.h"
 
+#include "format/huge_pages.h"
 #include "format/ini_name.h"
 
 #include <algorithm>
@@ -56,13 +57,15 @@ bool holds(quint64 word, unsigned char c)
     return ((x - ones) & ~x & (ones << 7)) != 0;
 }
 
-// What a scan for the end of a line, a key or a section's name stops at, by byte.
-enum Stop : quint8 { atLineEnd = 1, atEquals = 2, atClose = 4 };
+// What a scan for the end of a line, a key or a section's name stops at, by byte, and the first
+// bytes of lines that are no key or other line.
+enum Stop : quint8 { atLineEnd = 1, atEquals = 2, atClose = 4, atOtherStart = 8 };
 constexpr std::array<quint8, 256> stops = [] {
     std::array<quint8, 256> t{};
-    t[quint8('\n')] = t[quint8('\r')] = atLineEnd;
+    t[quint8('\n')] = t[quint8('\r')] = atLineEnd | atOtherStart;
     t[quint8('=')] = atEquals;
     t[quint8(']')] = atClose;
+    for (const char c : {' ', '\t', ';', '#', '['}) t[quint8(c)] = atOtherStart;
     return t;
 }();
 
@@ -208,9 +211,9 @@ QByteArray firstLineEnd(QByteArrayView bytes)
 // One bit for each byte of the file: whether a line of a kind starts there.
 class LineBits {
   public:
+    LineBits() = default;
     // Zero pages from the system where they are large: the bits of a kind that a file has few
     // lines of take no memory.
-    LineBits() = default;
     explicit LineBits(qsizetype size)
         : count_(size_t(size / 64 + 1)), words_(static_cast<quint64 *>(std::calloc(count_, sizeof(quint64))))
     {
@@ -258,23 +261,38 @@ class LineBits {
 };
 
 // Numbers appended one by one, in blocks: no block is ever copied to a larger one, which would
-// take the old and the new at once.
+// take the old and the new at once. Past the first megabyte the blocks are of 2 MiB, on huge
+// pages where the system gives them.
 class Blocks {
   public:
-    static constexpr int shift = 14;
-    static constexpr size_t length = size_t{1} << shift;
-    // A new block at the end, for the caller to fill; `size` says how far it is filled.
-    quint32 *grow()
+    // A new block at the end, for the caller to fill, and its length; `setSize` says how far they
+    // are filled.
+    quint32 *grow(size_t &length)
     {
-        blocks_.push_back(std::make_unique_for_overwrite<quint32[]>(length));
+        const bool small = blocks_.size() < smallBlocks;
+        length = small ? smallLength : largeLength;
+        void *block = small ? std::malloc(length * sizeof(quint32))
+                            : std::aligned_alloc(largeLength * sizeof(quint32), length * sizeof(quint32));
+        if (!block) throw std::bad_alloc();
+        if (!small) adviseHugePages(block, qsizetype(length * sizeof(quint32)));
+        blocks_.emplace_back(static_cast<quint32 *>(block));
         return blocks_.back().get();
     }
     void setSize(size_t size) { size_ = size; }
-    quint32 operator[](size_t i) const { return blocks_[i >> shift][i & (length - 1)]; }
+    quint32 operator[](size_t i) const
+    {
+        if (i < smallBlocks * smallLength) return blocks_[i / smallLength][i % smallLength];
+        i -= smallBlocks * smallLength;
+        return blocks_[smallBlocks + i / largeLength][i % largeLength];
+    }
     size_t size() const { return size_; }
 
   private:
-    std::vector<std::unique_ptr<quint32[]>> blocks_;
+    static constexpr size_t smallLength = size_t{1} << 14, smallBlocks = 16, largeLength = size_t{1} << 19;
+    struct Free {
+        void operator()(quint32 *p) const { std::free(p); }
+    };
+    std::vector<std::unique_ptr<quint32[], Free>> blocks_;
     size_t size_ = 0;
 };
 
@@ -334,12 +352,14 @@ class SettingsDocument::Index {
     bool nameFollows(qsizetype header) const;
     std::optional<QByteArrayView> nameAt(qsizetype line, bool nameLine) const;
 
-    LineBits headers_;             // '[' lines: where the sections start
-    LineBits records_;             // the records
-    LineBits content_;             // lines that are not comments or blank, nor in an open section
+    LineBits headers_; // '[' lines: where the sections start
+    LineBits records_; // the records
+    // Lines that are not comments or blank, nor a lone '[' (whose name follows, or which opens
+    // the open section).
+    LineBits content_;
     std::vector<qsizetype> ranks_; // the records before each 512 bytes
-    // For each record, twice how far back the one before it in its chain starts (0: it is the
-    // first), plus one for a header's.
+    // For each record, twice how far back the one before it in its chain starts (0 where it is
+    // the first), plus one for a header's.
     Blocks links_;
     std::map<qsizetype, qsizetype> farLinks_; // those that do not fit, by record
     std::vector<qsizetype> heads_;            // the last record of each chain, or -1
@@ -427,8 +447,9 @@ void SettingsDocument::Index::parse()
         }
         const qsizetype link = (lastHead < 0 ? 0 : at - lastHead) * 2 + qsizetype(header);
         if (links == linksEnd) {
-            links = links_.grow();
-            linksEnd = links + Blocks::length;
+            size_t length = 0;
+            links = links_.grow(length);
+            linksEnd = links + length;
         }
         *links++ = link < qsizetype{0xFFFFFFFF} ? quint32(link) : farLink(link, linkCount);
         ++linkCount;
@@ -450,61 +471,65 @@ void SettingsDocument::Index::parse()
     qsizetype at = 0;
     while (at < n) {
         char c = s[at];
-        // A name may stand on any line after a lone '['; else notes are passed over.
-        if (awaiting < 0 && (isLineEnd(c) || c == ';' || c == '#')) {
-            at = skipNotes(s, at, n);
-            if (at == n) break;
-            c = s[at];
-        }
         qsizetype first = at;
-        if (isBlank(c) || isLineEnd(c)) {
-            // Blanks and blank lines, one after another: the line starts after the last line end.
-            // A blank line after a lone '[' is the header's own, and never its section's last
-            // line, since the name follows.
-            for (; first < n; ++first) {
-                c = s[first];
-                if (isLineEnd(c))
-                    at = first + 1;
-                else if (!isBlank(c))
-                    break;
+        // Most lines of a long file are keys, which begin with their name: the rest are looked at
+        // more closely.
+        if (awaiting >= 0 || (stops[quint8(c)] & atOtherStart)) {
+            // A name may stand on any line after a lone '['; else notes are passed over.
+            if (awaiting < 0 && (isLineEnd(c) || c == ';' || c == '#')) {
+                at = skipNotes(s, at, n);
+                if (at == n) break;
+                first = at;
+                c = s[at];
             }
-            if (first == n) break;
-            if (awaiting < 0 && (c == ';' || c == '#')) {
-                at = lineEndFrom(s, first, n);
-                continue;
-            }
-        }
-        qsizetype end;
-        if (awaiting >= 0 || c == '[') {
-            qsizetype from = first; // where the name starts
-            if (awaiting < 0) {
-                headers_.set(at);
-                from = skipBlanks(text, first + 1, n);
-                if (from == n || isLineEnd(s[from])) {
-                    awaiting = at;
-                    named = false;
-                    at = from;
+            if (isBlank(c) || isLineEnd(c)) {
+                // Blanks and blank lines, one after another: the line starts after the last line
+                // end. A blank line after a lone '[' is the header's own, and never its section's
+                // last line, since the name follows.
+                for (; first < n; ++first) {
+                    c = s[first];
+                    if (isLineEnd(c))
+                        at = first + 1;
+                    else if (!isBlank(c))
+                        break;
+                }
+                if (first == n) break;
+                if (awaiting < 0 && (c == ';' || c == '#')) {
+                    at = lineEndFrom(s, first, n);
                     continue;
                 }
             }
-            awaiting = -1;
-            setContent(at);
-            const qsizetype close = scanTo<atClose>(s, from, n);
-            named = close < n && s[close] == ']';
-            if (named) {
-                section = sectionHash(text.sliced(from, trimEnd(text, from, close) - from));
-                keys = keyHash(section, {});
-                record(at, headerHash(section), true);
+            if (awaiting >= 0 || c == '[') {
+                qsizetype from = first; // where the name starts
+                if (awaiting < 0) {
+                    headers_.set(at);
+                    from = skipBlanks(text, first + 1, n);
+                    if (from == n || isLineEnd(s[from])) {
+                        awaiting = at;
+                        named = false;
+                        at = from;
+                        continue;
+                    }
+                }
+                awaiting = -1;
+                setContent(at);
+                const qsizetype close = scanTo<atClose>(s, from, n);
+                named = close < n && s[close] == ']';
+                if (named) {
+                    section = sectionHash(text.sliced(from, trimEnd(text, from, close) - from));
+                    keys = keyHash(section, {});
+                    record(at, headerHash(section), true);
+                }
+                at = afterLineEnd(s, lineEndFrom(s, close, n), n);
+                continue;
             }
-            end = lineEndFrom(s, close, n);
-        } else {
-            setContent(at);
-            qsizetype equals;
-            readLine(s, first, n, equals, end);
-            // A line without '=', or with nothing before it, gives no value.
-            if (named && equals > first)
-                record(at, hashOn(keys, text.sliced(first, trimEnd(text, first, equals) - first)), false);
         }
+        setContent(at);
+        qsizetype equals, end;
+        readLine(s, first, n, equals, end);
+        // A line without '=', or with nothing before it, gives no value.
+        if (named && equals > first)
+            record(at, hashOn(keys, text.sliced(first, trimEnd(text, first, equals) - first)), false);
         at = afterLineEnd(s, end, n);
     }
     contentWords[contentIndex] |= contentWord;

@@ -1,5 +1,7 @@
 #include "format/settings_file.h"
 
+#include "format/huge_pages.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <algorithm>
@@ -103,6 +105,7 @@ SettingsFileRead readSettingsFile(const QString &path)
     constexpr qint64 most = settingsFileLimit + 1;
     QByteArray bytes(r.regular ? std::min<qint64>(st.st_size + 1, most) : qint64{64} * 1024,
                      Qt::Uninitialized);
+    adviseHugePages(bytes.data(), bytes.size());
     qint64 size = 0;
     for (;;) {
         if (size == bytes.size()) bytes.resize(std::min<qint64>(most, bytes.size() * 2));
