@@ -12,8 +12,8 @@ import os
 import queue
 import shutil
 import sys
-import tempfile
 import threading
+import uuid
 from typing import TYPE_CHECKING, Any, Mapping, Optional, Tuple, Union
 
 import numpy
@@ -259,17 +259,6 @@ def _identity(base, axes, display_size, eyes_size):
     return h.hexdigest()
 
 
-def _umask():
-    try:
-        with open("/proc/self/status") as f:
-            for line in f:
-                if line.startswith("Umask:"):
-                    return int(line.split()[1], 8)
-    except OSError:
-        pass
-    return 0o022
-
-
 class _Store:
     """The Dataset's variables in a Zarr store on disk, one chunk a frame, each frame written as it
     comes; a frame counts as written once its mark is in the store's folder of finished frames, so
@@ -302,14 +291,12 @@ class _Store:
             return cls(path, layout)
         # The store is made whole in a folder beside its place and then put there, so that an
         # interruption leaves either no store or one the same sweep completes.
-        parent = os.path.dirname(os.path.abspath(path))
+        # Its name is known before the folder is made, so that an interruption at any moment
+        # leaves nothing of it behind.
+        making = os.path.join(os.path.dirname(os.path.abspath(path)),
+                              f".{os.path.basename(path)}.{uuid.uuid4().hex[:12]}")
         try:
-            making = tempfile.mkdtemp(prefix="." + os.path.basename(path) + ".", dir=parent)
-        except OSError as e:
-            raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
-        try:
-            # A folder of mkdtemp's is its owner's alone; the store is as any folder made here.
-            os.chmod(making, 0o777 & ~_umask())
+            os.mkdir(making)
             group = zarr.open_group(making, mode="w")
             frame_chunks = [1] * len(layout.lengths)
             for table, dims, shape in ((PLANE_VARIABLES, ["i", "j"], layout.plane_shape()),
@@ -332,7 +319,7 @@ class _Store:
             zarr.consolidate_metadata(making)
             os.rename(making, path)
         except BaseException as e:
-            shutil.rmtree(making, ignore_errors=True)
+            shutil.rmtree(making, ignore_errors=True)  # nothing, if it was never made
             if isinstance(e, OSError):
                 raise StoreError(f"cannot write the store '{path}': {e.strerror or e}") from e
             raise
