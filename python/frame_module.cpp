@@ -97,7 +97,7 @@ struct Drawn {
     int status = Done;
     QString message;
     Pixels display, eyes;
-    MappedBytes pla, epi, epipolar;
+    MappedBytes epipolar;
 };
 
 void drawFrame(Drawn &out, const FrameRequest &request, bool pictures, const QString &displayPath,
@@ -171,15 +171,15 @@ template <auto &table> struct GridArrays {
     }
 };
 
-// One frame: (status, message, display, eyes, pla, epi, plane rows placed, plane misfit, epipolar
-// rows placed, epipolar misfit, epipolar records). The pictures are height × width × 3 arrays or
-// None; the texts bytes, empty when not asked for. An export puts the plane's rows into `plane`
+// One frame: (status, message, display, eyes, plane rows placed, plane misfit, epipolar rows
+// placed, epipolar misfit, epipolar records). The pictures are height × width × 3 arrays or None.
+// An export puts the plane's rows into `plane`
 // ({column: array of dots across × down}), the epipolar ones into `epipolar` ({column: array}, planes
 // on each side, samples on each side) and, with `epipolar_records`, into an array of bytes of records
 // of the table's columns, in the file's order.
 py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> displaySize,
-               std::pair<int, int> eyesSize, bool pictures, bool texts, bool exported,
-               const std::string &displayPath, const std::string &eyesPath, std::optional<py::dict> plane,
+               std::pair<int, int> eyesSize, bool pictures, bool exported, const std::string &displayPath,
+               const std::string &eyesPath, std::optional<py::dict> plane,
                std::optional<std::tuple<py::dict, int, int>> epipolar, bool epipolarRecords)
 {
     FrameRequest request;
@@ -219,10 +219,6 @@ py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> dis
             if (exported) {
                 request.exportRows = true;
                 request.outputs = &outputs;
-                if (texts) {
-                    outputs.pla.addMemory(out->pla, exportRowFormat("."));
-                    outputs.epi.addMemory(out->epi, exportRowFormat("."));
-                }
                 if (planeGrid) outputs.pla.addPlacer(*planeGrid);
                 if (epipolarGrid) outputs.epi.addPlacer(*epipolarGrid);
                 if (epipolarRecords) addEpipolarRecords(outputs, out->epipolar);
@@ -231,12 +227,11 @@ py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> dis
         }
     }
     const std::string message = out->message.toStdString();
-    const auto text = [](MappedBytes &b) { return py::bytes(b.data() ? b.data() : "", b.size()); };
     const auto placed = [](const std::optional<GridRows> &g) { return g ? g->placed() : 0LL; };
     const auto misfit = [](const std::optional<GridRows> &g) { return g && g->misfit(); };
     return py::make_tuple(out->status, message, pixelArray(out->display), pixelArray(out->eyes),
-                          text(out->pla), text(out->epi), placed(planeGrid), misfit(planeGrid),
-                          placed(epipolarGrid), misfit(epipolarGrid), byteArray(out->epipolar.release()));
+                          placed(planeGrid), misfit(planeGrid), placed(epipolarGrid), misfit(epipolarGrid),
+                          byteArray(out->epipolar.release()));
 }
 
 // The ".pla" or ".epi" text of rows from their four fields' columns, byte for byte the export's:
@@ -297,9 +292,9 @@ py::tuple indexRanges(const py::bytes &settings)
 void addFrames(py::module_ &m)
 {
     m.def("draw", &draw, py::arg("settings"), py::arg("display_size"), py::arg("eyes_size"), py::kw_only(),
-          py::arg("pictures") = false, py::arg("texts") = false, py::arg("export") = false,
-          py::arg("display_path") = "", py::arg("eyes_path") = "", py::arg("plane") = py::none(),
-          py::arg("epipolar") = py::none(), py::arg("epipolar_records") = false);
+          py::arg("pictures") = false, py::arg("export") = false, py::arg("display_path") = "",
+          py::arg("eyes_path") = "", py::arg("plane") = py::none(), py::arg("epipolar") = py::none(),
+          py::arg("epipolar_records") = false);
     m.def("index_ranges", &indexRanges, py::arg("settings"));
     // What the process's heaps hold free goes back to the system: a sweep's frames were made and
     // let go on threads of their own, whose heaps would keep it.

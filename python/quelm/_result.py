@@ -85,13 +85,13 @@ def _settings_bytes(settings: SettingsLike) -> bytes:
 
 
 class _Frame:
-    """What one frame gave: the pictures (height × width × RGB arrays, or None), the export's texts
-    as bytes and its rows as structured arrays."""
+    """What one frame gave: the pictures (height × width × RGB arrays, or None) and the export's
+    rows as structured arrays."""
 
-    __slots__ = ("display", "eyes", "pla", "epi", "plane", "epipolar")
+    __slots__ = ("display", "eyes", "plane", "epipolar")
 
 
-def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, texts=True, display_path=b"",
+def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, display_path=b"",
           eyes_path=b""):
     """Draws one frame; the program's failure is a ConversionError with the pictures drawn so far.
     The plane's rows are put straight into their array by the threads that make them."""
@@ -101,15 +101,15 @@ def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, tex
         plane = numpy.empty(across * down, dtype=PLANE_DTYPE)
         grid = plane.reshape(across, down)
         columns = {name: grid[name] for name in PLANE_COLUMNS}
-    status, message, display, eyes, pla, epi, placed, misfit, _, _, epipolar = _quelm.draw(
-        settings_bytes, display_size, eyes_size, pictures=pictures, texts=texts, export=rows,
+    status, message, display, eyes, placed, misfit, _, _, epipolar = _quelm.draw(
+        settings_bytes, display_size, eyes_size, pictures=pictures, export=rows,
         display_path=display_path, eyes_path=eyes_path, plane=columns, epipolar_records=rows)
     if status == _FAILED:
         raise ConversionError(message, display, eyes)
     if status == _REFUSED:
         raise RenderError(message)
     out = _Frame()
-    out.display, out.eyes, out.pla, out.epi = display, eyes, pla, epi
+    out.display, out.eyes = display, eyes
     if rows:
         _check_placed("plane", placed, misfit, len(plane))
         out.plane = plane if placed else plane[:0]
@@ -184,7 +184,7 @@ class Result:
         settings, _, eyes_size = self._request
         target = os.fsencode(os.path.abspath(path))
         # The window's size is the one drawn, also when the settings gave it.
-        frame(settings, self.display_size, eyes_size, pictures=False, rows=False, texts=False,
+        frame(settings, self.display_size, eyes_size, pictures=False, rows=False,
               display_path=target if picture == "display" else b"",
               eyes_path=target if picture == "eyes" else b"")
 
@@ -256,4 +256,4 @@ def render(settings: SettingsLike = None, display_size: Optional[Size] = None,
     """
     data = _settings_bytes(settings)
     display_size, eyes_size = _sizes(display_size, eyes_size)
-    return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size, texts=False))
+    return Result(data, display_size, eyes_size, frame(data, display_size, eyes_size))

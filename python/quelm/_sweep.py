@@ -133,13 +133,13 @@ class _Layout:
         samples = max(r[3] for r in ranges)
         return cls([d for d, _, _ in axes], [n for _, _, n in axes], across, down, planes, samples)
 
-    def spec(self):
+    def description(self):
         return {"dims": self.dims, "lengths": self.lengths, "across": self.across, "down": self.down,
                 "planes": self.planes, "samples": self.samples}
 
     @classmethod
-    def from_spec(cls, spec):
-        return cls(spec["dims"], spec["lengths"], spec["across"], spec["down"], spec["planes"], spec["samples"])
+    def described(cls, d):
+        return cls(d["dims"], d["lengths"], d["across"], d["down"], d["planes"], d["samples"])
 
     def plane_shape(self):
         return (self.across, self.down)
@@ -159,7 +159,7 @@ def _draw_into(settings, label, display_size, eyes_size, ranges, layout, plane, 
     across, down = ranges[0], ranges[1]
     columns = {column: plane[variable][:across, :down] for variable, column in PLANE_VARIABLES}
     epi = ({column: epipolar[variable] for variable, column in EPIPOLAR_VARIABLES}, layout.planes, layout.samples)
-    status, message, display, eyes, _, _, placed, misfit, _, epi_misfit, _ = _quelm.draw(
+    status, message, display, eyes, placed, misfit, _, epi_misfit, _ = _quelm.draw(
         settings, display_size, eyes_size, export=True, plane=columns, epipolar=epi)
     if status == _result._FAILED:
         raise _result.ConversionError(f"{label}: {message}", display, eyes)
@@ -197,10 +197,10 @@ def _new_epipolar(layout):
     return out
 
 
-def frame_arrays(settings, label, display_size, eyes_size, ranges, spec):
+def frame_arrays(settings, label, display_size, eyes_size, ranges, described):
     """One frame's variables as 2-D arrays ({variable: array}); what a cluster's task runs when the
     Dataset is gathered in the client's memory."""
-    layout = _Layout.from_spec(spec)
+    layout = _Layout.described(described)
     plane, epipolar = _new_plane(layout), _new_epipolar(layout)
     _draw_into(settings, label, display_size, eyes_size, ranges, layout, plane, epipolar)
     return {**plane, **epipolar}
@@ -314,7 +314,7 @@ class _Store:
                 a[...] = values
                 a.attrs["_ARRAY_DIMENSIONS"] = [dims] if isinstance(dims, str) else list(dims)
             os.mkdir(os.path.join(making, _DONE_FOLDER))
-            group.attrs["quelm_sweep"] = {"identity": identity, "layout": layout.spec()}
+            group.attrs["quelm_sweep"] = {"identity": identity, "layout": layout.description()}
             # Readers find every array's description in one file; a frame's chunks change none.
             zarr.consolidate_metadata(making)
             os.rename(making, path)
@@ -359,11 +359,6 @@ class _Store:
         except OSError as e:
             raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
 
-    def put(self, index, arrays):
-        for v in self.arrays:
-            self._write(index, v, arrays[v])
-        self.mark(index)
-
     @property
     def frame_arrays(self):
         return _frame_bytes(self.layout)
@@ -388,8 +383,8 @@ def store_frame(path, index, settings, label, display_size, eyes_size, ranges):
     when the sweep goes into a store."""
     import zarr
 
-    spec = zarr.open_group(os.fspath(path), mode="r").attrs["quelm_sweep"]["layout"]
-    store = _Store(path, _Layout.from_spec(spec))
+    described = zarr.open_group(os.fspath(path), mode="r").attrs["quelm_sweep"]["layout"]
+    store = _Store(path, _Layout.described(described))
     index = tuple(index)
     for write in store.draw(index, settings, label, display_size, eyes_size, ranges):
         write()
@@ -611,7 +606,7 @@ def _run_on(client, target, todo, frames, display_size, eyes_size, bar):
                                   ranges, pure=False)
             else:
                 f = client.submit(frame_arrays, settings, label, display_size, eyes_size, ranges,
-                                  target.layout.spec(), pure=False)
+                                  target.layout.description(), pure=False)
             index_of[f.key] = index
             futures.append(f)
         for f in as_completed(futures, loop=client.loop):
