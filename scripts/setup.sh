@@ -53,6 +53,13 @@ QUELM_TEST_PACKAGES=(
     python3-pytest
 )
 
+# What the web page's build and its tests add: Debian's emscripten (clang's WebAssembly target and
+# its C++ library), and the Chromium that the tests drive.
+QUELM_WEB_PACKAGES=(
+    emscripten
+    chromium
+)
+
 # What ./bench.sh adds: the benchmark's library, the resident memory's measure, and what the
 # Python module's sweeps into a Zarr store and through Dask use.
 QUELM_BENCH_PACKAGES=(
@@ -93,4 +100,12 @@ quelm_build() {
     shift
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$(nproc)" "$@"
+}
+
+# quelm_web_test_tools: the tests' driver of Chromium (npm's puppeteer-core, as the lock file pins
+# it), into tests/web/node_modules.
+quelm_web_test_tools() {
+    if [ ! -d tests/web/node_modules/puppeteer-core ]; then
+        (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+    fi
 }

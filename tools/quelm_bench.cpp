@@ -59,6 +59,14 @@ const std::vector<Config> &configs()
         {"plane-1M-traces", {1920, 1080}, [](ControlStore &c) { bench::setBigPlane(c, 1000, true); }},
         {"plane-1M-sloped", {1920, 1080}, bench::setSlopedPlane},
         {"plane-4M", {1920, 1080}, [](ControlStore &c) { bench::setBigPlane(c, 2000, false); }},
+        // The web page's benchmark draws the same plane (tools/bench/plane-100k.ini).
+        {"plane-100k",
+         {1920, 1080},
+         [](ControlStore &c) {
+             c.setText(Ctl::targetPlaneNumX, "400");
+             c.setText(Ctl::targetPlaneNumY, "250");
+             c.setTicked(Ctl::ShowPlane, true);
+         }},
     };
     return list;
 }

@@ -3,6 +3,7 @@ its --csv files, the pixels against its PNG files, the ".pla"/".epi" texts byte 
 process runs under a comma locale; both sides must be quelm-render's under the C locale. The
 magnification is not a key of the settings file, so the configurations that use it are drawn
 without it, and the one that stops at a bad magnification stops at a bad text of the file instead."""
+import json
 import locale
 import os
 import pickle
@@ -13,34 +14,11 @@ from conftest import EPIPOLAR_COLUMNS, PLANE_COLUMNS, png_pixels, read_csv, rend
 
 import quelm
 
-BIG_PLANE = "[target_plane]\nplane_num_x=1000\nplane_num_y=1000\n[options]\nshow_plane=1\n"
-
-GOLDEN = [
-    ("default", (600, 600), ""),
-    ("dense", (1920, 1080),
-     "[CSeye_position]\nCSUseIt=1\n[target_plane]\nplane_num_x=60\nplane_num_y=60\n"
-     "[options]\nd_epipolar=1\ndr_epi_dots=1\ndr_epi_disp=1\nshow_plane=1\nshow_plane_disp=1\nuse_hh=1\n"),
-    ("fick-squares", (700, 500),
-     "[eye_position]\nHV=40\nVV=-30\nHG=12\n"
-     "[options]\nuse_fick=1\nuse_hh=0\ndr_squares=1\nd_square_dist=10\ndr_epi_dots=1\nshow_plane_disp=1\n"),
-    ("l2-converged", (800, 600),
-     "[eye_position]\npick_donders=100\nHG=60\nVV=-40\n[options]\ndr_epi_dots=1\ndr_epi_disp=1\nd_epipolar=3\n"),
-    ("reference-free-torsion", (640, 480),
-     "[eye_position]\nuse_donders=0\ncustom=1\nTV=10\nTG=-6\nHV=20\n"
-     "[CSeye_position]\nCSHV=-16\nCSVV=14\nCSHG=8\nCSUseIt=1\n[options]\nuse_fick=1\nuse_hh=0\ndr_squares=1\n"),
-    ("aligned-plane", (900, 700),
-     "[eye_position]\nHV=24\nVV=16\nHG=20\n"
-     "[target_plane]\nplane_at=7\nplane_num_x=15\nplane_num_y=9\nfixtion_lock=1\nslant_adjust=1\n"
-     "width_adjust=1\ncycl_slant_h=4\ncycl_slant_v=-3\ndFactor=1.5\n"
-     "[options]\nshow_plane_disp=1\ndr_align_x=1\ndr_align_y=1\n"),
-    ("turned-plane", (600, 600),
-     "[target_plane]\nplane_ah=25\nplane_av=-15\nplane_y=8\nplane_z=-6\n"
-     "[options]\nshow_plane_disp=1\nuse_fick=1\nuse_hh=0\n"),
-    ("plane-1M", (1920, 1080), BIG_PLANE),
-    ("plane-1M-traces", (1920, 1080), BIG_PLANE + "show_plane_disp=1\n"),
-    ("plane-1M-sloped", (1920, 1080),
-     BIG_PLANE + "show_plane_disp=1\nuse_fick=1\nuse_hh=0\n[eye_position]\nHV=30\nVV=20\n"),
-]
+# The golden configurations as settings files, with the display size each is drawn at; the web
+# page's tests open the same files.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden", "settings.json"),
+          encoding="utf-8") as _f:
+    GOLDEN = [(g["name"], tuple(g["display"]), g["settings"]) for g in json.load(_f)]
 
 
 @pytest.fixture(autouse=True)
