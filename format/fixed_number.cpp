@@ -1,6 +1,7 @@
 #include "format/fixed_number.h"
 
-#include <charconv>
+#include "format/exact_decimal.h"
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -50,13 +51,11 @@ std::string formatFixed(const char *pattern, double value, std::string_view sepa
     // The binary value correctly rounded to 40 decimals: no double that can round to anything but
     // zero with three decimals lies that close to a half without being one, so rounding this
     // decimal string decides exact halves the way the program wants (away from zero, not to even)
-    // and every other value as its exact binary value would. std::to_chars writes a '.' whatever
+    // and every other value as its exact binary value would. writeFixed writes a '.' whatever
     // the C library's locale; the separator given goes in below.
     const bool negative = std::signbit(value);
-    char buffer[400]; // the largest double has 309 integer digits
-    const auto written =
-        std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::fixed, 40);
-    const std::string text(buffer, written.ptr);
+    char buffer[maxFixedBytes];
+    const std::string text(buffer, writeFixed(buffer, std::fabs(value), 40));
     const std::size_t point = text.find('.');
     std::string integer = text.substr(0, point);
     std::string fraction = text.substr(point + 1);

@@ -1,11 +1,11 @@
 #include "format/number_format.h"
 
+#include "format/double_bits.h"
 #include "format/fixed_number.h"
 
 #include <QLocale>
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -54,7 +54,7 @@ char *writeExportNumber(char *out, double value, std::string_view separator)
     // the nearest: one more than the value in halves of a thousandth, halved. Below 10^12 the
     // shift is at least 13. Neighbouring numbers round either way and have either sign, so
     // neither is decided by a branch, which would guess wrong half the time.
-    const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+    const auto bits = bitsOf(magnitude);
     const auto exponent = static_cast<int>(bits >> 52);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t m = exponent == 0 ? fraction : fraction | std::uint64_t{1} << 52;
@@ -62,7 +62,7 @@ char *writeExportNumber(char *out, double value, std::string_view separator)
     std::uint64_t thousandths = 0;
     if (shift < 64) thousandths = ((m * 1000 >> (shift - 1)) + 1) >> 1;
     *out = '-';
-    out += (std::bit_cast<std::uint64_t>(value) >> 63) & static_cast<std::uint64_t>(thousandths != 0);
+    out += (bitsOf(value) >> 63) & static_cast<std::uint64_t>(thousandths != 0);
     const std::uint64_t integer = thousandths / 1000;
     const auto decimals = static_cast<std::uint32_t>(thousandths - integer * 1000);
     if (integer < 1000 && separator.size() == 1) {

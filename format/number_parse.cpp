@@ -1,6 +1,7 @@
 #include "format/number_parse.h"
 
 #include "format/conversion_error.h"
+#include "format/exact_decimal.h"
 #include "format/number_format.h"
 #include "format/shown_text.h"
 
@@ -44,9 +45,9 @@ template <class Unit> size_t separatorAt(Units<Unit> text, size_t i, Units<Unit>
 }
 
 // A number that passed the grammar: where it stands in the text, without the blanks around it,
-// and whether std::from_chars reads it as it stands (no '+', no separator but a '.'), so that a
-// long one is not copied; std::from_chars reads the same whatever the C library's locale, which
-// QApplication sets from the environment.
+// and whether readDecimal (or std::from_chars, for an integer) reads it as it stands (no '+', no
+// separator but a '.'), so that a long one is not copied; both read the same whatever the C
+// library's locale, which QApplication sets from the environment.
 struct Number {
     size_t begin = 0, end = 0;
     bool asItStands = true;
@@ -109,7 +110,7 @@ std::optional<Number> scan(Units<Unit> text, bool integerOnly, Units<Unit> local
     return out;
 }
 
-// The number spelled for std::from_chars: no '+', a '.' for the separator.
+// The number spelled for readDecimal and std::from_chars: no '+', a '.' for the separator.
 template <class Unit> std::string spelled(Units<Unit> text, const Number &n, Units<Unit> localeSeparator)
 {
     std::string out;
@@ -151,7 +152,12 @@ template <class Value, class Unit> std::optional<Value> parsed(Units<Unit> text,
         last = first + copy.size();
     }
     Value value = 0;
-    const auto [end, error] = std::from_chars(first, last, value);
+    std::from_chars_result read;
+    if constexpr (integer)
+        read = std::from_chars(first, last, value);
+    else
+        read = readDecimal(first, last, value);
+    const auto [end, error] = read;
     if constexpr (!integer) {
         // Too small for a double reads as zero, the nearest double, as the C library reads it; too
         // large is not a number.

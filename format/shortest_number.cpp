@@ -1,8 +1,10 @@
 #include "format/shortest_number.h"
 
+#include "format/exact_decimal.h"
+#include "format/powers_of_ten.h"
+
 #include <array>
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -12,7 +14,9 @@
 
 // Only the shortest-digits search of fmt (Dragonbox, with its full table of powers) is used,
 // compiled into this file: no library to link or to ship.
+#ifndef FMT_HEADER_ONLY
 #define FMT_HEADER_ONLY
+#endif
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include <fmt/format.h>
 
@@ -24,27 +28,6 @@ constexpr char digitPairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
-
-constexpr std::uint64_t powersOfTen[] = {1ull,
-                                         10ull,
-                                         100ull,
-                                         1000ull,
-                                         10000ull,
-                                         100000ull,
-                                         1000000ull,
-                                         10000000ull,
-                                         100000000ull,
-                                         1000000000ull,
-                                         10000000000ull,
-                                         100000000000ull,
-                                         1000000000000ull,
-                                         10000000000000ull,
-                                         100000000000000ull,
-                                         1000000000000000ull,
-                                         10000000000000000ull,
-                                         100000000000000000ull,
-                                         1000000000000000000ull,
-                                         10000000000000000000ull};
 
 // Decimal digits of n > 0: log10 from the bit length (1233 / 4096 is just above log10 2), then one
 // comparison to settle it.
@@ -182,9 +165,15 @@ void writeInteger(char *end, std::uint64_t n)
 
 char *writeShortest(char *out, double value)
 {
-    // Infinities and NaNs, which no export writes, and the one case below whose digits are not
-    // the value's own, are left to the library, whose text this is by definition.
-    if (!std::isfinite(value)) return std::to_chars(out, out + maxShortestBytes, value).ptr;
+    // Infinities and NaNs, which no export writes, as the native library writes them.
+    if (!std::isfinite(value)) {
+        const char *text = std::signbit(value) ? (std::isnan(value) ? "-nan" : "-inf")
+                           : std::isnan(value) ? "nan"
+                                               : "inf";
+        const std::size_t length = std::strlen(text);
+        std::memcpy(out, text, length);
+        return out + length;
+    }
     const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
     const std::uint64_t significand = decimal.significand; // below 10^17
     const int exponent = decimal.exponent;                 // |value| = significand * 10^exponent
@@ -233,9 +222,9 @@ char *writeShortest(char *out, double value)
         // An integer. Below 2^53 every integer is a double, so the shortest digits followed by
         // zeros are its exact value; above, the library writes the double's exact value, which
         // may differ from the shortest digits' in the last places. Fixed is the shorter only with
-        // at most 5 zeros.
+        // at most 5 zeros, below 10^23.
         if (exponent > 0 && std::fabs(value) >= 9007199254740992.0)
-            return std::to_chars(out, out + maxShortestBytes - 1, std::fabs(value)).ptr;
+            return writeFixed(out, std::fabs(value), 0);
         writeInteger(out + digits, significand);
         std::memset(out + digits, '0', 8);
         return out + point;

@@ -201,6 +201,15 @@ class TestFormat : public QObject {
         QTest::newRow("bare exponent") << "1e" << false << 0.0;
         QTest::newRow("beyond double") << "1e400" << false << 0.0;
         QTest::newRow("below the smallest double") << "1e-400" << true << 0.0;
+        // Beyond the largest double's half step a text is not a number; nearer zero than half
+        // the smallest double it is a zero of its sign; the smallest double is itself.
+        QTest::newRow("below the largest's half step")
+            << "1.7976931348623158e308" << true << 0x1.fffffffffffffp1023;
+        QTest::newRow("above the largest's half step") << "-1.7976931348623159e308" << false << 0.0;
+        QTest::newRow("negative below the smallest") << "-1e-400" << true << -0.0;
+        QTest::newRow("below half the smallest") << "2.4703282292062327e-324" << true << 0.0;
+        QTest::newRow("the smallest") << "5e-324" << true << 0x1p-1074;
+        QTest::newRow("negative smallest") << "-5e-324" << true << -0x1p-1074;
     }
     void numbers()
     {
@@ -210,6 +219,7 @@ class TestFormat : public QObject {
         const auto parsed = tryParseFloat(text);
         QCOMPARE(parsed.has_value(), valid);
         if (valid) QCOMPARE(*parsed, value);
+        if (valid) QCOMPARE(std::signbit(*parsed), std::signbit(value));
         // The same text in UTF-8 reads the same.
         const auto fromUtf8 = tryParseFloat(std::string_view(text.toStdString()), QChar('.'));
         QCOMPARE(fromUtf8.has_value(), valid);
