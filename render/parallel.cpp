@@ -29,6 +29,10 @@ thread_local bool working = false;
 
 int affinityCores()
 {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A WebAssembly build without threads cannot start one: every piece of work is the caller's.
+    return 1;
+#endif
 #ifdef __linux__
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
