@@ -1,6 +1,7 @@
 #include "app/export_dialog.h"
 
 #include "chain/export_files.h"
+#include "desktop/replace_file.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -62,6 +63,12 @@ std::optional<QString> askExportBase(const ExportNameDialog &dialog, const Repla
         last = choice.base;
         return choice.base;
     }
+}
+
+std::optional<ExportTarget> exportToFiles(const std::optional<QString> &base)
+{
+    if (!base) return std::nullopt;
+    return ExportTarget(base->toStdString(), desktop::openReplacement);
 }
 
 } // namespace quelm::app

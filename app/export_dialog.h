@@ -1,5 +1,7 @@
 #pragma once
 
+#include "chain/paint_lines.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -28,5 +30,8 @@ ReplaceQuestion replaceQuestion(QWidget *parent);
 // confirmed base becomes the next one.
 std::optional<QString> askExportBase(const ExportNameDialog &dialog, const ReplaceQuestion &question,
                                      QString &last);
+
+// Where an export named so goes: the two files on disk, each replaced whole; nothing stays nothing.
+std::optional<chain::ExportTarget> exportToFiles(const std::optional<QString> &base);
 
 } // namespace quelm::app

@@ -13,9 +13,10 @@
 #include "app/window_frame.h"
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
+#include "desktop/locale_numbers.h"
+#include "desktop/qt_text.h"
+#include "desktop/replace_file.h"
 #include "format/file_error.h"
-#include "format/number_format.h"
-#include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
 #include "panel/eye_position_page.h"
@@ -38,10 +39,10 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 using namespace quelm::panel;
 
-TFormMain::TFormMain()
-    : ProgramCore(QString(decimalSeparator()).toStdString()), controls_(ProgramCore::controls())
+TFormMain::TFormMain() : ProgramCore(separatorText(decimalSeparator())), controls_(ProgramCore::controls())
 {
     setWindowTitle(QStringLiteral("Quelm"));
     // A fixed single border with a close box only.
@@ -70,7 +71,7 @@ TFormMain::TFormMain()
         settingsLocation(QCoreApplication::applicationFilePath(), QProcessEnvironment::systemEnvironment());
     exportDialog = exportNameDialog(this);
     replaceQuestion = app::replaceQuestion(this);
-    exportPrompt = [this]() -> std::optional<ExportTarget> { return askExportName(); };
+    exportPrompt = [this] { return exportToFiles(askExportName()); };
     openSettingsDialog = app::openSettingsDialog(this);
     saveSettingsDialog = app::saveSettingsDialog(this);
     resetQuestion = app::resetQuestion(this);
@@ -111,22 +112,24 @@ void TFormMain::OpenSettings()
     using Outcome = SettingsFileRead::Outcome;
     // Everything is checked before a control changes, so that a file refused leaves the settings
     // as they were.
-    const SettingsFileRead read = readSettingsFile(path);
+    const SettingsFileRead read = readSettingsFile(path.toStdString());
     if (read.outcome != Outcome::Read)
         throw FileError(
             QStringLiteral("The settings file '%1' is not read: %2. The settings stay as they are.")
-                .arg(path,
-                     read.outcome == Outcome::Missing ? QStringLiteral("it is not there") : read.reason));
+                .arg(path, read.outcome == Outcome::Missing ? QStringLiteral("it is not there")
+                                                            : QString::fromStdString(read.reason))
+                .toStdString());
     const SettingsDocument document(read.bytes);
     if (!holdsSettings(document))
         throw FileError(
             QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.")
-                .arg(path));
+                .arg(path)
+                .toStdString());
     // As at start, the box names the file and the values it cannot read.
     try {
         LoadPreset(document);
     } catch (...) {
-        throw FileError(settingsFailureMessage(path, {std::current_exception()}, controls()));
+        throw FileError(settingsFailureMessage(path, {std::current_exception()}, controls()).toStdString());
     }
 }
 
@@ -137,7 +140,7 @@ void TFormMain::SaveSettingsAs()
     if (path.isEmpty()) return;
     SettingsDocument document;
     collectSettings(controls(), windowPlaces(settingsWindows()), document);
-    replaceFile(path, [&](const TextWriter &write) { document.write(write); });
+    replaceFile(path.toStdString(), [&](const TextWriter &write) { document.write(write); });
 }
 
 void TFormMain::ResetAll()
@@ -287,18 +290,19 @@ void TFormMain::LoadIniFile()
 {
     // A missing or unreadable file reads as empty: every key takes its default. One that is not
     // read on purpose also says why.
-    const SettingsFileRead read = readSettingsFile(settingsPath);
+    const SettingsFileRead read = readSettingsFile(settingsPath.toStdString());
     settingsRefused_ = read.outcome == SettingsFileRead::Outcome::Refused;
-    LoadSettings(read.bytes);
+    LoadSettings(SettingsDocument(read.bytes));
     if (settingsRefused_)
         throw FileError(QStringLiteral("The settings file '%1' is not read: %2. The program starts with the "
                                        "default settings and leaves the file as it is.")
-                            .arg(settingsPath, read.reason));
+                            .arg(settingsPath, QString::fromStdString(read.reason))
+                            .toStdString());
 }
 
 void TFormMain::LoadSettings(const QByteArray &bytes)
 {
-    LoadSettings(SettingsDocument(bytes));
+    LoadSettings(SettingsDocument(bytesOf(bytes)));
 }
 
 void TFormMain::placeWindows(const SettingsDocument &document)
@@ -315,13 +319,15 @@ void TFormMain::saveIniFile()
     // would lose them.
     if (settingsRefused_) return;
     const std::optional<SettingsDocument> document =
-        settingsToWrite(settingsPath, controls(), windowPlaces(settingsWindows()));
+        settingsToWrite(readSettingsFile(settingsPath.toStdString()), settingsPath.toStdString(), controls(),
+                        windowPlaces(settingsWindows()));
     if (!document) return;
     // The program's own folder is made where it is missing; where a link points into a folder
     // that is not there, the writing says so, as it says it of an editor's.
     makeSettingsFolder(settingsPath);
     // Written as the document stands, piece by piece: the file may be megabytes.
-    replaceFile(settingsWritePath(settingsPath), [&](const TextWriter &write) { document->write(write); });
+    replaceFile(settingsWritePath(settingsPath).toStdString(),
+                [&](const TextWriter &write) { document->write(write); });
 }
 
 } // namespace quelm::app

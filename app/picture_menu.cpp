@@ -1,7 +1,7 @@
 #include "app/picture_menu.h"
 
 #include "app/focus_return.h"
-#include "render/picture_file.h"
+#include "desktop/picture_file.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -13,6 +13,7 @@
 
 namespace quelm::app {
 
+using namespace quelm::desktop;
 using namespace quelm::render;
 
 PicturePrompt pictureDialog(QWidget *parent)

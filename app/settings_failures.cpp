@@ -27,8 +27,9 @@ QString settingsFailureMessage(const QString &path, const std::vector<std::excep
                 if (std::find(named.begin(), named.end(), e.control()) != named.end()) continue;
                 named.push_back(e.control());
                 values << QStringLiteral("'%1' in \"%2\" (%3)")
-                              .arg(shownText(controls.text(e.control()), quotedLength),
-                                   QString::fromUtf8(v.caption), QString::fromUtf8(v.page));
+                              .arg(
+                                  QString::fromStdString(shownText(controls.text(e.control()), quotedLength)),
+                                  QString::fromUtf8(v.caption), QString::fromUtf8(v.page));
                 continue;
             }
         } catch (...) {

@@ -67,7 +67,8 @@ void makeSettingsFolder(const QString &settingsPath)
             error = ENOTDIR;
         }
         throw FileError(QStringLiteral("Cannot write the file '%1': cannot make the folder '%2': %3")
-                            .arg(settingsPath, part, qt_error_string(error)));
+                            .arg(settingsPath, part, qt_error_string(error))
+                            .toStdString());
     }
 }
 

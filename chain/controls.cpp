@@ -8,12 +8,6 @@ namespace quelm::chain {
 
 using namespace quelm::format;
 
-QChar separatorChar(const ControlStore &controls)
-{
-    const QString s = QString::fromStdString(controls.separator());
-    return s.isEmpty() ? QChar('.') : s.front();
-}
-
 QString qText(const ControlStore &controls, Ctl control)
 {
     return QString::fromStdString(controls.text(control));
@@ -22,17 +16,17 @@ QString qText(const ControlStore &controls, Ctl control)
 // Read from the store's own UTF-8, since a text read from a file may be megabytes.
 double readFloat(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control, [&] { return parseFloat(controls.text(control), separatorChar(controls)); });
+    return fromControl(control, [&] { return parseFloat(controls.text(control), controls.separator()); });
 }
 
 int readInt(const ControlStore &controls, Ctl control)
 {
-    return fromControl(control, [&] { return parseInt(controls.text(control), separatorChar(controls)); });
+    return fromControl(control, [&] { return parseInt(controls.text(control), controls.separator()); });
 }
 
 std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control)
 {
-    return tryParseFloat(controls.text(control), separatorChar(controls));
+    return tryParseFloat(controls.text(control), controls.separator());
 }
 
 QString describeFailure(const std::exception_ptr &error, bool withPlace)

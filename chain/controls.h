@@ -3,7 +3,6 @@
 #include "chain/control_store.h"
 #include "format/conversion_error.h"
 
-#include <QChar>
 #include <QString>
 #include <exception>
 
@@ -47,7 +46,6 @@ std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control);
 // separator.
 QString qText(const ControlStore &controls, Ctl control);
 std::string numberText(const ControlStore &controls, const char *pattern, double value);
-QChar separatorChar(const ControlStore &controls);
 
 // The message a failure is reported with: its own words and, for a text of a field that the
 // program could not use, where the field stands (fieldPlace) on a line of its own.

@@ -2,7 +2,7 @@
 
 #include "format/file_error.h"
 #include "format/number_format.h"
-#include "format/replace_file.h"
+#include "format/text_target.h"
 
 #include <cstring>
 
@@ -20,8 +20,8 @@ const QLatin1String epiExtension(".epi");
 } // namespace
 
 struct RowOutputs::File {
-    std::unique_ptr<FileReplacement> out; // none once the file is given up
-    RowMemory *memory = nullptr;          // rows in memory instead; none once given up
+    std::unique_ptr<TextTarget> out; // none once the file is given up
+    RowMemory *memory = nullptr;     // rows in memory instead; none once given up
     RowFormat rows;
     QString failure;
     // Read by the threads that format, so that a file given up costs no more formatting.
@@ -31,12 +31,12 @@ struct RowOutputs::File {
 RowOutputs::RowOutputs() = default;
 RowOutputs::~RowOutputs() = default;
 
-void RowOutputs::addFile(const QString &path, std::string header, RowFormat rows)
+void RowOutputs::addFile(const OpenTarget &open, const std::string &path, std::string header, RowFormat rows)
 {
     auto file = std::make_unique<File>();
     file->rows = std::move(rows);
     try {
-        file->out = std::make_unique<FileReplacement>(path);
+        file->out = open(path);
         file->out->write(header.data(), header.size());
     } catch (const FileError &e) {
         file->failure = QString::fromStdString(e.what());
@@ -63,9 +63,9 @@ RowFormat exportRowFormat(std::string separator)
     };
 }
 
-void RowOutputs::addExportFile(const QString &path, const std::string &separator)
+void RowOutputs::addExportFile(const OpenTarget &open, const std::string &path, const std::string &separator)
 {
-    addFile(path, {}, exportRowFormat(separator));
+    addFile(open, path, {}, exportRowFormat(separator));
 }
 
 void RowOutputs::addMemory(RowMemory &memory, RowFormat rows)
@@ -133,11 +133,12 @@ QStringList RowOutputs::commit()
     return failures;
 }
 
-void ExportOutputs::addExportFiles(const QString &base, const std::string &separator)
+void ExportOutputs::addExportFiles(const OpenTarget &open, const std::string &base,
+                                   const std::string &separator)
 {
-    const QStringList files = exportFileNames(base);
-    pla.addExportFile(files[0], separator);
-    epi.addExportFile(files[1], separator);
+    const QStringList files = exportFileNames(QString::fromStdString(base));
+    pla.addExportFile(open, files[0].toStdString(), separator);
+    epi.addExportFile(open, files[1].toStdString(), separator);
 }
 
 QStringList ExportOutputs::commit()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "format/text_target.h"
 #include "render/display/export_row.h"
 
 #include <QString>
@@ -9,10 +10,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace quelm::format {
-class FileReplacement;
-}
 
 namespace quelm::chain {
 
@@ -44,7 +41,8 @@ class RowPlacer {
 };
 
 // Where one kind of an export's rows goes (the plane's dots, or the epipolar samples): files, each
-// replaced whole (format/replace_file.h), and, for callers that read them, the rows themselves.
+// a format::TextTarget that takes the place of the old file whole, and, for callers that read
+// them, the rows themselves.
 // The rows' text streams into every file as the blocks come, so that neither the rows nor their
 // text are ever held whole; a file takes the place of the old one only at commit(), and destroyed
 // without it the outputs leave every old file as it was. A file that cannot be written is given
@@ -56,10 +54,10 @@ class RowOutputs : public render::RowSink {
     RowOutputs(const RowOutputs &) = delete;
     RowOutputs &operator=(const RowOutputs &) = delete;
 
-    // A file of `header`, then the rows as `rows` writes them.
-    void addFile(const QString &path, std::string header, RowFormat rows);
+    // A file of `header`, then the rows as `rows` writes them, opened by `open`.
+    void addFile(const format::OpenTarget &open, const std::string &path, std::string header, RowFormat rows);
     // A ".pla" or ".epi" file (exportRowFormat).
-    void addExportFile(const QString &path, const std::string &separator);
+    void addExportFile(const format::OpenTarget &open, const std::string &path, const std::string &separator);
     // The rows as `rows` writes them, into memory of the caller's, which outlives the outputs.
     void addMemory(RowMemory &memory, RowFormat rows);
     // The rows handed to `placer` as they are made, on the threads that make them, in any order;
@@ -89,7 +87,8 @@ struct ExportOutputs {
     RowOutputs pla;
     RowOutputs epi;
     // BASE.pla and BASE.epi.
-    void addExportFiles(const QString &base, const std::string &separator);
+    void addExportFiles(const format::OpenTarget &open, const std::string &base,
+                        const std::string &separator);
     // Both kinds' files; the failures of all.
     QStringList commit();
 };

@@ -1,6 +1,6 @@
 #include "chain/paint_eyes.h"
 
-#include "render/canvas.h"
+#include "render/canvas_raster.h"
 #include "render/eyes/eye_view.h"
 
 #include <QScopeGuard>

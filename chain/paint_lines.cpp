@@ -4,7 +4,7 @@
 #include "chain/export_files.h"
 #include "chain/target_plane.h"
 #include "format/file_error.h"
-#include "render/canvas.h"
+#include "render/canvas_raster.h"
 
 #include <QScopeGuard>
 
@@ -34,8 +34,8 @@ std::unique_ptr<ExportRun> startExport(ControlStore &controls, const ExportPromp
     auto run = std::make_unique<ExportRun>();
     if (target->outputs)
         run->outputs = target->outputs;
-    else if (!target->baseName.isEmpty())
-        run->own.addExportFiles(target->baseName, controls.separator());
+    else if (!target->baseName.empty())
+        run->own.addExportFiles(target->open, target->baseName, controls.separator());
     return run;
 }
 
@@ -45,7 +45,7 @@ void exportFiles(ControlStore &controls, ExportRun &run)
 {
     const QStringList failures = run.own.commit();
     controls.setTicked(Ctl::WriteFile, false);
-    if (!failures.isEmpty()) throw FileError(failures.join('\n'));
+    if (!failures.isEmpty()) throw FileError(failures.join('\n').toStdString());
 }
 
 } // namespace

@@ -17,9 +17,13 @@ namespace quelm::chain {
 // repaint replaces once the picture is drawn; or outputs of the caller's, which the rows stream
 // into and which the caller commits (or drops) once it knows the frame stands.
 struct ExportTarget {
-    ExportTarget(QString name = {}) : baseName(std::move(name)) {} // a confirmed name is a target
+    // A confirmed name, with what opens its files (desktop::openReplacement for files on disk).
+    ExportTarget(std::string name, format::OpenTarget open) : baseName(std::move(name)), open(std::move(open))
+    {
+    }
     explicit ExportTarget(ExportOutputs &outputs) : outputs(&outputs) {}
-    QString baseName;
+    std::string baseName;
+    format::OpenTarget open;
     ExportOutputs *outputs = nullptr;
 };
 

@@ -5,9 +5,10 @@
 #include "format/number_parse.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
+#include "format/utf8.h"
 
-#include <QString>
 #include <algorithm>
+#include <string>
 
 namespace quelm::chain {
 
@@ -27,22 +28,20 @@ int outerExtent(int outer, int minimum, int desktopExtent)
 // where it stands, since it may be megabytes.
 void applyText(const SettingsDocument &document, const SettingKey &k, ControlStore &controls)
 {
-    const QByteArrayView v = document.valueView(k.section, k.key).value_or(QByteArrayView(k.defaultText));
-    if (v.isValidUtf8() && !v.startsWith("\xEF\xBB\xBF"))
-        controls.setText(k.control, std::string_view(v.data(), size_t(v.size())));
+    const std::string_view v = document.valueView(k.section, k.key).value_or(std::string_view(k.defaultText));
+    if (isValidUtf8(v) && !v.starts_with("\xEF\xBB\xBF"))
+        controls.setText(k.control, v);
     else
-        controls.setText(k.control, QString::fromUtf8(v).toStdString());
+        controls.setText(k.control, readUtf8(v));
 }
 
 } // namespace
 
 int storedNumber(const SettingsDocument &document, const SettingKey &k)
 {
-    const std::optional<QByteArrayView> v = document.valueView(k.section, k.key);
+    const std::optional<std::string_view> v = document.valueView(k.section, k.key);
     // An integer has no decimal separator: the point given keeps the global locale unread.
-    return v ? tryParseInt(std::string_view(v->data(), size_t(v->size())), QChar('.'))
-                   .value_or(k.defaultNumber)
-             : k.defaultNumber;
+    return v ? tryParseInt(*v, ".").value_or(k.defaultNumber) : k.defaultNumber;
 }
 
 QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
@@ -94,9 +93,9 @@ void collectSettings(const ControlStore &controls, const WindowPlaces &places, S
 {
     for (const SettingKey &k : settingKeys()) {
         auto placed = [&](const std::optional<int> &value) {
-            return QByteArray::number(value.value_or(k.defaultNumber));
+            return std::to_string(value.value_or(k.defaultNumber));
         };
-        QByteArray v;
+        std::string v;
         switch (k.target) {
         case SettingTarget::MainTop:
             v = placed(places.mainTop);
@@ -113,16 +112,16 @@ void collectSettings(const ControlStore &controls, const WindowPlaces &places, S
         case SettingTarget::Control:
             switch (k.type) {
             case SettingType::Integer:
-                v = QByteArray::number(controls.position(k.control));
+                v = std::to_string(controls.position(k.control));
                 break;
             case SettingType::Boolean:
-                v = controls.ticked(k.control) ? "1" : "0";
+                v = std::to_string(controls.ticked(k.control) ? 1 : 0);
                 break;
             case SettingType::Text:
                 // A pasted text may hold line breaks; the document writes them as blanks, so
                 // that they cannot start lines of their own (a section, a key). It is given
                 // where it stands, since it may be megabytes.
-                document.setValue(k.section, k.key, QByteArrayView(controls.text(k.control)));
+                document.setValue(k.section, k.key, controls.text(k.control));
                 continue;
             }
             break;
@@ -131,13 +130,12 @@ void collectSettings(const ControlStore &controls, const WindowPlaces &places, S
     }
 }
 
-std::optional<SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
-                                                const WindowPlaces &places)
+std::optional<SettingsDocument> settingsToWrite(const SettingsFileRead &read, const std::string &path,
+                                                const ControlStore &controls, const WindowPlaces &places)
 {
     using Outcome = SettingsFileRead::Outcome;
-    const SettingsFileRead read = readSettingsFile(path);
     if (read.outcome == Outcome::Unreadable || read.outcome == Outcome::Refused)
-        throw FileError(QStringLiteral("Cannot read the file '%1': %2").arg(path, read.reason));
+        throw FileError("Cannot read the file '" + path + "': " + read.reason);
     if (read.outcome == Outcome::Read && !read.regular) return std::nullopt;
     std::optional<SettingsDocument> document(std::in_place, read.bytes);
     collectSettings(controls, places, *document);

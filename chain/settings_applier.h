@@ -4,11 +4,12 @@
 #include "chain/picture_sizes.h"
 #include "chain/settings_keys.h"
 #include "format/settings_document.h"
+#include "format/settings_file.h"
 
 #include <QSize>
-#include <QString>
 #include <exception>
 #include <optional>
+#include <string>
 
 namespace quelm::chain {
 
@@ -42,12 +43,13 @@ struct WindowPlaces {
 void collectSettings(const ControlStore &controls, const WindowPlaces &places,
                      format::SettingsDocument &document);
 
-// The settings file as the program writes it back: the file read again as it now stands, so that
-// whatever the program does not know stays as it was, with the controls and the windows' places
-// collected into it. Nothing for a device (the null device, where a user sends settings to be
-// forgotten), which is no file to replace. A file that cannot be read now is not to be replaced:
-// a FileError says why.
-std::optional<format::SettingsDocument> settingsToWrite(const QString &path, const ControlStore &controls,
+// The settings file as the program writes it back: READ, the file read again as it now stands
+// (format::readSettingsFile of PATH), so that whatever the program does not know stays as it was,
+// with the controls and the windows' places collected into it. Nothing for a device (the null
+// device, where a user sends settings to be forgotten), which is no file to replace. A file that
+// cannot be read now is not to be replaced: a FileError naming PATH says why.
+std::optional<format::SettingsDocument> settingsToWrite(const format::SettingsFileRead &read,
+                                                        const std::string &path, const ControlStore &controls,
                                                         const WindowPlaces &places);
 
 } // namespace quelm::chain

@@ -41,12 +41,9 @@ std::optional<std::pair<int, int>> planeDotCounts(const ControlStore &controls)
     if (ny < 2) return std::nullopt;
     const std::int64_t dots = std::int64_t{nx} * std::int64_t{ny};
     if (dots > maxPlaneDots)
-        throw ConversionError(
-            QStringLiteral("A target plane of %1 × %2 = %3 dots is too large (the limit is %4 dots)")
-                .arg(nx)
-                .arg(ny)
-                .arg(dots)
-                .arg(maxPlaneDots));
+        throw ConversionError("A target plane of " + std::to_string(nx) + " × " + std::to_string(ny) + " = " +
+                              std::to_string(dots) + " dots is too large (the limit is " +
+                              std::to_string(maxPlaneDots) + " dots)");
     return std::pair{nx, ny};
 }
 

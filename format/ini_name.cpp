@@ -16,18 +16,18 @@ char folded(char c)
 
 } // namespace
 
-QByteArrayView trimmedIniName(QByteArrayView name)
+std::string_view trimmedIniName(std::string_view name)
 {
-    qsizetype begin = 0, end = name.size();
+    std::size_t begin = 0, end = name.size();
     while (begin < end && isBlank(name[begin])) ++begin;
     while (end > begin && isBlank(name[end - 1])) --end;
-    return name.sliced(begin, end - begin);
+    return name.substr(begin, end - begin);
 }
 
-bool sameIniName(QByteArrayView a, QByteArrayView b)
+bool sameIniName(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
+    for (std::size_t i = 0; i < a.size(); ++i)
         if (folded(a[i]) != folded(b[i])) return false;
     return true;
 }

@@ -3,7 +3,6 @@
 #include "format/double_bits.h"
 #include "format/fixed_number.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -14,22 +13,6 @@
 #include <string>
 
 namespace quelm::format {
-
-QChar decimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar('.') : point.front();
-}
-
-QString formatFloat(const char *pattern, double value)
-{
-    return formatFloat(pattern, value, decimalSeparator());
-}
-
-QString formatFloat(const char *pattern, double value, QChar separator)
-{
-    return QString::fromStdString(formatFixed(pattern, value, QString(separator).toStdString()));
-}
 
 namespace {
 
@@ -89,10 +72,7 @@ void appendExportNumber(std::string &out, double value, std::string_view separat
         out.append(text, static_cast<std::size_t>(end - text));
         return;
     }
-    std::string slow = formatFloat("##.000", value).replace(decimalSeparator(), QChar('.')).toStdString();
-    const std::size_t point = slow.rfind('.');
-    if (point != std::string::npos) slow.replace(point, 1, separator);
-    out += slow;
+    out += formatFixed("##.000", value, separator);
 }
 
 } // namespace quelm::format

@@ -2,7 +2,6 @@
 
 #include "format/conversion_error.h"
 #include "format/exact_decimal.h"
-#include "format/number_format.h"
 #include "format/shown_text.h"
 
 #include <algorithm>
@@ -26,11 +25,6 @@ template <class Unit> bool isDigit(Unit c)
 // A text's code units, UTF-16 or UTF-8: a number is ASCII but for the locale's separator, which
 // is looked for as the units it is made of.
 template <class Unit> using Units = std::basic_string_view<Unit>;
-
-Units<char16_t> unitsOf(const QString &text)
-{
-    return {reinterpret_cast<const char16_t *>(text.utf16()), size_t(text.size())};
-}
 
 // A text may come from a desktop of either kind (a settings file carried over, a value copied from
 // elsewhere), and none of the program's texts groups its digits; so a point and a comma are both
@@ -167,46 +161,16 @@ template <class Value, class Unit> std::optional<Value> parsed(Units<Unit> text,
     return value;
 }
 
-std::u16string separatorUnits(QChar separator)
-{
-    return std::u16string(1, char16_t(separator.unicode()));
-}
-
-std::string separatorUtf8(QChar separator)
-{
-    return QString(separator).toStdString();
-}
-
 } // namespace
 
-std::optional<double> tryParseFloat(const QString &text)
+std::optional<double> tryParseFloat(std::u16string_view text, std::u16string_view separator)
 {
-    return tryParseFloat(text, decimalSeparator());
+    return parsed<double>(text, separator);
 }
 
-std::optional<int> tryParseInt(const QString &text)
+std::optional<int> tryParseInt(std::u16string_view text, std::u16string_view separator)
 {
-    return tryParseInt(text, decimalSeparator());
-}
-
-double parseFloat(const QString &text)
-{
-    return parseFloat(text, decimalSeparator());
-}
-
-int parseInt(const QString &text)
-{
-    return parseInt(text, decimalSeparator());
-}
-
-std::optional<double> tryParseFloat(const QString &text, QChar separator)
-{
-    return parsed<double>(unitsOf(text), Units<char16_t>(separatorUnits(separator)));
-}
-
-std::optional<int> tryParseInt(const QString &text, QChar separator)
-{
-    return parsed<int>(unitsOf(text), Units<char16_t>(separatorUnits(separator)));
+    return parsed<int>(text, separator);
 }
 
 // As QString reads UTF-8: a byte-order mark at the start is no part of the text.
@@ -217,38 +181,47 @@ std::string_view withoutMark(std::string_view utf8)
 }
 } // namespace
 
-std::optional<double> tryParseFloat(std::string_view utf8, QChar separator)
+std::optional<double> tryParseFloat(std::string_view utf8, std::string_view separator)
 {
-    return parsed<double>(withoutMark(utf8), Units<char>(separatorUtf8(separator)));
+    return parsed<double>(withoutMark(utf8), separator);
 }
 
-std::optional<int> tryParseInt(std::string_view utf8, QChar separator)
+std::optional<int> tryParseInt(std::string_view utf8, std::string_view separator)
 {
-    return parsed<int>(withoutMark(utf8), Units<char>(separatorUtf8(separator)));
+    return parsed<int>(withoutMark(utf8), separator);
 }
 
-double parseFloat(const QString &text, QChar separator)
+namespace {
+
+template <class Text> [[noreturn]] void notA(const char *what, Text text)
+{
+    throw ConversionError("'" + shownText(text, quotedLength) + "' is not a valid " + what);
+}
+
+} // namespace
+
+double parseFloat(std::u16string_view text, std::u16string_view separator)
 {
     if (const auto value = tryParseFloat(text, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(shownText(text, quotedLength)));
+    notA("number", text);
 }
 
-int parseInt(const QString &text, QChar separator)
+int parseInt(std::u16string_view text, std::u16string_view separator)
 {
     if (const auto value = tryParseInt(text, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(shownText(text, quotedLength)));
+    notA("integer", text);
 }
 
-double parseFloat(std::string_view utf8, QChar separator)
+double parseFloat(std::string_view utf8, std::string_view separator)
 {
     if (const auto value = tryParseFloat(utf8, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid number").arg(shownText(utf8, quotedLength)));
+    notA("number", utf8);
 }
 
-int parseInt(std::string_view utf8, QChar separator)
+int parseInt(std::string_view utf8, std::string_view separator)
 {
     if (const auto value = tryParseInt(utf8, separator)) return *value;
-    throw ConversionError(QStringLiteral("'%1' is not a valid integer").arg(shownText(utf8, quotedLength)));
+    notA("integer", utf8);
 }
 
 } // namespace quelm::format

@@ -1,12 +1,15 @@
 #pragma once
 
-#include "format/replace_file.h"
+#include "format/bytes.h"
+#include "format/text_target.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm::format {
@@ -32,22 +35,22 @@ namespace quelm::format {
 // as the lines of its name, wherever they stand.
 class SettingsDocument {
   public:
-    explicit SettingsDocument(const QByteArray &bytes = {});
+    explicit SettingsDocument(Bytes bytes = {});
 
     // How many documents this process has read from bytes. Reading is the one step whose cost
     // grows with the file; a document is read once, whatever is given values or added after.
-    static quint64 parses();
+    static std::uint64_t parses();
 
     // The file as it now stands: the bytes given, shared, while nothing has changed.
-    QByteArray bytes() const;
+    Bytes bytes() const;
     // The same bytes handed to WRITE in pieces, for a file written as it comes.
     void write(const TextWriter &write) const;
 
     // The value of a key, or nothing when the key is missing. The document takes bytes as they
     // are; the program reads and writes them as UTF-8.
-    std::optional<QByteArray> value(QByteArrayView section, QByteArrayView key) const;
+    std::optional<std::string> value(std::string_view section, std::string_view key) const;
     // The same bytes where they stand in the document, until it changes: a value may be megabytes.
-    std::optional<QByteArrayView> valueView(QByteArrayView section, QByteArrayView key) const;
+    std::optional<std::string_view> valueView(std::string_view section, std::string_view key) const;
 
     // Gives a key a value, in its own place when it is there, else where the program writes it:
     // after the last line of its section (trailing comments and blank lines stay after it), or in
@@ -55,7 +58,7 @@ class SettingsDocument {
     // written as it reads back: on one line (line breaks become blanks), up to a NUL byte, without
     // blanks around it. Names are taken as the program writes them: no line break, no '=' in a
     // key, no ']' in a section, no blank at either end.
-    void setValue(QByteArrayView section, QByteArrayView key, QByteArrayView value);
+    void setValue(std::string_view section, std::string_view key, std::string_view value);
 
   private:
     // The bytes read and where their sections, keys and other lines stand; never changed once
@@ -66,12 +69,12 @@ class SettingsDocument {
     // Where the key and the value stand in a key's line; `key` is false for a line without one.
     struct KeyPlace {
         bool key = false;
-        qsizetype keyBegin = 0, keyEnd = 0, valueBegin = 0, valueEnd = 0;
+        std::ptrdiff_t keyBegin = 0, keyEnd = 0, valueBegin = 0, valueEnd = 0;
     };
     // A line the document added.
     struct Added {
-        QByteArray text; // without its line end
-        QByteArray end;  // CR LF, LF, CR, or nothing on the last line
+        std::string text; // without its line end
+        std::string end;  // CR LF, LF, CR, or nothing on the last line
         Kind kind = Kind::Blank;
         int owner = -1; // its section, in owners_; none for a blank line
         KeyPlace place;
@@ -80,52 +83,52 @@ class SettingsDocument {
     // the signature): bytes added to the end of the line before it, the lines added there, and the
     // LF bytes after it that now end the last of them (a CR added before an LF reads as one CR LF).
     struct Anchor {
-        QByteArray suffix;
+        std::string suffix;
         std::vector<Added> lines;
-        qsizetype consumed = 0;
+        std::ptrdiff_t consumed = 0;
     };
     // A line of the bytes read whose value was given: its new text up to where its line end stands.
     struct Replaced {
-        qsizetype textEnd = 0;
-        QByteArray text;
+        std::ptrdiff_t textEnd = 0;
+        std::string text;
         KeyPlace place;
     };
     // A section that lines were added to: one of the bytes read (by where it starts, -1 for the
     // lines before any header) or one the document added, with the anchor its added lines stand at.
     struct Owner {
-        QByteArray name;
-        qsizetype start = 0;
-        qsizetype anchor = -1;
+        std::string name;
+        std::ptrdiff_t start = 0;
+        std::ptrdiff_t anchor = -1;
     };
     // A place between two lines: before the INDEX-th added line at the anchor AT.
     struct Place {
-        qsizetype at = 0;
+        std::ptrdiff_t at = 0;
         size_t index = 0;
     };
     // A key found: a line of the bytes read (where it starts) or an added one.
     struct Found {
-        qsizetype source = -1;
-        qsizetype at = -1;
+        std::ptrdiff_t source = -1;
+        std::ptrdiff_t at = -1;
         size_t index = 0;
     };
 
-    static KeyPlace readKey(QByteArrayView text);
-    Added addedLine(QByteArray text, Kind kind, int owner) const;
-    Found find(QByteArrayView section, QByteArrayView key) const;
-    std::optional<QByteArrayView> valueOf(const Found &found) const;
-    QByteArrayView sourceText(qsizetype begin) const;
-    size_t linesAt(qsizetype at) const;
+    static KeyPlace readKey(std::string_view text);
+    Added addedLine(std::string text, Kind kind, int owner) const;
+    Found find(std::string_view section, std::string_view key) const;
+    std::optional<std::string_view> valueOf(const Found &found) const;
+    std::string_view sourceText(std::ptrdiff_t begin) const;
+    size_t linesAt(std::ptrdiff_t at) const;
     Place end() const;
     Place afterOwnLines(int owner) const;
-    int sourceOwner(qsizetype start);
-    std::optional<std::pair<Place, int>> endOfLastSection(QByteArrayView name);
+    int sourceOwner(std::ptrdiff_t start);
+    std::optional<std::pair<Place, int>> endOfLastSection(std::string_view name);
     Place startOfSecondSection() const;
     Place endOfContent() const;
     void insertLines(Place place, std::vector<Added> added);
 
     std::shared_ptr<const Index> index_;
-    std::map<qsizetype, Anchor> anchors_;
-    std::map<qsizetype, Replaced> replaced_;
+    std::map<std::ptrdiff_t, Anchor> anchors_;
+    std::map<std::ptrdiff_t, Replaced> replaced_;
     std::vector<Owner> owners_;
 };
 

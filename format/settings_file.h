@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
+#include "format/bytes.h"
+
+#include <cstdint>
+#include <string>
 
 namespace quelm::format {
 
@@ -20,19 +22,24 @@ struct SettingsFileRead {
         Refused,
     };
     Outcome outcome = Outcome::Missing;
-    QByteArray bytes;
+    Bytes bytes;
     bool regular = false;
-    // Why it was not read, as the end of a sentence: "it is a named pipe, not a file".
-    QString reason;
+    // Why it was not read, as the end of a sentence (UTF-8): "it is a named pipe, not a file".
+    std::string reason;
 };
 
 // The most a settings file may hold: many thousand times what the program writes into one, and
 // small enough to read into memory whatever the file is (an endless device reads as too long).
-inline constexpr qint64 settingsFileLimit = qint64{64} * 1024 * 1024;
+inline constexpr std::int64_t settingsFileLimit = std::int64_t{64} * 1024 * 1024;
 
-// Reads the file a path names, following links, without ever waiting on it: the kind of the file is
-// checked before it is opened, and it is opened without blocking, so a pipe that takes the path in
-// between is refused too.
-SettingsFileRead readSettingsFile(const QString &path);
+// Reads the file a path names (its bytes, UTF-8 on this system), following links, without ever
+// waiting on it: the kind of the file is checked before it is opened, and it is opened without
+// blocking, so a pipe that takes the path in between is refused too.
+SettingsFileRead readSettingsFile(const std::string &path);
+
+// The rules on the bytes themselves, for bytes that come from elsewhere than a path (a file handed
+// to a page): more than the limit, or text in UTF-16 or UTF-32, is refused; the rest is read, as a
+// regular file's.
+SettingsFileRead readSettingsBytes(Bytes bytes);
 
 } // namespace quelm::format

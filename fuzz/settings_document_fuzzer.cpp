@@ -9,10 +9,12 @@
 #include "format/settings_document.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace quelm::format;
@@ -20,9 +22,9 @@ using namespace quelm::chain;
 
 namespace {
 
-[[noreturn]] void fail(const char *what, const QByteArray &detail = {})
+[[noreturn]] void fail(const char *what, const std::string &detail = {})
 {
-    std::fprintf(stderr, "settings_document_fuzzer: %s %s\n", what, detail.constData());
+    std::fprintf(stderr, "settings_document_fuzzer: %s %s\n", what, detail.c_str());
     std::abort();
 }
 
@@ -32,30 +34,31 @@ bool isBlank(char c)
 }
 
 // A value as it reads back: one line, up to a NUL, without the blanks and tabs around it.
-QByteArray readBack(QByteArray v)
+std::string readBack(std::string v)
 {
-    if (const qsizetype nul = v.indexOf('\0'); nul >= 0) v.truncate(nul);
-    v.replace('\r', ' ').replace('\n', ' ');
-    qsizetype begin = 0, end = v.size();
+    if (const std::size_t nul = v.find('\0'); nul != std::string::npos) v.resize(nul);
+    std::replace(v.begin(), v.end(), '\r', ' ');
+    std::replace(v.begin(), v.end(), '\n', ' ');
+    std::size_t begin = 0, end = v.size();
     while (begin < end && isBlank(v[begin])) ++begin;
     while (end > begin && isBlank(v[end - 1])) --end;
-    return v.mid(begin, end - begin);
+    return v.substr(begin, end - begin);
 }
 
-std::vector<std::optional<QByteArray>> values(const SettingsDocument &document)
+std::vector<std::optional<std::string>> values(const SettingsDocument &document)
 {
-    std::vector<std::optional<QByteArray>> out;
+    std::vector<std::optional<std::string>> out;
     for (const SettingKey &k : settingKeys()) out.push_back(document.value(k.section, k.key));
     return out;
 }
 
 // How many bytes of `before` the change between the two replaced, at most.
-qsizetype changedBytes(const QByteArray &before, const QByteArray &after)
+std::size_t changedBytes(std::string_view before, std::string_view after)
 {
-    const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype prefix = 0;
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t prefix = 0;
     while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
-    qsizetype suffix = 0;
+    std::size_t suffix = 0;
     while (suffix < shorter - prefix &&
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
@@ -66,16 +69,16 @@ qsizetype changedBytes(const QByteArray &before, const QByteArray &after)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const SettingsDocument document(bytes);
-    if (document.bytes() != bytes) fail("the bytes came back changed");
-    const std::vector<std::optional<QByteArray>> before = values(document);
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const SettingsDocument document(std::string{bytes});
+    if (document.bytes().view() != bytes) fail("the bytes came back changed");
+    const std::vector<std::optional<std::string>> before = values(document);
 
     // A start and an end without a change.
     SettingsDocument unchanged = document;
     for (size_t i = 0; i < before.size(); ++i)
         if (before[i]) unchanged.setValue(settingKeys()[i].section, settingKeys()[i].key, *before[i]);
-    if (unchanged.bytes() != bytes) fail("values given as they were changed the bytes");
+    if (unchanged.bytes().view() != bytes) fail("values given as they were changed the bytes");
     if (size < 2) return 0;
 
     const std::uint8_t choice = data[size - 1];
@@ -83,31 +86,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const SettingKey &k = settingKeys()[index];
     // Names match without regard to case: some runs name the key in capitals.
     const bool capitals = (choice / settingKeys().size()) % 2 == 1;
-    const QByteArray section = capitals ? QByteArray(k.section).toUpper() : QByteArray(k.section);
-    const QByteArray key = capitals ? QByteArray(k.key).toUpper() : QByteArray(k.key);
+    const auto named = [&](std::string name) {
+        if (capitals)
+            for (char &c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    const std::string section = named(k.section);
+    const std::string key = named(k.key);
     const size_t length = std::min<size_t>(data[size - 2] % 8, size - 2);
-    const QByteArray value(reinterpret_cast<const char *>(data + size - 2 - length),
-                           static_cast<qsizetype>(length));
+    const std::string value(reinterpret_cast<const char *>(data + size - 2 - length), length);
 
     SettingsDocument changed = document;
     changed.setValue(section, key, value);
-    const QByteArray after = changed.bytes();
-    QByteArray pieces;
-    changed.write([&](const char *data, std::size_t n) { pieces.append(data, static_cast<qsizetype>(n)); });
+    const std::string after(changed.bytes().view());
+    std::string pieces;
+    changed.write([&](const char *data, std::size_t n) { pieces.append(data, n); });
     if (pieces != after) fail("the bytes written in pieces differ:", key);
     if (changed.value(k.section, k.key) != readBack(value)) fail("the value set does not read back:", key);
-    std::vector<std::optional<QByteArray>> now = values(changed);
+    std::vector<std::optional<std::string>> now = values(changed);
     for (size_t i = 0; i < now.size(); ++i)
         if (i != index && now[i] != before[i]) fail("another value changed:", settingKeys()[i].key);
-    const qsizetype oldLength = before[index] ? before[index]->size() : 0;
+    const std::size_t oldLength = before[index] ? before[index]->size() : 0;
     if (changedBytes(bytes, after) > oldLength) fail("bytes beyond the value changed:", key);
 
     SettingsDocument again = changed;
     again.setValue(section, key, value);
-    if (again.bytes() != after) fail("the same value given twice changed the bytes:", key);
+    if (again.bytes().view() != after) fail("the same value given twice changed the bytes:", key);
 
     const SettingsDocument reread(after);
-    if (reread.bytes() != after) fail("the changed bytes came back changed");
+    if (reread.bytes().view() != after) fail("the changed bytes came back changed");
     if (values(reread) != now) fail("the changed bytes read afresh differ");
 
     // A second key, given to the changed document, lands where it lands in its bytes read afresh.

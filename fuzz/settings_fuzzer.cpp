@@ -8,7 +8,6 @@
 #include "format/settings_document.h"
 #include "tools/render_frame.h"
 
-#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <cstdio>
@@ -52,7 +51,7 @@ template <class Step> void attempt(Step step)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
+    const Bytes bytes(std::string(reinterpret_cast<const char *>(data), size));
     FrameProgram program(",");
     // A small display: the stored size is the settings', which may be as large as a window.
     program.display = QSize(200, 150);

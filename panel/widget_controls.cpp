@@ -72,7 +72,7 @@ void WidgetControls::show(Ctl name, Aspect aspect) const
     case Aspect::Text: {
         const ValueKind kind = controlEntry(name).kind;
         if (kind != ValueKind::Number && kind != ValueKind::WholeNumber) return;
-        const QString text = shownText(store_.text(name), shownLength);
+        const QString text = QString::fromStdString(shownText(store_.text(name), shownLength));
         // The user's own edit is in the field already; setting it again would move the cursor.
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             if (edit->text() != text) edit->setText(text);

@@ -4,9 +4,9 @@
 // of the cores; nothing of the process (its locale, its signals, its streams) is touched.
 #include "python/frame_module.h"
 
+#include "desktop/picture_file.h"
 #include "format/file_error.h"
 #include "render/parallel.h"
-#include "render/picture_file.h"
 #include "tools/frame_arrays.h"
 #include "tools/render_frame.h"
 #include "tools/render_options.h"
@@ -25,6 +25,7 @@
 #include <vector>
 
 using namespace quelm::chain;
+using namespace quelm::desktop;
 using namespace quelm::format;
 using namespace quelm::render;
 
@@ -184,8 +185,7 @@ py::tuple draw(const py::bytes &settings, std::optional<std::pair<int, int>> dis
 {
     FrameRequest request;
     {
-        const std::string_view bytes = settings;
-        request.settings = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        request.settings = std::string(std::string_view(settings));
     }
     if (displaySize) request.displaySize = QSize(displaySize->first, displaySize->second);
     request.eyesSize = QSize(eyesSize.first, eyesSize.second);
@@ -277,8 +277,7 @@ py::bytes exportText(const py::array_t<double> &a, const py::array_t<double> &b,
 // each side of the middle one, samples on each side of the middle one).
 py::tuple indexRanges(const py::bytes &settings)
 {
-    const std::string_view bytes = settings;
-    const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    const quelm::format::Bytes data = std::string(std::string_view(settings));
     IndexRanges r;
     {
         py::gil_scoped_release unlocked;

@@ -6,10 +6,12 @@
 
 #include "chain/control_values.h"
 #include "chain/settings_keys.h"
+#include "desktop/locale_numbers.h"
+#include "desktop/qt_text.h"
+#include "desktop/replace_file.h"
 #include "format/file_error.h"
 #include "format/ini_name.h"
 #include "format/number_parse.h"
-#include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
 #include "tools/export_csv.h"
@@ -25,6 +27,7 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace py = pybind11;
 
@@ -55,18 +58,24 @@ template <class F> auto underCLocale(F &&body)
     return body();
 }
 
-py::bytes toBytes(const QByteArray &b)
+py::bytes toBytes(std::string_view b)
 {
-    return py::bytes(b.constData(), static_cast<std::size_t>(b.size()));
+    return py::bytes(b.data(), b.size());
 }
 
 // The bytes of a Python bytes object where they stand, valid while the object lives.
-QByteArrayView viewOf(const py::bytes &b)
+std::string_view viewOf(const py::bytes &b)
 {
     char *data = nullptr;
     Py_ssize_t size = 0;
     if (PyBytes_AsStringAndSize(b.ptr(), &data, &size) != 0) throw py::error_already_set();
-    return QByteArrayView(data, static_cast<qsizetype>(size));
+    return std::string_view(data, static_cast<std::size_t>(size));
+}
+
+// A path's bytes as the program's files take them, through Qt's file names as it always has.
+std::string pathOf(const std::string &bytes)
+{
+    return QFile::decodeName(QByteArray(bytes.data(), qsizetype(bytes.size()))).toStdString();
 }
 
 // "SECTION.KEY=TEXT" checked as --set checks it: the key's place in the table and the text the file
@@ -101,11 +110,11 @@ const SettingKey *findKey(const std::string &section, const std::string &key)
 // "SECTION.KEY" as the file's reader matches names; the key is after the last dot, as --set has it.
 const SettingKey *keyNamed(const std::string &name)
 {
-    const QByteArrayView whole(name.data(), static_cast<qsizetype>(name.size()));
-    const qsizetype dot = QByteArray(whole.data(), whole.size()).lastIndexOf('.');
-    if (dot < 0) return nullptr;
-    const QByteArrayView section = trimmedIniName(whole.first(dot));
-    const QByteArrayView key = trimmedIniName(whole.sliced(dot + 1));
+    const std::string_view whole(name);
+    const std::size_t dot = whole.rfind('.');
+    if (dot == std::string_view::npos) return nullptr;
+    const std::string_view section = trimmedIniName(whole.substr(0, dot));
+    const std::string_view key = trimmedIniName(whole.substr(dot + 1));
     for (const SettingKey &k : settingKeys())
         if (sameIniName(section, k.section) && sameIniName(key, k.key)) return &k;
     return nullptr;
@@ -134,15 +143,12 @@ PYBIND11_MODULE(_quelm, m)
     py::class_<SettingsDocument>(m, "Document")
         // The document reads the file's bytes where they stand in the bytes object, which it keeps
         // alive: a file of 64 MiB is not copied.
-        .def(py::init([](const py::bytes &b) {
-                 const QByteArrayView v = viewOf(b);
-                 return SettingsDocument(QByteArray::fromRawData(v.data(), v.size()));
-             }),
+        .def(py::init([](const py::bytes &b) { return SettingsDocument(Bytes(viewOf(b), nullptr)); }),
              py::keep_alive<1, 2>())
         .def("bytes", [](const SettingsDocument &d) { return toBytes(d.bytes()); })
         .def("value",
              [](const SettingsDocument &d, const std::string &section, const std::string &key) -> py::object {
-                 const std::optional<QByteArray> v = d.value(section, key);
+                 const std::optional<std::string> v = d.value(section, key);
                  if (!v) return py::none();
                  return toBytes(*v);
              })
@@ -173,15 +179,14 @@ PYBIND11_MODULE(_quelm, m)
         SettingsFileRead read;
         {
             py::gil_scoped_release unlocked;
-            read = readSettingsFile(QFile::decodeName(QByteArray(p.data(), qsizetype(p.size()))));
+            read = readSettingsFile(pathOf(p));
         }
         using Outcome = SettingsFileRead::Outcome;
         const char *outcome = read.outcome == Outcome::Read      ? "read"
                               : read.outcome == Outcome::Missing ? "missing"
                               : read.outcome == Outcome::Refused ? "refused"
                                                                  : "unreadable";
-        return py::make_tuple(outcome, py::bytes(read.bytes.constData(), size_t(read.bytes.size())),
-                              read.reason.toStdString());
+        return py::make_tuple(outcome, toBytes(read.bytes), read.reason);
     });
 
     // The file written whole as the program writes its files: links followed, hard links, owner,
@@ -191,8 +196,7 @@ PYBIND11_MODULE(_quelm, m)
         if (p.find('\0') != std::string::npos) throw py::value_error("embedded null byte");
         const std::string d = data;
         py::gil_scoped_release unlocked;
-        replaceFile(QFile::decodeName(QByteArray(p.data(), qsizetype(p.size()))),
-                    QByteArray(d.data(), qsizetype(d.size())));
+        replaceFile(pathOf(p), d);
     });
 
     // The other radio button of a pair's key, as "SECTION.KEY", or None for a key that is none.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Fails on any include that points up a layer. A layer may include its own headers and those of
 # the layers below it: app → panel → chain → render → model, with format at the bottom beside
-# model. Widgets belong to panel and app alone; the other executables (tools/, python/, fuzz/)
+# model, and desktop (the core's files and locale through Qt) on render, below panel. Widgets belong to panel and app alone; the other executables (tools/, python/, fuzz/)
 # stand on chain and below (the fuzz target of the whole program's start stands with the tests that
 # start it, in tests/app/). The store of the
 # program's state includes no Qt header, however far its includes go. Each binary named after the
@@ -45,7 +45,7 @@ for binary in "$@"; do
     fi
 done
 
-layers=(format model render chain panel app)
+layers=(format model render chain desktop panel app)
 present=()
 for layer in "${layers[@]}"; do [ -d "$layer" ] && present+=("$layer"); done
 
@@ -56,8 +56,9 @@ grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' --include='*.h' --
         below["model"] = ""
         below["render"] = "model format"
         below["chain"] = "render model format"
-        below["panel"] = "chain render model format"
-        below["app"] = "panel chain render model format"
+        below["desktop"] = "render model format"
+        below["panel"] = "chain desktop render model format"
+        below["app"] = "panel chain desktop render model format"
         status = 0
     }
     {

@@ -1,5 +1,6 @@
 #include "tools/export_csv.h"
 
+#include "desktop/replace_file.h"
 #include "format/shortest_number.h"
 
 #include <array>
@@ -196,8 +197,10 @@ template <const auto &table> std::array<double, table.size()> csvValues(const Ex
 
 void addExportCsv(ExportOutputs &outputs, const QString &base)
 {
-    outputs.pla.addFile(base + QLatin1String("-plane.csv"), header<planeCsvTable>(), csvRows<planeCsvTable>);
-    outputs.epi.addFile(base + QLatin1String("-epipolar.csv"), header<epipolarCsvTable>(),
+    outputs.pla.addFile(quelm::desktop::openReplacement, (base + QLatin1String("-plane.csv")).toStdString(),
+                        header<planeCsvTable>(), csvRows<planeCsvTable>);
+    outputs.epi.addFile(quelm::desktop::openReplacement,
+                        (base + QLatin1String("-epipolar.csv")).toStdString(), header<epipolarCsvTable>(),
                         csvRows<epipolarCsvTable>);
 }
 

@@ -156,7 +156,7 @@ void addEpipolarRecords(ExportOutputs &outputs, MappedBytes &epipolar)
     outputs.epi.addMemory(epipolar, writeRecords<epipolarCsvTable>);
 }
 
-IndexRanges frameIndexRanges(const QByteArray &settings)
+IndexRanges frameIndexRanges(const quelm::format::Bytes &settings)
 {
     IndexRanges out;
     out.samplesPerSide = epiSamplesPerSide;

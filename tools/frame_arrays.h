@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chain/export_files.h"
+#include "format/bytes.h"
 #include "tools/export_csv.h"
 
 #include <QByteArray>
@@ -91,4 +92,4 @@ struct IndexRanges {
     int planesPerSide = -1;
     int samplesPerSide = 0;
 };
-IndexRanges frameIndexRanges(const QByteArray &settings);
+IndexRanges frameIndexRanges(const quelm::format::Bytes &settings);

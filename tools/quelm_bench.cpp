@@ -8,10 +8,12 @@
 #include "chain/controls.h"
 #include "chain/settings_applier.h"
 #include "chain/target_plane.h"
-#include "format/replace_file.h"
+#include "desktop/canvas_vector.h"
+#include "desktop/qt_text.h"
+#include "desktop/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
-#include "render/canvas.h"
+#include "render/canvas_raster.h"
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
 #include "tools/export_csv.h"
@@ -38,6 +40,7 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace {
 
@@ -224,7 +227,7 @@ double repaint(Bench &b, bool exporting, bool csv)
     ExportOutputs outputs;
     if (csv) addExportCsv(outputs, base);
     main.exportPrompt = [&]() -> std::optional<ExportTarget> {
-        return csv ? ExportTarget(outputs) : ExportTarget(base);
+        return csv ? ExportTarget(outputs) : ExportTarget(base.toStdString(), openReplacement);
     };
     const auto start = std::chrono::steady_clock::now();
     attempt([&] {
@@ -382,7 +385,7 @@ void openSettings(benchmark::State &state, const QByteArray &line)
     current.reset();
     const SettingsFile file(line);
     for (auto _ : state) {
-        const SettingsFileRead read = readSettingsFile(file.path);
+        const SettingsFileRead read = readSettingsFile(file.path.toStdString());
         FrameRequest request;
         request.settings = read.bytes;
         const Frame frame = renderFrame(request);
@@ -397,12 +400,14 @@ void closeSettings(benchmark::State &state, const QByteArray &line)
     current.reset();
     const SettingsFile file(line);
     FrameProgram program{"."};
-    attempt([&] { program.LoadSettings(SettingsDocument(file.bytes)); });
+    attempt([&] { program.LoadSettings(SettingsDocument(bytesOf(file.bytes))); });
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         attempt([&] {
-            if (const std::optional<SettingsDocument> d = settingsToWrite(file.path, program.controls(), {}))
-                replaceFile(file.path, [&](const TextWriter &write) { d->write(write); });
+            const std::string path = file.path.toStdString();
+            if (const std::optional<SettingsDocument> d =
+                    settingsToWrite(readSettingsFile(path), path, program.controls(), {}))
+                replaceFile(path, [&](const TextWriter &write) { d->write(write); });
         });
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(took.count());

@@ -3,11 +3,12 @@
 // derived value is the one the program would show.
 #include "chain/export_files.h"
 #include "chain/settings_applier.h"
+#include "desktop/picture_file.h"
+#include "desktop/qt_text.h"
+#include "desktop/replace_file.h"
 #include "format/file_error.h"
-#include "format/replace_file.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
-#include "render/picture_file.h"
 #include "tools/export_csv.h"
 #include "tools/frame_memory.h"
 #include "tools/render_frame.h"
@@ -30,6 +31,7 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace {
 
@@ -60,11 +62,12 @@ std::string separator;
 
 // Read as the program reads its file at start, with the same bounds; one it cannot open would read
 // as empty, which is not what the user asked for.
-QByteArray readSettings(const QString &path)
+Bytes readSettings(const QString &path)
 {
-    SettingsFileRead read = readSettingsFile(path);
+    SettingsFileRead read = readSettingsFile(path.toStdString());
     if (read.outcome != SettingsFileRead::Outcome::Read)
-        throw RenderFailure(QStringLiteral("cannot read the settings file '%1': %2").arg(path, read.reason));
+        throw RenderFailure(QStringLiteral("cannot read the settings file '%1': %2")
+                                .arg(path, QString::fromStdString(read.reason)));
     return std::move(read.bytes);
 }
 
@@ -176,7 +179,8 @@ void renderFrame(const RenderOptions &o, const SettingsDocument &settings)
     // The export's files are written as the refresh makes the rows, and replace the old ones only
     // once the pictures are saved.
     ExportOutputs outputs;
-    if (!o.exportBase.isEmpty()) outputs.addExportFiles(o.exportBase, separator);
+    if (!o.exportBase.isEmpty())
+        outputs.addExportFiles(openReplacement, o.exportBase.toStdString(), separator);
     if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
     Frame frame =
         ::renderFrame(FrameRequest{{}, separator, o.displaySize, o.eyesSize, exporting, &outputs, &settings});
@@ -312,7 +316,7 @@ void mergeTables(const QString &base)
     } catch (const UsageError &e) {
         throw RenderFailure(QStringLiteral("--merge-tables: %1").arg(QString::fromStdString(e.what())), 2);
     }
-    replaceFile(base + QLatin1String("-sweep.csv"), merged);
+    replaceFile((base + QLatin1String("-sweep.csv")).toStdString(), viewOf(merged));
 }
 
 // Every frame is a run of its own: the settings file with the frame's values in it, loaded by a
@@ -323,7 +327,7 @@ int render(const RenderOptions &o)
         mergeTables(o.mergeBase);
         return 0;
     }
-    const SettingsDocument file(o.settings.isEmpty() ? QByteArray() : readSettings(o.settings));
+    const SettingsDocument file(o.settings.isEmpty() ? Bytes() : readSettings(o.settings));
     checkDisplaySizes(file, o);
     checkWritable(outputFiles(o));
     checkNoOtherFrames(o);
@@ -349,7 +353,7 @@ int render(const RenderOptions &o)
         const RenderOptions frame = frameOptions(o, k);
         try {
             renderFrame(frame, frameSettings(file, frame));
-            if (sweep) replaceFile(sweepTablePath(o), sweepCsv(run, first, k));
+            if (sweep) replaceFile(sweepTablePath(o).toStdString(), viewOf(sweepCsv(run, first, k)));
         } catch (const std::exception &e) {
             if (!sweep) throw;
             throw RenderFailure(QStringLiteral("frame %1 of %2: %3").arg(k).arg(frames).arg(e.what()));

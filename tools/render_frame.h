@@ -3,10 +3,10 @@
 #include "chain/export_files.h"
 #include "chain/picture_sizes.h"
 #include "chain/program_core.h"
+#include "format/bytes.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
-#include <QByteArray>
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -25,7 +25,7 @@
 // independent.
 
 struct FrameRequest {
-    QByteArray settings;              // the settings file's bytes; empty: every key at its default
+    quelm::format::Bytes settings;    // the settings file's bytes; empty: every key at its default
     std::string separator = ".";      // the decimal separator (UTF-8) the program writes numbers with
     std::optional<QSize> displaySize; // none: the size the settings give the display
     QSize eyesSize = quelm::chain::eyesStartSize;

@@ -1,9 +1,10 @@
 #include "tools/render_options.h"
 
 #include "chain/picture_sizes.h"
+#include "desktop/locale_numbers.h"
+#include "desktop/picture_file.h"
 #include "format/number_format.h"
 #include "format/settings_document.h"
-#include "render/picture_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 // The keys that may be empty are the table of controls' (tests/tools/test_key_lists.cpp).
 const char *const renderUsage =
@@ -424,7 +426,7 @@ IndexRanges runIndices(const SettingsDocument &document, const FrameAxes &axes)
 
 } // namespace
 
-SweepRun sweepRun(const RenderOptions &options, const QByteArray &settings)
+SweepRun sweepRun(const RenderOptions &options, const Bytes &settings)
 {
     SettingsDocument document(settings);
     applySettingChanges(document, options.changes);

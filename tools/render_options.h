@@ -62,7 +62,7 @@ QString shardTablePath(const QString &base, int index, int count);
 
 // The run its tables name: the settings file's bytes with the --set changes, the axes, the sizes
 // and the frames the options choose.
-SweepRun sweepRun(const RenderOptions &options, const QByteArray &settings);
+SweepRun sweepRun(const RenderOptions &options, const quelm::format::Bytes &settings);
 
 // The tables of BASE's shards, BASE-sweep-K-of-N.csv for K from 1 to N, N that of the shards'
 // tables in BASE's folder; none where there is none. Throws a UsageError where they are of runs

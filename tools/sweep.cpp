@@ -1,8 +1,8 @@
 #include "tools/sweep.h"
 
 #include "chain/control_values.h"
+#include "desktop/locale_numbers.h"
 #include "format/ini_name.h"
-#include "format/number_format.h"
 #include "format/number_parse.h"
 #include "format/settings_document.h"
 #include "tools/usage_error.h"
@@ -18,19 +18,21 @@
 
 using namespace quelm::format;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace {
 
 // Matched as the settings file's reader matches names.
 bool sameName(const QString &given, const char *name)
 {
-    return sameIniName(given.toUtf8(), QByteArrayView(name));
+    return sameIniName(given.toStdString(), name);
 }
 
 QString withoutBlanks(const QString &text)
 {
-    const QByteArray bytes = text.toUtf8();
-    return QString::fromUtf8(trimmedIniName(bytes));
+    const std::string bytes = text.toStdString();
+    const std::string_view trimmed = trimmedIniName(bytes);
+    return QString::fromUtf8(trimmed.data(), qsizetype(trimmed.size()));
 }
 
 QString quotedList(const QStringList &names)
@@ -141,8 +143,8 @@ bool taken(const SettingKey &key, const QString &value)
 QString asRead(const SettingKey &key, const QString &value)
 {
     SettingsDocument written;
-    written.setValue(key.section, key.key, value.toUtf8());
-    return QString::fromUtf8(written.value(key.section, key.key).value_or(""));
+    written.setValue(key.section, key.key, value.toStdString());
+    return QString::fromStdString(written.value(key.section, key.key).value_or(""));
 }
 
 // The settings key of a control.
@@ -380,7 +382,8 @@ QString sweepValue(const SettingSweep &sweep, int frame, QChar separator)
 
 void applySettingChanges(SettingsDocument &document, const std::vector<SettingChange> &changes)
 {
-    for (const SettingChange &c : changes) document.setValue(c.key->section, c.key->key, c.value.toUtf8());
+    for (const SettingChange &c : changes)
+        document.setValue(c.key->section, c.key->key, c.value.toStdString());
     // As a click on a radio button does; the file's own value of the other one would otherwise
     // select it again, since the two are applied one after the other.
     for (const SettingChange &c : changes) {
@@ -608,9 +611,11 @@ std::optional<std::pair<SweepRun, QByteArray>> parseIdentity(const QByteArray &l
 
 } // namespace
 
-QByteArray documentDigest(const QByteArray &document)
+QByteArray documentDigest(std::string_view document)
 {
-    return sha256(document);
+    return QCryptographicHash::hash(QByteArrayView(document.data(), qsizetype(document.size())),
+                                    QCryptographicHash::Sha256)
+        .toHex();
 }
 
 QByteArray sweepCsv(const SweepRun &run, qint64 first, qint64 last)

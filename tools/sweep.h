@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -112,7 +113,7 @@ struct SweepRun {
 };
 
 // The SHA-256 of a settings document's bytes, in lower-case hex.
-QByteArray documentDigest(const QByteArray &document);
+QByteArray documentDigest(std::string_view document);
 
 // The sweep's table, for programs to read like the export's (RFC 4180, CR LF). Its first line is
 // the run's identity, a single field without a comma or a quote:

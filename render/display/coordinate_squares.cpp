@@ -12,7 +12,7 @@ using namespace quelm::model;
 void drawCoordinateSquares(int spacing, const DisplayFrame &frame, DisplayList &list)
 {
     list.setBrush(palette::gray);
-    if (spacing == 0) throw ConversionError(QStringLiteral("Division by zero: the square spacing is 0"));
+    if (spacing == 0) throw ConversionError("Division by zero: the square spacing is 0");
 
     const double perUnit = 90.0 / spacing; // squares per right angle
     // At most 90 for a spacing of 1 degree, so the loop stays short.

@@ -151,8 +151,7 @@ std::vector<PlaneBlock> &planeBlocks()
 
 int epipolarPlanesPerSide(double spacing)
 {
-    if (spacing == 0.0)
-        throw ConversionError(QStringLiteral("Division by zero: the epipolar line spacing is 0"));
+    if (spacing == 0.0) throw ConversionError("Division by zero: the epipolar line spacing is 0");
     return std::max(std::min(roundHalfEvenToInt(90.0 / spacing), maxPlanesPerSide), -1);
 }
 

@@ -61,7 +61,7 @@ void RowText::grow(std::size_t bytes)
 QString exportRow(double a, double b, double c, double d)
 {
     std::string out;
-    appendExportRow(out, {a, b, c, d}, QString(decimalSeparator()).toStdString());
+    appendExportRow(out, {a, b, c, d}, ".");
     return QString::fromStdString(out);
 }
 

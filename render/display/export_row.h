@@ -16,7 +16,7 @@
 namespace quelm::render {
 
 // One row of the ".pla" or ".epi" file: four angles in degrees written with "##.000", two blanks
-// after the first, three after the second and the third, nothing before or after.
+// after the first, three after the second and the third, nothing before or after. With a point.
 QString exportRow(double a, double b, double c, double d);
 
 // Four angles in degrees: the left eye's horizontal and vertical, then the right eye's; vertical

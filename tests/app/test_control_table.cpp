@@ -4,6 +4,7 @@
 // locale (QUELM_TEST_LOCALE), where the texts that follow the locale carry its comma.
 #include "app/main_form.h"
 #include "chain/control_values.h"
+#include "desktop/locale_numbers.h"
 #include "support/program.h"
 #include "support/test_store.h"
 
@@ -54,7 +55,7 @@ QString shown(QWidget *w, Ctl control)
 // The separator the program writes its texts with: the locale's.
 std::string separator()
 {
-    return QString(decimalSeparator()).toStdString();
+    return quelm::desktop::separatorText(quelm::desktop::decimalSeparator());
 }
 
 QString expectedStart(Ctl control)

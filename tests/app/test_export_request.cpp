@@ -48,7 +48,7 @@ struct Dialog {
     {
         p.main().exportPrompt = [this]() {
             ++asked;
-            return answer;
+            return exportToFiles(answer);
         };
     }
 };

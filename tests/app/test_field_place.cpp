@@ -1,6 +1,7 @@
 // A text the program cannot use is reported with the place where it stands; once the report is
 // closed after the user's own action, the page holding it is shown and the field has the focus,
 // the cursor at the end and nothing selected. At the start the page shown stays as it is.
+#include "app/export_dialog.h"
 #include "app/focus_return.h"
 #include "chain/control_values.h"
 #include "panel/eye_position_page.h"
@@ -177,9 +178,9 @@ class TestFieldPlace : public QObject {
         QVERIFY(QTest::qWaitForWindowActive(display));
         p.reports.clear();
         const QString base = p.dir.filePath("out");
-        main.exportPrompt = [&]() -> std::optional<QString> {
+        main.exportPrompt = [&] {
             const FocusReturn back;
-            return base;
+            return exportToFiles(base);
         };
         QTest::keyClick(display, Qt::Key_S);
         QCOMPARE(p.reports, QStringList{"'x' is not a valid number\n" + magnificationPlace});

@@ -2,6 +2,7 @@
 // access, under a name that cannot be a file, or onto a full disk, and the settings file at the
 // end of the program. Each failure is reported naming the file, and a file of that name from
 // before is left whole. Texts with line breaks cannot turn into lines of the settings file.
+#include "app/export_dialog.h"
 #include "support/as_user.h"
 #include "support/program.h"
 #include "support/small_disk.h"
@@ -49,7 +50,7 @@ const QFile::Permissions openFolder = readOnlyFolder | QFile::WriteOwner;
 // The save dialog answers with `base`; the key in the display window asks for the export.
 void exportTo(Program &p, const QString &base)
 {
-    p.main().exportPrompt = [base]() -> std::optional<QString> { return base; };
+    p.main().exportPrompt = [base] { return exportToFiles(base); };
     QTest::keyClick(p.windows->display.get(), 's');
 }
 

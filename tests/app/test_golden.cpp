@@ -10,7 +10,8 @@
 #include "support/golden_configs.h"
 #include "support/program.h"
 
-#include "render/picture_file.h"
+#include "app/export_dialog.h"
+#include "desktop/picture_file.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -25,6 +26,7 @@ using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::panel;
 using namespace quelm::app;
+using namespace quelm::desktop;
 
 namespace {
 
@@ -230,7 +232,7 @@ QList<Output> render(const Config &config, const QTemporaryDir &out)
     }
     if (!failed) {
         const QString base = out.filePath(QStringLiteral("data"));
-        main.exportPrompt = [&]() -> std::optional<QString> { return base; };
+        main.exportPrompt = [&] { return exportToFiles(base); };
         p.act([&] {
             p.c().setTicked(Ctl::WriteFile, true);
             main.paintLines();

@@ -3,6 +3,7 @@
 // position in its format, the reference cannot be unlocked while it follows the current posture,
 // and a following reference has the current positions. The seed is printed at the start;
 // QUELM_MONKEY_SEED replays a run and QUELM_MONKEY_ACTIONS makes it longer.
+#include "app/export_dialog.h"
 #include "support/program.h"
 
 #include "panel/widgets.h"
@@ -137,9 +138,9 @@ class Monkey {
   public:
     Monkey(Program &p, quint32 seed, const QString &exportFolder) : p_(p), rng_(seed), folder_(exportFolder)
     {
-        p_.main().exportPrompt = [this]() -> std::optional<QString> {
+        p_.main().exportPrompt = [this]() -> std::optional<ExportTarget> {
             if (!answer_) return std::nullopt;
-            return QDir(folder_).filePath(*answer_);
+            return exportToFiles(QDir(folder_).filePath(*answer_));
         };
     }
 

@@ -3,7 +3,7 @@
 // the clipboard, "Help" opens the help, "About Quelm…" tells the version and the settings file.
 #include "app/about.h"
 #include "app/help_window.h"
-#include "render/picture_file.h"
+#include "desktop/picture_file.h"
 #include "support/program.h"
 
 #include <QClipboard>
@@ -20,6 +20,7 @@ using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::panel;
 using namespace quelm::app;
+using namespace quelm::desktop;
 
 namespace {
 

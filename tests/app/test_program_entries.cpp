@@ -210,8 +210,8 @@ class TestProgramEntries : public QObject {
         QVERIFY(p.reports.isEmpty());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        const SettingsDocument document(f.readAll());
-        QCOMPARE(document.value("screen layout", "main_top"), QByteArray::number(outerRect(p.main()).y()));
+        const SettingsDocument document(f.readAll().toStdString());
+        QCOMPARE(document.value("screen layout", "main_top"), std::to_string(outerRect(p.main()).y()));
         QVERIFY(!QFile::exists(p.dir.filePath("quelm.ini")));
         p.main().resetQuestion = [] { return true; };
         p.act([&] { p.main().ResetAll(); });

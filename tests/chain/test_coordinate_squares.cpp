@@ -121,7 +121,7 @@ class TestCoordinateSquares : public QObject {
             drawCoordinateSquares(controls, frame603x403(), list);
             QFAIL("no error");
         } catch (const ConversionError &e) {
-            QVERIFY(e.message().contains("zero", Qt::CaseInsensitive));
+            QVERIFY(QString::fromStdString(e.message()).contains("zero", Qt::CaseInsensitive));
         }
     }
 

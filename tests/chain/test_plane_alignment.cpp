@@ -218,7 +218,8 @@ class TestPlaneAlignment : public QObject {
         controls.tick(Ctl::WidthAdjust, true);
         controls.set(Ctl::PlaneDH, "180");
         adjustWidth(controls, {11.0, 0.0, 0.0});
-        const std::optional<double> w = tryParseFloat(controls.text(Ctl::targetPlaneWidth));
+        const std::optional<double> w =
+            tryParseFloat(controls.text(Ctl::targetPlaneWidth).toStdString(), ".");
         QVERIFY(w);
         QVERIFY(*w > 1e16);
         QCOMPARE(controls.text(Ctl::targetPlaneWidth).section('.', 1).size(), 3);

@@ -6,6 +6,7 @@
 #include "support/test_store.h"
 
 #include <QtTest>
+#include <algorithm>
 
 using namespace quelm::format;
 using namespace quelm::chain;
@@ -82,7 +83,7 @@ class TestSettingsApplier : public QObject {
         QFETCH(int, control);
         QFETCH(QString, expected);
         TestStore c = formControls();
-        QVERIFY(!applySettings(SettingsDocument(settings), c));
+        QVERIFY(!applySettings(SettingsDocument(settings.toStdString()), c));
         QCOMPARE(shownValue(c, Ctl(control)), expected);
     }
 
@@ -115,7 +116,8 @@ class TestSettingsApplier : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(QSize, desktop);
         QFETCH(QSize, expected);
-        QCOMPARE(quelm::chain::storedDisplaySize(SettingsDocument(settings), desktop), expected);
+        QCOMPARE(quelm::chain::storedDisplaySize(SettingsDocument(settings.toStdString()), desktop),
+                 expected);
     }
 
     // Within a posture section the torsion law comes first, whatever the file's order, so that a
@@ -146,7 +148,7 @@ class TestSettingsApplier : public QObject {
         try {
             std::rethrow_exception(failure);
         } catch (const ConversionError &e) {
-            QCOMPARE(e.message(), QString("'x' is not a valid number"));
+            QCOMPARE(e.message(), "'x' is not a valid number");
         }
         QCOMPARE(c.position(Ctl::HGScroll), 20);
         QCOMPARE(c.position(Ctl::PlaneXScroll), 60);
@@ -164,13 +166,13 @@ class TestSettingsApplier : public QObject {
         c.set(Ctl::dFactor, "0,5");
         SettingsDocument document;
         collectSettings(c, WindowPlaces{}, document);
-        QCOMPARE(document.value("eye_position", "HG"), std::optional<QByteArray>("40"));
-        QCOMPARE(document.value("options", "use_fick"), std::optional<QByteArray>("1"));
-        QCOMPARE(document.value("options", "use_hh"), std::optional<QByteArray>("0"));
-        QCOMPARE(document.value("target_plane", "dFactor"), std::optional<QByteArray>("0,5"));
-        QCOMPARE(document.value("screen layout", "main_top"), std::optional<QByteArray>("100"));
-        QCOMPARE(document.value("screen layout", "display_width"), std::optional<QByteArray>("600"));
-        QCOMPARE(document.bytes().count('='), 54);
+        QCOMPARE(document.value("eye_position", "HG"), std::optional<std::string>("40"));
+        QCOMPARE(document.value("options", "use_fick"), std::optional<std::string>("1"));
+        QCOMPARE(document.value("options", "use_hh"), std::optional<std::string>("0"));
+        QCOMPARE(document.value("target_plane", "dFactor"), std::optional<std::string>("0,5"));
+        QCOMPARE(document.value("screen layout", "main_top"), std::optional<std::string>("100"));
+        QCOMPARE(document.value("screen layout", "display_width"), std::optional<std::string>("600"));
+        QCOMPARE(std::ranges::count(document.bytes().view(), '='), 54);
 
         TestStore back = formControls();
         QVERIFY(!applySettings(SettingsDocument(document.bytes()), back));

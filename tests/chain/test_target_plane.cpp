@@ -215,7 +215,7 @@ class TestTargetPlane : public QObject {
             p.build();
             QFAIL("a plane over the limit was built");
         } catch (const ConversionError &e) {
-            QCOMPARE(e.message(), message);
+            QCOMPARE(QString::fromStdString(e.message()), message);
         }
         QCOMPARE(p.state.planeDots.columns(), 3);
         QCOMPARE(p.state.planeDots.rows(), 4);

@@ -1,11 +1,14 @@
+#include "desktop/qt_text.h"
 #include "format/conversion_error.h"
+#include "format/fixed_number.h"
 #include "format/number_format.h"
 #include "format/number_parse.h"
 #include "format/shown_text.h"
+#include "format/utf8.h"
+
+#include "support/c_locales.h"
 
 #include <QLocale>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <clocale>
 #include <cmath>
@@ -14,44 +17,32 @@
 
 using namespace quelm::format;
 
+namespace {
+
+std::u16string_view units(const QString &text)
+{
+    return quelm::desktop::utf16(text);
+}
+
+std::string utf8(const QByteArray &bytes)
+{
+    return bytes.toStdString();
+}
+
+} // namespace
+
 // Every test runs under the C library's locale C and again under real comma locales, as
-// QApplication sets it from the environment of a German or French desktop; the separator comes
-// from Qt's default locale alone.
+// QApplication sets it from the environment of a German or French desktop; the separator is the
+// one given alone.
 class TestFormat : public QObject {
     Q_OBJECT
-    QTemporaryDir locales;
+    CLocales locales;
 
   private slots:
-    void initTestCase_data()
-    {
-        QTest::addColumn<QByteArray>("cLocale");
-        QTest::newRow("C library C") << QByteArray("C");
-        QTest::newRow("C library de_DE") << QByteArray("de_DE.UTF-8");
-        QTest::newRow("C library fr_FR") << QByteArray("fr_FR.UTF-8");
-    }
-    void initTestCase()
-    {
-        QVERIFY(locales.isValid());
-        for (const char *name : {"de_DE", "fr_FR"}) {
-            const QString out = locales.filePath(QString::fromLatin1(name) + ".UTF-8");
-            // localedef may warn about the sources and still write a usable locale.
-            QProcess::execute("localedef", {"-i", name, "-f", "UTF-8", out});
-            QVERIFY2(QFileInfo(out).isDir(), "localedef (Debian package locales) could not build the locale");
-        }
-        qputenv("LOCPATH", QFile::encodeName(locales.path()));
-    }
-    void init()
-    {
-        QFETCH_GLOBAL(QByteArray, cLocale);
-        QVERIFY2(std::setlocale(LC_ALL, cLocale.constData()), cLocale.constData());
-        QCOMPARE(*std::localeconv()->decimal_point, cLocale == "C" ? '.' : ',');
-        QLocale::setDefault(QLocale::c());
-    }
-    void cleanupTestCase()
-    {
-        std::setlocale(LC_ALL, "C");
-        QLocale::setDefault(QLocale::c());
-    }
+    void initTestCase_data() { CLocales::initTestCase_data(); }
+    void initTestCase() { locales.initTestCase(); }
+    void init() { CLocales::init(); }
+    void cleanupTestCase() { CLocales::cleanupTestCase(); }
 
     void patterns_data()
     {
@@ -107,7 +98,7 @@ class TestFormat : public QObject {
         QFETCH(QString, pattern);
         QFETCH(double, value);
         QFETCH(QString, expected);
-        QCOMPARE(formatFloat(pattern.toLatin1().constData(), value), expected);
+        QCOMPARE(QString::fromStdString(formatFixed(pattern.toLatin1().constData(), value, ".")), expected);
         if (pattern != QLatin1String("##.000")) return;
         // The export's own way to the same text, with a separator of the caller's.
         std::string fast = "x";
@@ -138,32 +129,8 @@ class TestFormat : public QObject {
         for (const double v : values) {
             std::string fast;
             appendExportNumber(fast, v, ".");
-            QCOMPARE(QString::fromStdString(fast), formatFloat("##.000", v));
+            QCOMPARE(fast, formatFixed("##.000", v, "."));
         }
-    }
-
-    void commaLocale()
-    {
-        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-        QCOMPARE(formatFloat("00.0", 7.5), QString("07,5"));
-        QCOMPARE(formatFloat("##.000", -0.3), QString("-,300"));
-        QCOMPARE(parseFloat("07,5"), 7.5);
-        QCOMPARE(parseFloat("-,300"), -0.3);
-        QCOMPARE(parseFloat("1,5e2"), 150.0);
-        // A text from a desktop with a point reads the same.
-        QCOMPARE(parseFloat("07.5"), 7.5);
-        QCOMPARE(parseFloat("-.300"), -0.3);
-        QVERIFY(!tryParseFloat("1.000,5"));
-    }
-
-    // A locale whose separator is neither a point nor a comma reads back what it writes.
-    void separatorOfItsOwn()
-    {
-        QLocale::setDefault(QLocale(QLocale::Arabic, QLocale::Egypt));
-        QCOMPARE(formatFloat("00.0", 7.5), QStringLiteral("07\u066B5"));
-        QCOMPARE(parseFloat(QStringLiteral("07\u066B5")), 7.5);
-        QCOMPARE(parseFloat("07,5"), 7.5);
-        QVERIFY(!tryParseFloat(QStringLiteral("0\u066B7,5")));
     }
 
     void numbers_data()
@@ -216,12 +183,12 @@ class TestFormat : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(double, value);
-        const auto parsed = tryParseFloat(text);
+        const auto parsed = tryParseFloat(units(text), u".");
         QCOMPARE(parsed.has_value(), valid);
         if (valid) QCOMPARE(*parsed, value);
         if (valid) QCOMPARE(std::signbit(*parsed), std::signbit(value));
         // The same text in UTF-8 reads the same.
-        const auto fromUtf8 = tryParseFloat(std::string_view(text.toStdString()), QChar('.'));
+        const auto fromUtf8 = tryParseFloat(text.toStdString(), ".");
         QCOMPARE(fromUtf8.has_value(), valid);
         if (valid) QCOMPARE(*fromUtf8, value);
     }
@@ -247,10 +214,10 @@ class TestFormat : public QObject {
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(int, value);
-        const auto parsed = tryParseInt(text);
+        const auto parsed = tryParseInt(units(text), u".");
         QCOMPARE(parsed.has_value(), valid);
         if (valid) QCOMPARE(*parsed, value);
-        const auto fromUtf8 = tryParseInt(std::string_view(text.toStdString()), QChar('.'));
+        const auto fromUtf8 = tryParseInt(text.toStdString(), ".");
         QCOMPARE(fromUtf8.has_value(), valid);
         if (valid) QCOMPARE(*fromUtf8, value);
     }
@@ -261,44 +228,45 @@ class TestFormat : public QObject {
     {
         QCOMPARE(tryParseFloat(std::string_view("07\xD9\xAB"
                                                 "5"),
-                               QChar(0x066B)),
+                               "\xD9\xAB"),
                  std::optional(7.5));
-        QCOMPARE(tryParseFloat(std::string_view("07,5"), QChar(0x066B)), std::optional(7.5));
+        QCOMPARE(tryParseFloat(std::string_view("07,5"), "\xD9\xAB"), std::optional(7.5));
         QCOMPARE(tryParseInt(std::string_view("\xEF\xBB\xBF"
                                               "12"),
-                             QChar('.')),
+                             "."),
                  std::optional(12));
         QVERIFY(!tryParseInt(std::string_view("1\xFF"
                                               "2"),
-                             QChar('.')));
+                             "."));
         const std::string zeros(100000, '0');
-        QCOMPARE(tryParseFloat(std::string_view(zeros + "7,25"), QChar('.')), std::optional(7.25));
-        QCOMPARE(tryParseInt(std::string_view(zeros + "7"), QChar('.')), std::optional(7));
+        QCOMPARE(tryParseFloat(std::string_view(zeros + "7,25"), "."), std::optional(7.25));
+        QCOMPARE(tryParseInt(std::string_view(zeros + "7"), "."), std::optional(7));
     }
 
     void errorNamesTheText()
     {
         try {
-            parseFloat("abc");
+            parseFloat("abc", ".");
             QFAIL("no error");
         } catch (const ConversionError &e) {
-            QCOMPARE(e.message(), QString("'abc' is not a valid number"));
+            QCOMPARE(e.message(), "'abc' is not a valid number");
         }
-        QVERIFY_THROWS_EXCEPTION(ConversionError, parseInt("12.5"));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, parseInt("12.5", "."));
+        QVERIFY_THROWS_EXCEPTION(ConversionError, parseInt(u"12.5", u"."));
     }
 
     // A message quotes the beginning of a long text, which no box could show whole.
     void errorQuotesTheBeginningOfALongText()
     {
-        const QString expected = "'" + QString(100, 'x') + "…' is not a valid number";
+        const std::string expected = "'" + std::string(100, 'x') + "…' is not a valid number";
         try {
-            parseFloat(QString(5000, 'x'), QChar('.'));
+            parseFloat(units(QString(5000, 'x')), u".");
             QFAIL("no error");
         } catch (const ConversionError &e) {
             QCOMPARE(e.message(), expected);
         }
         try {
-            parseFloat(std::string_view(std::string(5000, 'x')), QChar('.'));
+            parseFloat(std::string(5000, 'x'), ".");
             QFAIL("no error");
         } catch (const ConversionError &e) {
             QCOMPARE(e.message(), expected);
@@ -325,8 +293,63 @@ class TestFormat : public QObject {
         QFETCH(QByteArray, utf8);
         QFETCH(int, length);
         QFETCH(QString, shown);
-        QCOMPARE(shownText(std::string_view(utf8.constData(), size_t(utf8.size())), length), shown);
-        QCOMPARE(shownText(QString::fromUtf8(utf8), length), shown);
+        QCOMPARE(QString::fromStdString(shownText(utf8.toStdString(), std::size_t(length))), shown);
+        QCOMPARE(QString::fromStdString(shownText(units(QString::fromUtf8(utf8)), std::size_t(length))),
+                 shown);
+    }
+
+    // Bytes read as UTF-8: each byte that starts no valid sequence is one U+FFFD and the next byte
+    // is read afresh; a byte-order mark at the start goes.
+    void utf8Text_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ASCII") << QByteArray("abc") << true << "abc";
+        QTest::newRow("two, three and four bytes")
+            << QByteArray("\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80") << true << QStringLiteral("ä€\U0001F600");
+        QTest::newRow("mark at the start") << QByteArray("\xEF\xBB\xBFk") << true << "k";
+        QTest::newRow("mark later") << QByteArray("k\xEF\xBB\xBF") << true << QStringLiteral("k\uFEFF");
+        QTest::newRow("stray continuation") << QByteArray("a\x80"
+                                                          "b")
+                                            << false << QStringLiteral("a\uFFFDb");
+        QTest::newRow("overlong") << QByteArray("\xC0\xAF") << false << QStringLiteral("\uFFFD\uFFFD");
+        QTest::newRow("cut short at the end")
+            << QByteArray("a\xE2\x82") << false << QStringLiteral("a\uFFFD\uFFFD");
+        QTest::newRow("cut short before ASCII")
+            << QByteArray("\xE2\x82z") << false << QStringLiteral("\uFFFD\uFFFDz");
+        QTest::newRow("surrogate") << QByteArray("\xED\xA0\x80") << false
+                                   << QStringLiteral("\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("beyond U+10FFFF")
+            << QByteArray("\xF4\x90\x80\x80") << false << QStringLiteral("\uFFFD\uFFFD\uFFFD\uFFFD");
+        QTest::newRow("no lead byte") << QByteArray("\xFF\xFE") << false << QStringLiteral("\uFFFD\uFFFD");
+    }
+    void utf8Text()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, valid);
+        QFETCH(QString, text);
+        QCOMPARE(isValidUtf8(utf8(bytes)), valid);
+        QCOMPARE(QString::fromStdString(readUtf8(utf8(bytes))), text);
+    }
+
+    // The program read these bytes through Qt before: the same text for any bytes.
+    void utf8AsQtReadsIt()
+    {
+        std::uint64_t x = 99;
+        for (int n = 0; n < 20000; ++n) {
+            QByteArray bytes;
+            for (int i = 0; i < n % 9; ++i) {
+                x = x * 6364136223846793005ull + 1442695040888963407ull;
+                const char pick[] = {'a',    '\x80', '\xBF', '\xC2', '\xE0', '\xED',
+                                     '\xF0', '\xF4', '\xF5', '\xEF', '\xBB'};
+                bytes += (x >> 60) < 11 ? pick[x >> 60] : char(x >> 33);
+            }
+            QCOMPARE(readUtf8(utf8(bytes)), QString::fromUtf8(bytes).toStdString());
+            QCOMPARE(isValidUtf8(utf8(bytes)), QByteArrayView(bytes).isValidUtf8());
+            const QString text = QString::fromUtf8(bytes) + QChar(0xD800 + int(x % 2048));
+            QCOMPARE(utf8Of(units(text)), text.toStdString());
+        }
     }
 };
 

@@ -1,9 +1,11 @@
 // The settings file as a document: what it reads, and that a value given changes that value's
 // bytes alone, or adds one line where the program writes it.
+#include "desktop/qt_text.h"
 #include "format/settings_document.h"
 
 #include <QtTest>
 
+using namespace quelm::desktop;
 using namespace quelm::format;
 
 Q_DECLARE_METATYPE(QList<QByteArray>)
@@ -68,11 +70,11 @@ class TestSettingsDocument : public QObject {
         QFETCH(QByteArray, section);
         QFETCH(QByteArray, key);
         QFETCH(QByteArray, expected);
-        const SettingsDocument document(file);
-        QCOMPARE(document.bytes(), file);
-        const std::optional<QByteArray> v = document.value(section, key);
+        const SettingsDocument document(bytesOf(file));
+        QCOMPARE(qBytes(document.bytes()), file);
+        const std::optional<std::string> v = document.value(viewOf(section), viewOf(key));
         QCOMPARE(v.has_value(), !expected.isNull());
-        if (v) QCOMPARE(*v, expected);
+        if (v) QCOMPARE(qBytes(*v), expected);
     }
 
     void setValue_data()
@@ -137,25 +139,27 @@ class TestSettingsDocument : public QObject {
         QFETCH(QByteArray, key);
         QFETCH(QByteArray, value);
         QFETCH(QByteArray, expected);
-        SettingsDocument document(file);
-        document.setValue(section, key, value);
-        QCOMPARE(document.bytes(), expected);
+        SettingsDocument document(bytesOf(file));
+        document.setValue(viewOf(section), viewOf(key), viewOf(value));
+        QCOMPARE(qBytes(document.bytes()), expected);
         // The value reads back from the document and from its bytes read afresh, and giving it
         // again changes nothing.
-        const QByteArray written = SettingsDocument(expected).value(section, key).value_or("missing");
-        QCOMPARE(document.value(section, key).value_or("missing"), written);
-        document.setValue(section, key, written);
-        QCOMPARE(document.bytes(), expected);
+        const std::string written =
+            SettingsDocument(bytesOf(expected)).value(viewOf(section), viewOf(key)).value_or("missing");
+        QCOMPARE(document.value(viewOf(section), viewOf(key)).value_or("missing"), written);
+        document.setValue(viewOf(section), viewOf(key), written);
+        QCOMPARE(qBytes(document.bytes()), expected);
     }
 
     // The order in which the program gives its keys: each lands after the one before it.
     void keysInOrder()
     {
-        SettingsDocument document(QByteArray("[b]\r\nx=0\r\n; end"));
+        SettingsDocument document("[b]\r\nx=0\r\n; end");
         document.setValue("a", "k", "1");
         document.setValue("a", "l", "2");
         document.setValue("b", "y", "3");
-        QCOMPARE(document.bytes(), QByteArray("[b]\r\nx=0\r\ny=3\r\n\r\n\r\n[a]\r\nk=1\r\nl=2\r\n; end"));
+        QCOMPARE(qBytes(document.bytes()),
+                 QByteArray("[b]\r\nx=0\r\ny=3\r\n\r\n\r\n[a]\r\nk=1\r\nl=2\r\n; end"));
     }
 
     // Keys given one after another land where each would land in the bytes the one before left,
@@ -196,17 +200,17 @@ class TestSettingsDocument : public QObject {
         QFETCH(QByteArray, file);
         QFETCH(QList<QByteArray>, steps);
         QFETCH(QByteArray, expected);
-        SettingsDocument document(file);
+        SettingsDocument document(bytesOf(file));
         for (const QByteArray &step : steps) {
             const qsizetype slash = step.indexOf('/'), equals = step.indexOf('=');
             const QByteArray section = step.left(slash), key = step.mid(slash + 1, equals - slash - 1),
                              value = step.mid(equals + 1);
             SettingsDocument afresh(document.bytes());
-            afresh.setValue(section, key, value);
-            document.setValue(section, key, value);
-            QCOMPARE(document.bytes(), afresh.bytes());
+            afresh.setValue(viewOf(section), viewOf(key), viewOf(value));
+            document.setValue(viewOf(section), viewOf(key), viewOf(value));
+            QCOMPARE(qBytes(document.bytes()), qBytes(afresh.bytes()));
         }
-        QCOMPARE(document.bytes(), expected);
+        QCOMPARE(qBytes(document.bytes()), expected);
     }
 
     // The bytes read come back as they were given, not copied, while nothing has changed, also
@@ -214,16 +218,16 @@ class TestSettingsDocument : public QObject {
     void unchangedBytesAreShared()
     {
         const QByteArray file("[s]\r\nk = 1\r\n; c\r\n");
-        SettingsDocument document(file);
-        QCOMPARE(document.bytes().constData(), file.constData());
+        SettingsDocument document(bytesOf(file));
+        QCOMPARE(document.bytes().data(), file.constData());
         document.setValue("S", "K", "1");
-        QCOMPARE(document.bytes().constData(), file.constData());
+        QCOMPARE(document.bytes().data(), file.constData());
         document.setValue("s", "k", "2");
         document.setValue("t", "j", "3");
         QByteArray pieces;
         document.write([&](const char *data, size_t size) { pieces.append(data, qsizetype(size)); });
         QCOMPARE(pieces, QByteArray("[s]\r\nk = 2\r\n\r\n\r\n[t]\r\nj=3\r\n; c\r\n"));
-        QCOMPARE(document.bytes(), pieces);
+        QCOMPARE(qBytes(document.bytes()), pieces);
     }
 
     // Among thousands of sections and keys, a key is the last of its name in the last section of
@@ -234,11 +238,11 @@ class TestSettingsDocument : public QObject {
         for (int i = 0; i < 3000; ++i)
             file += "[s" + QByteArray::number(i) + "]\nk=" + QByteArray::number(i) + "\nk" +
                     QByteArray::number(i) + "=x\n[dup]\nk=" + QByteArray::number(i) + "\n; note\n";
-        SettingsDocument document(file);
-        QCOMPARE(document.value("s1234", "k").value_or("missing"), QByteArray("1234"));
-        QCOMPARE(document.value("S1234", "K1234").value_or("missing"), QByteArray("x"));
+        SettingsDocument document(bytesOf(file));
+        QCOMPARE(document.value("s1234", "k").value_or("missing"), "1234");
+        QCOMPARE(document.value("S1234", "K1234").value_or("missing"), "x");
         QVERIFY(!document.value("s1234", "k1235"));
-        QCOMPARE(document.value("dup", "k").value_or("missing"), QByteArray("2999"));
+        QCOMPARE(document.value("dup", "k").value_or("missing"), "2999");
         QVERIFY(!document.value("s3000", "k"));
         document.setValue("s10", "j", "2");
         document.setValue("dup", "k", "7");
@@ -248,8 +252,8 @@ class TestSettingsDocument : public QObject {
         expected.insert(expected.indexOf(tenth) + tenth.size(), "j=2\n");
         expected.replace(expected.lastIndexOf("k=2999"), 6, "k=7");
         expected.insert(expected.size() - QByteArray("; note\n").size(), "\n\n[new]\nm=3\n");
-        QCOMPARE(document.bytes(), expected);
-        QCOMPARE(SettingsDocument(expected).value("s10", "j").value_or("missing"), QByteArray("2"));
+        QCOMPARE(qBytes(document.bytes()), expected);
+        QCOMPARE(SettingsDocument(bytesOf(expected)).value("s10", "j").value_or("missing"), "2");
     }
 
     // The document is read once, however many keys are added to it, in its own sections or in new
@@ -258,12 +262,12 @@ class TestSettingsDocument : public QObject {
     {
         QByteArray notes;
         for (int i = 0; i < 1000; ++i) notes += "; note\n";
-        const quint64 before = SettingsDocument::parses();
-        SettingsDocument document("[b]\nx=0\n" + notes);
+        const std::uint64_t before = SettingsDocument::parses();
+        SettingsDocument document(bytesOf("[b]\nx=0\n" + notes));
         for (const char *section : {"a", "b", "c"})
             for (const char *key : {"k", "l", "m"}) document.setValue(section, key, "1");
-        QCOMPARE(SettingsDocument::parses() - before, quint64{1});
-        QCOMPARE(document.bytes(),
+        QCOMPARE(SettingsDocument::parses() - before, std::uint64_t{1});
+        QCOMPARE(qBytes(document.bytes()),
                  "[b]\nx=0\nk=1\nl=1\nm=1\n\n\n[a]\nk=1\nl=1\nm=1\n\n\n[c]\nk=1\nl=1\nm=1\n" + notes);
     }
 };

@@ -1,4 +1,4 @@
-#include "render/canvas.h"
+#include "render/canvas_raster.h"
 #include "render/display_list.h"
 
 #include <QtTest>

@@ -3,7 +3,7 @@
 #include "chain/control_store.h"
 #include "chain/control_values.h"
 #include "chain/controls.h"
-#include "format/number_format.h"
+#include "format/fixed_number.h"
 
 #include <QList>
 #include <QString>
@@ -59,7 +59,8 @@ class TestStore : public quelm::chain::ControlStore {
     // A horizontal vergence as the page shows it: the text in degrees, the scroll bar in half degrees.
     void setHorizontalVergence(int halfDegrees)
     {
-        set(quelm::chain::Ctl::HorVrg, quelm::format::formatFloat("00.0", halfDegrees / 2.0, '.'));
+        set(quelm::chain::Ctl::HorVrg,
+            QString::fromStdString(quelm::format::formatFixed("00.0", halfDegrees / 2.0, ".")));
         pos(quelm::chain::Ctl::HGScroll, halfDegrees);
     }
 

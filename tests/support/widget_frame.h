@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/start_up.h"
 #include "chain/controls.h"
+#include "desktop/qt_text.h"
 #include "panel/guard.h"
 #include "tools/render_frame.h"
 
@@ -113,7 +114,7 @@ inline Frame widgetFrame(const FrameRequest &request)
         w.main->controls().setTicked(Ctl::WriteFile, true);
     };
     std::unique_ptr<Windows> w;
-    guard::run([&] { w = startUpHeadless(request.settings, prepare); });
+    guard::run([&] { w = startUpHeadless(quelm::desktop::qBytes(request.settings), prepare); });
     if (!w) {
         frame.error = reports.join('\n');
         return frame;

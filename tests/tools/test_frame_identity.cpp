@@ -9,6 +9,8 @@
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
 #include "chain/settings_keys.h"
+#include "desktop/qt_text.h"
+#include "desktop/replace_file.h"
 #include "format/settings_document.h"
 #include "tools/export_csv.h"
 #include "tools/render_frame.h"
@@ -29,6 +31,7 @@
 using namespace quelm::format;
 using namespace quelm::render;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace {
 
@@ -40,7 +43,7 @@ QByteArray settingsOf(const std::function<void(ControlStore &)> &set)
     set(store);
     SettingsDocument document;
     collectSettings(store, WindowPlaces{}, document);
-    return document.bytes();
+    return qBytes(document.bytes());
 }
 
 QString sourceDir()
@@ -57,8 +60,8 @@ QByteArray readAll(const QString &path)
 // The stored display size, when it is small enough to draw as it is at no great cost.
 std::optional<QSize> smallStoredSize(const QByteArray &settings)
 {
-    const QSize size =
-        storedDisplaySize(SettingsDocument(settings), QSize(largestWindowExtent, largestWindowExtent));
+    const QSize size = storedDisplaySize(SettingsDocument(bytesOf(settings)),
+                                         QSize(largestWindowExtent, largestWindowExtent));
     if (size.width() <= 800 && size.height() <= 700) return size;
     return std::nullopt;
 }
@@ -225,7 +228,7 @@ void exported(Exported &e, FrameRequest request, const std::function<Frame(const
 {
     ExportOutputs outputs;
     const QString base = e.dir.filePath(QStringLiteral("data"));
-    outputs.addExportFiles(base, request.separator);
+    outputs.addExportFiles(openReplacement, base.toStdString(), request.separator);
     addExportCsv(outputs, base);
     request.outputs = &outputs;
     e.frame = draw(request);
@@ -343,8 +346,8 @@ class TestFrameIdentity : public QObject {
         const QLocale locale = comma ? QLocale(QLocale::German, QLocale::Germany) : QLocale::c();
         QLocale::setDefault(locale);
         auto restore = qScopeGuard([] { QLocale::setDefault(QLocale::c()); });
-        FrameRequest request{settings, locale.decimalPoint().toStdString(), std::nullopt, eyesSize, true,
-                             nullptr};
+        FrameRequest request{
+            bytesOf(settings), locale.decimalPoint().toStdString(), std::nullopt, eyesSize, true, nullptr};
         if (displaySize.isValid()) request.displaySize = displaySize;
 
         Exported store, widgets;

@@ -29,7 +29,7 @@ class TestRenderFrame : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(bool, sizeGiven);
         QFETCH(bool, exporting);
-        FrameRequest request{settings, ".", std::nullopt, QSize(240, 130), exporting};
+        FrameRequest request{settings.toStdString(), ".", std::nullopt, QSize(240, 130), exporting};
         if (sizeGiven) request.displaySize = QSize(150, 90);
         const Frame frame = renderFrame(request);
         QVERIFY2(frame.error.isEmpty(), qPrintable(frame.error));

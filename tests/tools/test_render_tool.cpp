@@ -1,5 +1,6 @@
 // quelm-render as a user runs it: its arguments and messages, and its pictures and export files
 // against the program's own, started in this process from the same settings file.
+#include "app/export_dialog.h"
 #include "support/program.h"
 #include "support/render_run.h"
 
@@ -526,7 +527,7 @@ class TestRenderTool : public QObject {
         QCOMPARE(image(path("tool-display.png")), p.main().displayBitmap);
         QCOMPARE(image(path("tool-eyes.png")), p.main().eyesBitmap);
 
-        p.main().exportPrompt = [&]() -> std::optional<QString> { return path("program"); };
+        p.main().exportPrompt = [&] { return exportToFiles(path("program")); };
         QTest::keyClick(p.windows->display.get(), 's');
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
         QCOMPARE(readAll(path("tool.pla")), readAll(path("program.pla")));

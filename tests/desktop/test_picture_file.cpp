@@ -1,8 +1,8 @@
 // Saving a window's picture: PNG is the bitmap pixel for pixel, SVG the same primitives as
 // vectors; the same inputs give the same bytes.
+#include "desktop/picture_file.h"
 #include "format/file_error.h"
-#include "render/canvas.h"
-#include "render/picture_file.h"
+#include "render/canvas_raster.h"
 #include "support/file_size_limit.h"
 
 #include <QPainter>
@@ -12,6 +12,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::desktop;
 using namespace quelm::render;
 
 Q_DECLARE_METATYPE(std::optional<PictureFormat>)

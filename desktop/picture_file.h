@@ -6,7 +6,7 @@
 #include <QString>
 #include <optional>
 
-namespace quelm::render {
+namespace quelm::desktop {
 
 enum class PictureFormat { Png, Svg };
 
@@ -22,6 +22,7 @@ bool namesOtherPictureFormat(const QString &path);
 // before the frame set-up, so the window still shows the previous picture), the SVG holds the
 // bitmap instead. The same inputs give the same bytes. The file is written as a whole (a full disk
 // leaves the earlier picture in place). Throws a FileError naming the file.
-void savePicture(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title);
+void savePicture(const QString &path, const render::DisplayList &list, const QImage &bitmap,
+                 const QString &title);
 
-} // namespace quelm::render
+} // namespace quelm::desktop

@@ -1,8 +1,9 @@
-#include "render/picture_file.h"
+#include "desktop/picture_file.h"
 
+#include "desktop/canvas_vector.h"
+#include "desktop/replace_file.h"
 #include "format/file_error.h"
-#include "format/replace_file.h"
-#include "render/canvas.h"
+#include "render/canvas_raster.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -11,15 +12,16 @@
 #include <QRegularExpression>
 #include <QSvgGenerator>
 
-namespace quelm::render {
+namespace quelm::desktop {
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 namespace {
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
-    throw FileError(QStringLiteral("Cannot write the picture '%1': %2").arg(path, reason));
+    throw FileError(QStringLiteral("Cannot write the picture '%1': %2").arg(path, reason).toStdString());
 }
 
 QByteArray pngOf(const QString &path, const QImage &bitmap)
@@ -92,7 +94,7 @@ void savePicture(const QString &path, const DisplayList &list, const QImage &bit
     if (!format) fail(path, QStringLiteral("the name must end in .png or .svg"));
     const QByteArray bytes =
         *format == PictureFormat::Png ? pngOf(path, bitmap) : svgOf(path, list, bitmap, title);
-    replaceFile(path, bytes);
+    replaceFile(path.toStdString(), std::string_view(bytes.constData(), std::size_t(bytes.size())));
 }
 
-} // namespace quelm::render
+} // namespace quelm::desktop

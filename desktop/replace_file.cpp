@@ -1,16 +1,19 @@
-#include "format/replace_file.h"
+#include "desktop/replace_file.h"
 
 #include "format/file_error.h"
 
-#include <QFile>
+#include <QByteArray>
 #include <QRandomGenerator>
+#include <QString>
 #include <cerrno>
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace quelm::format {
+namespace quelm::desktop {
+
+using namespace quelm::format;
 
 // Two ways to write a file, as editors have them.
 //
@@ -306,7 +309,7 @@ bool folderRefuses(int error)
 // The replacement as it goes: the new file the text streams into, or, where the target is written
 // in place, the text held until the commit.
 struct FileReplacement::State {
-    QString path;
+    std::string path;
     QByteArray target; // the file the text goes to, its links followed
     // The target as it was, where it is a plain file of one name.
     std::optional<struct stat> existing;
@@ -419,8 +422,8 @@ struct FileReplacement::State {
         try {
             step();
         } catch (const Failure &f) {
-            failure.emplace(
-                QStringLiteral("Cannot write the file '%1': %2").arg(path, qt_error_string(f.error)));
+            failure.emplace("Cannot write the file '" + path +
+                            "': " + qt_error_string(f.error).toStdString());
             file.reset();
             held.clear();
             throw *failure;
@@ -428,10 +431,10 @@ struct FileReplacement::State {
     }
 };
 
-FileReplacement::FileReplacement(const QString &path) : d_(std::make_unique<State>())
+FileReplacement::FileReplacement(const std::string &path) : d_(std::make_unique<State>())
 {
     d_->path = path;
-    d_->guarded([&] { d_->start(QFile::encodeName(path)); });
+    d_->guarded([&] { d_->start(QByteArray(path.data(), qsizetype(path.size()))); });
 }
 
 FileReplacement::~FileReplacement() = default;
@@ -449,18 +452,23 @@ void FileReplacement::commit()
     d_->committed = true;
 }
 
-void replaceFile(const QString &path, const QByteArray &bytes)
+std::unique_ptr<TextTarget> openReplacement(const std::string &path)
+{
+    return std::make_unique<FileReplacement>(path);
+}
+
+void replaceFile(const std::string &path, std::string_view bytes)
 {
     FileReplacement file(path);
-    file.write(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    file.write(bytes.data(), bytes.size());
     file.commit();
 }
 
-void replaceFile(const QString &path, const std::function<void(const TextWriter &write)> &produce)
+void replaceFile(const std::string &path, const std::function<void(const TextWriter &write)> &produce)
 {
     FileReplacement file(path);
     produce([&](const char *data, std::size_t size) { file.write(data, size); });
     file.commit();
 }
 
-} // namespace quelm::format
+} // namespace quelm::desktop

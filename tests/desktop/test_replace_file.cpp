@@ -1,8 +1,8 @@
 // The whole-file writer keeps what a file was: its owner, group, mode and other names, the links
 // that lead to it and its kind. Where a new file cannot take its place with all of that, the file
 // is written in place, and such a write that fails leaves the old text as it was.
+#include "desktop/replace_file.h"
 #include "format/file_error.h"
-#include "format/replace_file.h"
 #include "support/as_user.h"
 #include "support/file_size_limit.h"
 #include "support/small_disk.h"
@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+using namespace quelm::desktop;
 using namespace quelm::format;
 
 namespace {
@@ -67,8 +68,8 @@ QByteArray linkText(const QString &path)
 void replace(const QString &path, const QByteArray &text)
 {
     QFETCH_GLOBAL(bool, inPieces);
-    if (!inPieces) return replaceFile(path, text);
-    replaceFile(path, [&](const TextWriter &write) {
+    if (!inPieces) return replaceFile(path.toStdString(), text.toStdString());
+    replaceFile(path.toStdString(), [&](const TextWriter &write) {
         for (qsizetype at = 0; at < text.size(); at += 7)
             write(text.constData() + at, static_cast<std::size_t>(std::min<qsizetype>(7, text.size() - at)));
     });
@@ -118,7 +119,7 @@ class TestReplaceFile : public QObject {
             write(newText.constData(), 10);
             throw std::runtime_error("stopped");
         };
-        QVERIFY_THROWS_EXCEPTION(std::runtime_error, replaceFile(path, failing));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, replaceFile(path.toStdString(), failing));
         QCOMPARE(readAll(path), oldText);
         QCOMPARE(entries(folder.path()), names);
     }

@@ -1,4 +1,4 @@
-#include "render/canvas_vector.h"
+#include "desktop/canvas_vector.h"
 
 #include "render/canvas_raster.h"
 
@@ -7,7 +7,9 @@
 #include <climits>
 #include <cstdlib>
 
-namespace quelm::render {
+namespace quelm::desktop {
+
+using namespace quelm::render;
 
 // The same primitives as vectors, one unit per pixel. Strokes run through pixel centres with a
 // cosmetic one-pixel pen, so a stroked edge covers exactly the pixel row or column that the bitmap
@@ -171,4 +173,4 @@ void paintVector(const DisplayList &list, QPainter &painter)
     painter.restore();
 }
 
-} // namespace quelm::render
+} // namespace quelm::desktop
