@@ -14,7 +14,8 @@ namespace quelm::app {
 class TFormDisplay : public PictureWindow {
     Q_OBJECT
   public:
-    static constexpr QSize minimumOuterSize = chain::displayMinimumOuterSize;
+    static constexpr QSize minimumOuterSize{chain::displayMinimumOuterSize.width,
+                                            chain::displayMinimumOuterSize.height};
     TFormDisplay(PictureSource source, chain::ControlStore &controls);
 
   protected:

@@ -1,5 +1,6 @@
 #include "app/eyes_form.h"
 
+#include "desktop/bitmap_image.h"
 #include "render/palette.h"
 
 namespace quelm::app {
@@ -7,8 +8,8 @@ namespace quelm::app {
 using namespace quelm::render;
 
 TFormEyes::TFormEyes(PictureSource source)
-    : PictureWindow(QString::fromUtf8(chain::eyesTitle), minimumOuterSize, chain::eyesStartSize,
-                    QColor(palette::white), std::move(source))
+    : PictureWindow(QString::fromUtf8(chain::eyesTitle), minimumOuterSize,
+                    desktop::qSize(chain::eyesStartSize), QColor(palette::white), std::move(source))
 {
 }
 

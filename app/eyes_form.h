@@ -9,7 +9,8 @@ namespace quelm::app {
 class TFormEyes : public PictureWindow {
     Q_OBJECT
   public:
-    static constexpr QSize minimumOuterSize = chain::eyesMinimumOuterSize;
+    static constexpr QSize minimumOuterSize{chain::eyesMinimumOuterSize.width,
+                                            chain::eyesMinimumOuterSize.height};
     explicit TFormEyes(PictureSource source);
 };
 

@@ -13,6 +13,7 @@
 #include "app/window_frame.h"
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/locale_numbers.h"
 #include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
@@ -193,14 +194,14 @@ std::optional<QString> TFormMain::askExportName()
     return askExportBase(exportDialog, replaceQuestion, lastExportName_);
 }
 
-QSize TFormMain::displayClient() const
+Size TFormMain::displayClient() const
 {
-    return FormDisplay ? FormDisplay->size() : displayBitmap.size();
+    return FormDisplay ? sizeOf(FormDisplay->size()) : displayBitmap.size();
 }
 
-QSize TFormMain::eyesClient() const
+Size TFormMain::eyesClient() const
 {
-    return FormEyes ? FormEyes->size() : eyesBitmap.size();
+    return FormEyes ? sizeOf(FormEyes->size()) : eyesBitmap.size();
 }
 
 void TFormMain::showDisplay()
@@ -215,12 +216,12 @@ void TFormMain::showEyes()
 
 PictureSource TFormMain::displayPicture()
 {
-    return {displayBitmap, displayList, [this](QSize client) { paintLinesAt(client); }};
+    return {displayBitmap, displayList, [this](QSize client) { paintLinesAt(sizeOf(client)); }};
 }
 
 PictureSource TFormMain::eyesPicture()
 {
-    return {eyesBitmap, eyesList, [this](QSize client) { paintEyesAt(client); }};
+    return {eyesBitmap, eyesList, [this](QSize client) { paintEyesAt(sizeOf(client)); }};
 }
 
 // Outer rectangles: the display 4 pixels right of this window, top-aligned; the eye view 4 pixels
@@ -277,8 +278,8 @@ void TFormMain::FormDestroy()
             exitStatus_ = 0;
         });
     }
-    eyesBitmap = QImage();
-    displayBitmap = QImage();
+    eyesBitmap = Bitmap();
+    displayBitmap = Bitmap();
 }
 
 SettingsWindows TFormMain::settingsWindows()

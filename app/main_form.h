@@ -98,8 +98,8 @@ class TFormMain : public QWidget, public chain::ProgramCore {
 
   protected:
     void closeEvent(QCloseEvent *event) override;
-    QSize displayClient() const override;
-    QSize eyesClient() const override;
+    render::Size displayClient() const override;
+    render::Size eyesClient() const override;
     void showDisplay() override;
     void showEyes() override;
     void placeWindows(const format::SettingsDocument &document) override;

@@ -1,6 +1,7 @@
 #include "app/picture_menu.h"
 
 #include "app/focus_return.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/picture_file.h"
 
 #include <QClipboard>
@@ -99,14 +100,15 @@ PictureClipboard systemClipboard()
     };
 }
 
-void copyPicture(const PictureClipboard &clipboard, const QImage &bitmap)
+void copyPicture(const PictureClipboard &clipboard, const Bitmap &bitmap)
 {
-    if (bitmap.isNull() || !clipboard || !clipboard(bitmap))
+    // The clipboard keeps its picture after the window draws a new one: its own pixels.
+    if (bitmap.isNull() || !clipboard || !clipboard(imageOf(bitmap).copy()))
         throw std::runtime_error("The picture could not be put on the clipboard.");
 }
 
 void savePictureAs(QWidget *window, const PicturePrompt &prompt, const DisplayList &list,
-                   const QImage &bitmap)
+                   const Bitmap &bitmap)
 {
     const QString path = prompt ? prompt() : QString();
     if (!path.isEmpty()) savePicture(path, list, bitmap, window->windowTitle());

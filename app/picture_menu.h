@@ -1,5 +1,6 @@
 #pragma once
 
+#include "render/bitmap.h"
 #include "render/display_list.h"
 
 #include <QImage>
@@ -43,11 +44,11 @@ PictureClipboard systemClipboard();
 
 // "Copy Picture": the window's bitmap, the pixels "Save Picture…" writes as PNG. A clipboard that
 // refuses it is a failure to report; the picture and the program's state stay as they were.
-void copyPicture(const PictureClipboard &clipboard, const QImage &bitmap);
+void copyPicture(const PictureClipboard &clipboard, const render::Bitmap &bitmap);
 
 // "Save Picture…": its bitmap as PNG or the primitives that drew it as SVG, titled with the
 // window's caption, under the name the prompt gives.
 void savePictureAs(QWidget *window, const PicturePrompt &prompt, const render::DisplayList &list,
-                   const QImage &bitmap);
+                   const render::Bitmap &bitmap);
 
 } // namespace quelm::app

@@ -2,6 +2,7 @@
 
 #include "app/about.h"
 #include "app/focus_return.h"
+#include "desktop/bitmap_image.h"
 #include "panel/guard.h"
 
 #include <QCloseEvent>
@@ -72,7 +73,7 @@ void PictureWindow::paintEvent(QPaintEvent *)
     // On a scaled screen each pixel of the picture becomes a block of screen pixels; smoothing
     // would blur the one-pixel lines the picture is made of.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(0, 0, source_.bitmap);
+    painter.drawImage(0, 0, quelm::desktop::imageOf(source_.bitmap));
 }
 
 void PictureWindow::contextMenuEvent(QContextMenuEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/picture_menu.h"
+#include "render/bitmap.h"
 #include "render/display_list.h"
 
 #include <QColor>
@@ -13,7 +14,7 @@ namespace quelm::app {
 // What a picture window shows: a bitmap of the control window's, the primitives it was rasterised
 // from, and the renderer that draws both anew for a client size.
 struct PictureSource {
-    const QImage &bitmap;
+    const render::Bitmap &bitmap;
     const render::DisplayList &list;
     std::function<void(QSize client)> drawAt;
 };

@@ -2,6 +2,7 @@
 
 #include "app/window_frame.h"
 #include "chain/settings_keys.h"
+#include "desktop/bitmap_image.h"
 #include "format/settings_document.h"
 
 #include <QScreen>
@@ -12,6 +13,7 @@ namespace quelm::app {
 
 using namespace quelm::format;
 using namespace quelm::chain;
+using namespace quelm::desktop;
 
 namespace {
 
@@ -60,8 +62,9 @@ std::exception_ptr applyWindowPlaces(const SettingsDocument &document, const Set
         });
     if (display)
         attempt([&] {
-            setOuterRect(*display, QRect(outerRect(*display).topLeft(),
-                                         storedDisplaySize(document, desktop(*display).size())));
+            setOuterRect(*display,
+                         QRect(outerRect(*display).topLeft(),
+                               qSize(storedDisplaySize(document, sizeOf(desktop(*display).size())))));
         });
     return failure;
 }

@@ -11,8 +11,7 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 
-DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize,
-                        DisplayList &list)
+DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, Size clientSize, DisplayList &list)
 {
     const FrameAlignment alignment{controls.ticked(Ctl::DrAlignX), controls.ticked(Ctl::DrAlignY)};
     return render::setUpFrame(clientSize, state.displayScale, state.currentAngles, alignment, list);

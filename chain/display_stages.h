@@ -14,7 +14,7 @@ namespace quelm::chain {
 // repaint there, and hands them to the drawing stage of the same name as plain values.
 
 // The frame set-up, with the epipolar alignments that DrAlignX and DrAlignY ask for.
-render::DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, QSize clientSize,
+render::DisplayFrame setUpFrame(ControlStore &controls, const ProgramState &state, render::Size clientSize,
                                 render::DisplayList &list);
 
 // The epipolar layers that DrEpiLin, DrDots and DrDisp ask for, dEpipolar degrees apart; a text

@@ -94,7 +94,7 @@ void RowOutputs::format(std::span<const ExportRow> rows, Block &block) const
 
 void RowOutputs::put(Block &block)
 {
-    if (keep_) rows_.append(ExportRows(block.rows.begin(), block.rows.end()));
+    if (keep_) rows_.insert(rows_.end(), block.rows.begin(), block.rows.end());
     for (std::size_t f = 0; f < files_.size() && f < block.texts.size(); ++f) {
         File &file = *files_[f];
         if (!file.out && !file.memory) continue;

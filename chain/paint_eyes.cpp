@@ -11,7 +11,7 @@ using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
 
-void drawEyes(ControlStore &controls, const ProgramState &state, QSize clientSize, DisplayList &list)
+void drawEyes(ControlStore &controls, const ProgramState &state, Size clientSize, DisplayList &list)
 {
     const bool alignPlanes = controls.ticked(Ctl::DrAlignX);
     const bool showDots = controls.ticked(Ctl::ShowPlane) || controls.ticked(Ctl::ShowPlaneDisp);
@@ -19,7 +19,7 @@ void drawEyes(ControlStore &controls, const ProgramState &state, QSize clientSiz
                      list);
 }
 
-void paintEyes(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
+void paintEyes(ControlStore &controls, ProgramState &state, Size clientSize, Bitmap &eyesBitmap,
                DisplayList &list)
 {
     if (state.paintingEyes) return;

@@ -2,19 +2,18 @@
 
 #include "chain/controls.h"
 #include "chain/program_state.h"
+#include "render/bitmap.h"
 #include "render/display_list.h"
-
-#include <QImage>
-#include <QSize>
 
 namespace quelm::chain {
 
 // The eye view of the current posture, with the plane's dots as they stand in planeDots while the
 // plane or its disparity traces are shown, recorded for a bitmap of the given client size.
-void drawEyes(ControlStore &controls, const ProgramState &state, QSize clientSize, render::DisplayList &list);
+void drawEyes(ControlStore &controls, const ProgramState &state, render::Size clientSize,
+              render::DisplayList &list);
 
 // One repaint of the eye view into its bitmap; a call while it is being painted returns at once.
-void paintEyes(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &eyesBitmap,
-               render::DisplayList &list);
+void paintEyes(ControlStore &controls, ProgramState &state, render::Size clientSize,
+               render::Bitmap &eyesBitmap, render::DisplayList &list);
 
 } // namespace quelm::chain

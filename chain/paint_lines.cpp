@@ -50,7 +50,7 @@ void exportFiles(ControlStore &controls, ExportRun &run)
 
 } // namespace
 
-void paintLines(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
+void paintLines(ControlStore &controls, ProgramState &state, Size clientSize, Bitmap &displayBitmap,
                 DisplayList &list, const ExportPrompt &prompt)
 {
     if (state.paintingLines) return;

@@ -3,11 +3,10 @@
 #include "chain/controls.h"
 #include "chain/export_files.h"
 #include "chain/program_state.h"
+#include "render/bitmap.h"
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
-#include <QImage>
-#include <QSize>
 #include <functional>
 #include <optional>
 
@@ -37,7 +36,7 @@ using ExportPrompt = std::function<std::optional<ExportTarget>()>;
 // part-way leaves every old file as it was. The primitives go to `list` and are rasterised into the bitmap
 // also when a step fails, so the picture shows the layers drawn up to the failure. A call while
 // the display is being painted returns at once.
-void paintLines(ControlStore &controls, ProgramState &state, QSize clientSize, QImage &displayBitmap,
-                render::DisplayList &list, const ExportPrompt &prompt);
+void paintLines(ControlStore &controls, ProgramState &state, render::Size clientSize,
+                render::Bitmap &displayBitmap, render::DisplayList &list, const ExportPrompt &prompt);
 
 } // namespace quelm::chain

@@ -7,6 +7,7 @@
 namespace quelm::chain {
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 ProgramCore::ProgramCore(std::string separator) : controls_(std::move(separator)), reactions_(*this) {}
 
@@ -40,14 +41,14 @@ template <class Paint, class Show> void showOnFailure(Paint paint, Show show)
 
 } // namespace
 
-void ProgramCore::paintLinesAt(QSize client)
+void ProgramCore::paintLinesAt(Size client)
 {
     showOnFailure(
         [&] { chain::paintLines(controls_, state_, client, displayBitmap, displayList, exportPrompt); },
         [this] { showDisplay(); });
 }
 
-void ProgramCore::paintEyesAt(QSize client)
+void ProgramCore::paintEyesAt(Size client)
 {
     showOnFailure([&] { chain::paintEyes(controls_, state_, client, eyesBitmap, eyesList); },
                   [this] { showEyes(); });

@@ -6,10 +6,9 @@
 #include "chain/reactions.h"
 #include "chain/shell.h"
 #include "chain/undo_history.h"
+#include "render/bitmap.h"
 #include "render/display_list.h"
 
-#include <QImage>
-#include <QSize>
 #include <string>
 
 namespace quelm::format {
@@ -41,8 +40,8 @@ class ProgramCore : public Shell {
     // The two renderers, each at the client size of its picture.
     void paintLines();
     void paintEyes();
-    void paintLinesAt(QSize client);
-    void paintEyesAt(QSize client);
+    void paintLinesAt(render::Size client);
+    void paintEyesAt(render::Size client);
     void refreshDisplay() override;
     void FullRefresh() override;
 
@@ -63,8 +62,8 @@ class ProgramCore : public Shell {
     bool Undo();
     bool Redo();
 
-    QImage eyesBitmap;
-    QImage displayBitmap;
+    render::Bitmap eyesBitmap;
+    render::Bitmap displayBitmap;
     // The primitives of the last repaint of each picture (for picture export and the benchmark).
     render::DisplayList displayList;
     render::DisplayList eyesList;
@@ -73,8 +72,8 @@ class ProgramCore : public Shell {
 
   protected:
     // The client sizes the pictures are drawn at; without windows, the sizes they last had.
-    virtual QSize displayClient() const { return displayBitmap.size(); }
-    virtual QSize eyesClient() const { return eyesBitmap.size(); }
+    virtual render::Size displayClient() const { return displayBitmap.size(); }
+    virtual render::Size eyesClient() const { return eyesBitmap.size(); }
     // Shows a picture as it stands, also when its renderer stopped on a failure, so that what is
     // shown is what "Save Picture…" writes.
     virtual void showDisplay() {}

@@ -13,6 +13,7 @@
 namespace quelm::chain {
 
 using namespace quelm::format;
+using namespace quelm::render;
 
 namespace {
 
@@ -44,16 +45,15 @@ int storedNumber(const SettingsDocument &document, const SettingKey &k)
     return v ? tryParseInt(*v, ".").value_or(k.defaultNumber) : k.defaultNumber;
 }
 
-QSize storedDisplaySize(const SettingsDocument &document, QSize desktop)
+Size storedDisplaySize(const SettingsDocument &document, Size desktop)
 {
-    QSize size;
+    Size size{-1, -1};
     for (const SettingKey &k : settingKeys()) {
         if (k.target == SettingTarget::DisplayWidth)
-            size.setWidth(
-                outerExtent(storedNumber(document, k), displayMinimumOuterSize.width(), desktop.width()));
+            size.width = outerExtent(storedNumber(document, k), displayMinimumOuterSize.width, desktop.width);
         if (k.target == SettingTarget::DisplayHeight)
-            size.setHeight(
-                outerExtent(storedNumber(document, k), displayMinimumOuterSize.height(), desktop.height()));
+            size.height =
+                outerExtent(storedNumber(document, k), displayMinimumOuterSize.height, desktop.height);
     }
     return size;
 }

@@ -6,7 +6,6 @@
 #include "format/settings_document.h"
 #include "format/settings_file.h"
 
-#include <QSize>
 #include <exception>
 #include <optional>
 #include <string>
@@ -30,7 +29,7 @@ std::exception_ptr applySettings(const format::SettingsDocument &document, Contr
 // The display's outer size that applying the document gives it on a desktop of the size DESKTOP
 // (all screens together): the stored size within the desktop and never below the display's
 // minimum; an integer that does not read takes the default.
-QSize storedDisplaySize(const format::SettingsDocument &document, QSize desktop);
+render::Size storedDisplaySize(const format::SettingsDocument &document, render::Size desktop);
 
 // Where the windows stand, for the settings file: the control window's top and left, the
 // display's outer width and height; a window that is missing gives its keys' defaults.

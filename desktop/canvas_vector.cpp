@@ -126,8 +126,9 @@ void line(QPainter &painter, int x0, int y0, int x1, int y1, QRgb color, const B
 
 void paintVector(const DisplayList &list, QPainter &painter)
 {
-    const QSize size = listSize(list);
-    const Bounds bounds = Bounds::around(size.isValid() ? QRect(QPoint(0, 0), size) : painter.window());
+    const std::optional<Size> size = listSize(list);
+    const bool sized = size && size->width >= 0 && size->height >= 0;
+    const Bounds bounds = Bounds::around(sized ? QRect(0, 0, size->width, size->height) : painter.window());
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     forEach(list, [&](const Prim &p, const ListState &st) {

@@ -1,5 +1,6 @@
 #include "desktop/picture_file.h"
 
+#include "desktop/bitmap_image.h"
 #include "desktop/canvas_vector.h"
 #include "desktop/replace_file.h"
 #include "format/file_error.h"
@@ -24,20 +25,22 @@ namespace {
     throw FileError(QStringLiteral("Cannot write the picture '%1': %2").arg(path, reason).toStdString());
 }
 
-QByteArray pngOf(const QString &path, const QImage &bitmap)
+QByteArray pngOf(const QString &path, const Bitmap &bitmap)
 {
     if (bitmap.isNull()) fail(path, QStringLiteral("there is no picture yet"));
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!bitmap.save(&buffer, "PNG")) fail(path, QStringLiteral("the PNG could not be encoded"));
+    if (!imageOf(bitmap).save(&buffer, "PNG")) fail(path, QStringLiteral("the PNG could not be encoded"));
     return bytes;
 }
 
-QByteArray svgOf(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title)
+QByteArray svgOf(const QString &path, const DisplayList &list, const Bitmap &bitmap, const QString &title)
 {
-    const QSize listed = listSize(list);
-    const QSize size = listed.isValid() ? listed : bitmap.size();
+    // A list that sizes its bitmap, even to nothing, is drawn as vectors.
+    const std::optional<Size> listed = listSize(list);
+    const bool sized = listed && listed->width >= 0 && listed->height >= 0;
+    const QSize size = qSize(sized ? *listed : bitmap.size());
     if (size.isEmpty()) fail(path, QStringLiteral("there is no picture yet"));
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -53,10 +56,10 @@ QByteArray svgOf(const QString &path, const DisplayList &list, const QImage &bit
         svg.setDescription(QStringLiteral("Quelm"));
         QPainter painter;
         if (!painter.begin(&svg)) fail(path, QStringLiteral("the SVG could not be started"));
-        if (listed.isValid())
+        if (sized)
             paintVector(list, painter);
         else
-            painter.drawImage(0, 0, bitmap);
+            painter.drawImage(0, 0, imageOf(bitmap));
         painter.end();
     }
     // The generator gives the size in millimetres, which a browser turns back into pixels with a
@@ -85,7 +88,7 @@ bool namesOtherPictureFormat(const QString &path)
     return !suffix.isEmpty() && QImageWriter::supportedImageFormats().contains(suffix);
 }
 
-void savePicture(const QString &path, const DisplayList &list, const QImage &bitmap, const QString &title)
+void savePicture(const QString &path, const DisplayList &list, const Bitmap &bitmap, const QString &title)
 {
     const std::optional<PictureFormat> format = pictureFormatOf(path);
     if (!format && namesOtherPictureFormat(path))

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "render/bitmap.h"
 #include "render/display_list.h"
 
-#include <QImage>
 #include <QString>
 #include <optional>
 
@@ -22,7 +22,7 @@ bool namesOtherPictureFormat(const QString &path);
 // before the frame set-up, so the window still shows the previous picture), the SVG holds the
 // bitmap instead. The same inputs give the same bytes. The file is written as a whole (a full disk
 // leaves the earlier picture in place). Throws a FileError naming the file.
-void savePicture(const QString &path, const render::DisplayList &list, const QImage &bitmap,
+void savePicture(const QString &path, const render::DisplayList &list, const render::Bitmap &bitmap,
                  const QString &title);
 
 } // namespace quelm::desktop

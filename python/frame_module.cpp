@@ -43,22 +43,20 @@ struct Pixels {
     std::unique_ptr<std::uint8_t[]> rgb;
 };
 
-Pixels pixelsOf(const QImage &bitmap)
+Pixels pixelsOf(const Bitmap &bitmap)
 {
     Pixels out;
     if (bitmap.isNull()) return out;
-    const QImage image =
-        bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
-    out.width = image.width();
-    out.height = image.height();
+    out.width = bitmap.width();
+    out.height = bitmap.height();
     out.rgb.reset(new std::uint8_t[std::size_t(out.width) * std::size_t(out.height) * 3]);
     std::uint8_t *to = out.rgb.get();
     for (int y = 0; y < out.height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        const Rgb *row = bitmap.row(y);
         for (int x = 0; x < out.width; ++x) {
-            *to++ = static_cast<std::uint8_t>(qRed(row[x]));
-            *to++ = static_cast<std::uint8_t>(qGreen(row[x]));
-            *to++ = static_cast<std::uint8_t>(qBlue(row[x]));
+            *to++ = static_cast<std::uint8_t>(redOf(row[x]));
+            *to++ = static_cast<std::uint8_t>(greenOf(row[x]));
+            *to++ = static_cast<std::uint8_t>(blueOf(row[x]));
         }
     }
     return out;

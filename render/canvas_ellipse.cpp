@@ -44,7 +44,7 @@ long long rowInset(long long w, long long h, long long i)
 } // namespace
 
 void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
-                       long long bottom, quint32 pen, quint32 brush)
+                       long long bottom, std::uint32_t pen, std::uint32_t brush)
 {
     const long long w = right - left;
     const long long h = bottom - top;

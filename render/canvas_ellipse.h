@@ -11,6 +11,6 @@ namespace quelm::render {
 // or lower neighbour outside it; the rest is the inside. The shape is mirror-symmetric by
 // construction, and only the surface's rows are computed. Colours are pixels as stored.
 void drawCanvasEllipse(const CanvasSurface &surface, long long left, long long top, long long right,
-                       long long bottom, quint32 pen, quint32 brush);
+                       long long bottom, std::uint32_t pen, std::uint32_t brush);
 
 } // namespace quelm::render

@@ -27,7 +27,7 @@ bool straightRun(long long start, long long n, long long step, long long lo, lon
 
 } // namespace
 
-void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
+void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, std::uint32_t value)
 {
     const long long dx = static_cast<long long>(x1) - x0;
     const long long dy = static_cast<long long>(y1) - y0;
@@ -36,7 +36,7 @@ void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, 
         if (y0 < surface.top || y0 >= surface.bottom) return;
         if (!straightRun(x0, dx < 0 ? -dx : dx, dx < 0 ? -1 : 1, surface.left, surface.right, first, end))
             return;
-        quint32 *row = surface.row(y0);
+        std::uint32_t *row = surface.row(y0);
         fillPixels(row + first, end - first, value);
         return;
     }
@@ -109,7 +109,7 @@ void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, 
         for (long long k = kLo; k <= kHi;) {
             const long long run = (twoN - rem + twoMinor - 1) / twoMinor;
             const long long drawn = std::min(run, kHi - k + 1);
-            quint32 *row = surface.row(y);
+            std::uint32_t *row = surface.row(y);
             fillPixels(majorStep > 0 ? row + x : row + x - drawn + 1, drawn, value);
             k += run;
             x += majorStep * run;
@@ -125,7 +125,7 @@ void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, 
     const long long minorBytes = xMajor ? surface.stride * minorStep : 4 * minorStep;
     long long at = xMajor ? major * 4 + minor * surface.stride : minor * 4 + major * surface.stride;
     for (long long k = kLo; k <= kHi; ++k) {
-        *reinterpret_cast<quint32 *>(surface.bits + at) = value;
+        *reinterpret_cast<std::uint32_t *>(surface.bits + at) = value;
         at += majorBytes;
         rem += twoMinor;
         const bool carry = rem >= twoN; // kept free of branches: it alternates irregularly

@@ -12,12 +12,12 @@ namespace quelm::render {
 //
 // Lines at least `shallowLine` times as wide as they are high are drawn as runs along their rows.
 constexpr long long shallowLine = 4;
-void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value);
+void drawCanvasLineAcross(const CanvasSurface &surface, int x0, int y0, int x1, int y1, std::uint32_t value);
 
 // Every pixel of a line lies in the box of its two ends, so a line with both ends beyond one side of
 // the surface draws nothing; most of the epipolar lines' segments are such, and they are passed
 // over without a call.
-inline void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, quint32 value)
+inline void drawCanvasLine(const CanvasSurface &surface, int x0, int y0, int x1, int y1, std::uint32_t value)
 {
     const bool beyond =
         (x0 < surface.left && x1 < surface.left) || (x0 >= surface.right && x1 >= surface.right) ||

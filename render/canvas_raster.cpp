@@ -13,29 +13,21 @@
 
 namespace quelm::render {
 
-QSize listSize(const DisplayList &list)
+std::optional<Size> listSize(const DisplayList &list)
 {
-    QSize size;
+    std::optional<Size> size;
     forEach(list, [&size](const Prim &p, const ListState &) {
-        if (p.kind == PrimKind::Resize) size = QSize(p.x1, p.y1);
+        if (p.kind == PrimKind::Resize) size = Size{p.x1, p.y1};
     });
     return size;
 }
 
 namespace {
 
-void resizeTo(QImage &bitmap, const Prim &p)
+void resizeTo(Bitmap &bitmap, const Prim &p)
 {
-    const QSize size(std::max(p.x1, 0), std::max(p.y1, 0));
-    if (bitmap.size() != size || bitmap.format() != QImage::Format_RGB32)
-        bitmap = QImage(size, QImage::Format_RGB32);
-}
-
-// The bitmap as the list draws on it: 32-bit scan lines, whatever format it came in.
-CanvasSurface prepare(QImage &bitmap)
-{
-    if (!bitmap.isNull() && bitmap.format() != QImage::Format_RGB32) bitmap.convertTo(QImage::Format_RGB32);
-    return CanvasSurface::of(bitmap);
+    const Size size{std::max(p.x1, 0), std::max(p.y1, 0)};
+    if (bitmap.size() != size) bitmap = Bitmap(size);
 }
 
 // The primitive at `c`, which is not the end of the list.
@@ -71,8 +63,8 @@ bool resizes(const Cell *first, const Cell *last)
 }
 
 // The cells p … last on this thread, from `state`, which they leave as it is at the end: each Resize
-// changes the bitmap, and the bitmap is taken (and converted) only when something after it draws.
-void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap, ListState &state)
+// changes the bitmap, and the bitmap is taken only when something after it draws.
+void rasterizeHere(const Cell *p, const Cell *last, Bitmap &bitmap, ListState &state)
 {
     while (p != last) {
         const Prim prim = primAt(p);
@@ -81,7 +73,7 @@ void rasterizeHere(const Cell *p, const Cell *last, QImage &bitmap, ListState &s
             p = after(p, last);
             continue;
         }
-        const CanvasSurface surface = draws(p, last) ? prepare(bitmap) : CanvasSurface{};
+        const CanvasSurface surface = draws(p, last) ? CanvasSurface::of(bitmap) : CanvasSurface{};
         p = replay(p, last, surface, state);
     }
 }
@@ -334,7 +326,7 @@ bool rasterizeInTiles(const DisplayList &list, const Cell *first, const CanvasSu
 
 } // namespace
 
-void rasterize(const DisplayList &list, QImage &bitmap, int workers)
+void rasterize(const DisplayList &list, Bitmap &bitmap, int workers)
 {
     ListPainter(bitmap).draw(list, workers);
 }
@@ -352,7 +344,7 @@ void ListPainter::draw(const DisplayList &list, int workers)
         workers =
             ns < parallelNs ? 1 : static_cast<int>(std::min<double>(parallel::usableCores(), ns / shareNs));
     }
-    if (workers > 1 && bitmap_.format() == QImage::Format_RGB32 &&
+    if (workers > 1 && !bitmap_.isNull() &&
         rasterizeInTiles(list, first, CanvasSurface::of(bitmap_), workers, state_))
         return;
     rasterizeHere(first, last, bitmap_, state_);

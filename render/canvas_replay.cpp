@@ -22,7 +22,7 @@ Box normalised(const Prim &p)
 
 // The one-pixel border of the box in `edge`, and its inside in `inside` if `filled`, in one pass
 // over the visible rows: each row is at most three straight runs.
-void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, quint32 inside)
+void outlined(const CanvasSurface &s, const Box &b, std::uint32_t edge, bool filled, std::uint32_t inside)
 {
     const long long x0 = std::max(b.left, s.left), x1 = std::min(b.right, s.right);
     const long long y0 = std::max(b.top, s.top), y1 = std::min(b.bottom, s.bottom);
@@ -30,7 +30,7 @@ void outlined(const CanvasSurface &s, const Box &b, quint32 edge, bool filled, q
     const bool leftSide = b.left == x0, rightSide = b.right == x1;
     const long long inFirst = std::max(b.left + 1, s.left), inEnd = std::min(b.right - 1, s.right);
     for (long long y = y0; y < y1; ++y) {
-        quint32 *row = s.row(y);
+        std::uint32_t *row = s.row(y);
         if (y == b.top || y == b.bottom - 1) {
             std::fill(row + x0, row + x1, edge);
             continue;
@@ -59,15 +59,15 @@ FromCell drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
     if (h < 1) return FromCell::No;
     if (x2 <= s.left || x1 >= s.right || y2 <= s.top || y1 >= s.bottom) return FromCell::Outside;
     if (x1 < s.left || x2 > s.right || y1 < s.top || y2 > s.bottom) return FromCell::No;
-    const quint32 brush = CanvasSurface::opaque(state.brush);
+    const std::uint32_t brush = CanvasSurface::opaque(state.brush);
     if (!outline) {
         for (long long y = y1; y < y2; ++y) std::fill(s.row(y) + x1, s.row(y) + x2, brush);
         return FromCell::Filled;
     }
-    const quint32 pen = CanvasSurface::opaque(state.pen);
+    const std::uint32_t pen = CanvasSurface::opaque(state.pen);
     if (h == 2) {
-        quint32 *r0 = s.row(y1) + x1, *r1 = s.row(y1 + 1) + x1, *r2 = s.row(y1 + 2) + x1,
-                *r3 = s.row(y1 + 3) + x1;
+        std::uint32_t *r0 = s.row(y1) + x1, *r1 = s.row(y1 + 1) + x1, *r2 = s.row(y1 + 2) + x1,
+                      *r3 = s.row(y1 + 3) + x1;
         r0[0] = r0[1] = r0[2] = r0[3] = pen;
         r1[0] = pen, r1[1] = r1[2] = brush, r1[3] = pen;
         r2[0] = pen, r2[1] = r2[2] = brush, r2[3] = pen;
@@ -76,7 +76,7 @@ FromCell drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
     }
     std::fill(s.row(y1) + x1, s.row(y1) + x2, pen);
     for (long long y = y1 + 1; y < y2 - 1; ++y) {
-        quint32 *row = s.row(y);
+        std::uint32_t *row = s.row(y);
         row[x1] = pen;
         std::fill(row + x1 + 1, row + x2 - 1, brush);
         row[x2 - 1] = pen;
@@ -87,7 +87,7 @@ FromCell drawnFromCell(Cell w, const CanvasSurface &s, const ListState &state)
 
 bool drawn(const Prim &p, const CanvasSurface &s, const ListState &st)
 {
-    const quint32 pen = CanvasSurface::opaque(st.pen), brush = CanvasSurface::opaque(st.brush);
+    const std::uint32_t pen = CanvasSurface::opaque(st.pen), brush = CanvasSurface::opaque(st.brush);
     switch (p.kind) {
     case PrimKind::Resize:
         return false;

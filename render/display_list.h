@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QRgb>
-#include <QSize>
+#include "render/bitmap.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstddef>
@@ -31,15 +31,15 @@ enum class PrimKind : std::uint8_t {
 // One primitive as the canvases read it. Fields a kind does not use are 0.
 struct Prim {
     PrimKind kind;
-    QRgb color;
+    Rgb color;
     int x1, y1, x2, y2;
 };
 
 // What is in force as a list is played: the pen and brush colours and the current position. Every
 // playing starts with a black pen, a white brush and the position (0, 0).
 struct ListState {
-    QRgb pen = qRgb(0, 0, 0);
-    QRgb brush = qRgb(255, 255, 255);
+    Rgb pen = rgb(0, 0, 0);
+    Rgb brush = rgb(255, 255, 255);
     int x = 0;
     int y = 0;
 };
@@ -134,7 +134,7 @@ class DisplayList {
     }
     // A colour that is already in force is not recorded again: the drawing code sets its colours
     // for every dot, and a plane of millions of dots would otherwise carry them all.
-    void setPen(QRgb c)
+    void setPen(Rgb c)
     {
         if (penKnown_ && pen_ == c) return;
         if (!penKnown_) firstPen_ = cells_.size();
@@ -144,7 +144,7 @@ class DisplayList {
         runs_.back().setsPen = true;
         runs_.back().end.pen = c;
     }
-    void setBrush(QRgb c)
+    void setBrush(Rgb c)
     {
         if (brushKnown_ && brush_ == c) return;
         if (!brushKnown_) firstBrush_ = cells_.size();
@@ -266,7 +266,7 @@ class DisplayList {
         switch (p.kind) {
         case PrimKind::SetPen:
         case PrimKind::SetBrush:
-            p.color = static_cast<QRgb>(w >> 32);
+            p.color = static_cast<Rgb>(w >> 32);
             return c + 1;
         case PrimKind::Resize:
         case PrimKind::MoveTo:
@@ -353,7 +353,7 @@ class DisplayList {
         marks_.push_back(cells_.size());
         runs_.emplace_back();
     }
-    void head(PrimKind k, QRgb c)
+    void head(PrimKind k, Rgb c)
     {
         start();
         cells_.push_back(static_cast<Cell>(k) | static_cast<Cell>(c) << 32);
@@ -415,8 +415,8 @@ class DisplayList {
     std::size_t count_ = 0;
     std::size_t sinceMark_ = 0; // primitives since the last mark, modulo markEvery
     mutable std::vector<Prim> decoded_;
-    QRgb pen_ = 0;
-    QRgb brush_ = 0;
+    Rgb pen_ = 0;
+    Rgb brush_ = 0;
     bool penKnown_ = false;
     bool brushKnown_ = false;
     // The current position, once a primitive has set it.
@@ -482,8 +482,8 @@ inline void DisplayList::append(const DisplayList &part)
     // takes one cell.
     std::size_t skip[2] = {none, none};
     int skips = 0;
-    auto redundant = [&](std::size_t at, bool known, QRgb inForce) {
-        if (at != none && known && static_cast<QRgb>(part.cells_[at] >> 32) == inForce) skip[skips++] = at;
+    auto redundant = [&](std::size_t at, bool known, Rgb inForce) {
+        if (at != none && known && static_cast<Rgb>(part.cells_[at] >> 32) == inForce) skip[skips++] = at;
     };
     redundant(part.firstPen_, penKnown_, pen_);
     redundant(part.firstBrush_, brushKnown_, brush_);

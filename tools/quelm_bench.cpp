@@ -8,6 +8,7 @@
 #include "chain/controls.h"
 #include "chain/settings_applier.h"
 #include "chain/target_plane.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/canvas_vector.h"
 #include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
@@ -146,11 +147,11 @@ DisplayList denseList()
 void floorDense(benchmark::State &state)
 {
     const DisplayList list = denseList();
-    QImage bitmap;
+    Bitmap bitmap;
     rasterize(list, bitmap);
     for (auto _ : state) {
         rasterize(list, bitmap);
-        benchmark::DoNotOptimize(bitmap.constBits());
+        benchmark::DoNotOptimize(bitmap.bits());
     }
     failed(state);
 }
@@ -159,7 +160,7 @@ void floorDense(benchmark::State &state)
 void qpainterDense(benchmark::State &state)
 {
     const DisplayList list = denseList();
-    QImage bitmap(listSize(list), QImage::Format_RGB32);
+    QImage bitmap(qSize(listSize(list).value_or(Size{})), QImage::Format_RGB32);
     for (auto _ : state) {
         QPainter painter(&bitmap);
         paintVector(list, painter);
@@ -194,7 +195,7 @@ void frameDefault(benchmark::State &state)
     for (auto _ : state) {
         const Frame frame = renderFrame(FrameRequest{});
         if (!frame.error.isEmpty()) reports << frame.error;
-        benchmark::DoNotOptimize(frame.display.bitmap.constBits());
+        benchmark::DoNotOptimize(frame.display.bitmap.bits());
     }
     failed(state);
 }
@@ -390,7 +391,7 @@ void openSettings(benchmark::State &state, const QByteArray &line)
         request.settings = read.bytes;
         const Frame frame = renderFrame(request);
         if (!frame.error.isEmpty()) reports << frame.error;
-        benchmark::DoNotOptimize(frame.display.bitmap.constBits());
+        benchmark::DoNotOptimize(frame.display.bitmap.bits());
     }
     if (!failed(state)) state.counters["bytes"] = double(file.bytes.size());
 }

@@ -3,6 +3,7 @@
 // derived value is the one the program would show.
 #include "chain/export_files.h"
 #include "chain/settings_applier.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/picture_file.h"
 #include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
@@ -283,8 +284,8 @@ void checkDisplaySizes(const SettingsDocument &file, const RenderOptions &o)
     const qint64 first = swept ? o.firstFrame() : 1, last = swept ? o.lastFrame() : 1;
     for (qint64 k = first; k <= last; ++k) {
         // A frame's picture has no window frame, and its desktop is as large as a window may be.
-        const QSize size = storedDisplaySize(frameSettings(file, frameOptions(o, k)),
-                                             QSize(largestWindowExtent, largestWindowExtent));
+        const QSize size = qSize(storedDisplaySize(frameSettings(file, frameOptions(o, k)),
+                                                   Size{largestWindowExtent, largestWindowExtent}));
         QString problem = pictureSizeProblem(size);
         if (problem.isEmpty()) problem = pngSizeProblem(o.display, size);
         if (problem.isEmpty()) continue;

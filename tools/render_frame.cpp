@@ -85,7 +85,10 @@ FrameProgram::FrameProgram(std::string separator)
 
 void FrameProgram::placeWindows(const SettingsDocument &document)
 {
-    if (!displayHeld) display = storedDisplaySize(document, QSize(largestWindowExtent, largestWindowExtent));
+    if (!displayHeld) {
+        const Size stored = storedDisplaySize(document, Size{largestWindowExtent, largestWindowExtent});
+        display = QSize(stored.width, stored.height);
+    }
 }
 
 namespace {
@@ -140,7 +143,8 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
             problem = QStringLiteral("the eye view's size: ") + p;
         else {
             program.eyes = request.eyesSize;
-            if (redrawResized && program.eyes != eyesStartSize) attempt([&] { program.paintEyes(); });
+            if (redrawResized && program.eyes != QSize(eyesStartSize.width, eyesStartSize.height))
+                attempt([&] { program.paintEyes(); });
         }
     }
     if (problem.isEmpty() && request.exportRows) {
@@ -161,12 +165,16 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
     program.exportPrompt = {};
 
     if (!problem.isEmpty()) reports << problem;
-    if (reports.isEmpty() && program.displayBitmap.size() != program.display)
+    const auto sized = [](const Bitmap &bitmap, QSize size) {
+        return bitmap.width() == size.width() && bitmap.height() == size.height();
+    };
+    if (reports.isEmpty() && !sized(program.displayBitmap, program.display))
         reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(program.display));
-    if (reports.isEmpty() && program.eyesBitmap.size() != request.eyesSize)
+    if (reports.isEmpty() && !sized(program.eyesBitmap, request.eyesSize))
         reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(request.eyesSize));
-    frame.display = {program.displayBitmap, std::move(program.displayList), QString::fromUtf8(displayTitle)};
-    frame.eyes = {program.eyesBitmap, std::move(program.eyesList), QString::fromUtf8(eyesTitle)};
+    frame.display = {std::move(program.displayBitmap), std::move(program.displayList),
+                     QString::fromUtf8(displayTitle)};
+    frame.eyes = {std::move(program.eyesBitmap), std::move(program.eyesList), QString::fromUtf8(eyesTitle)};
     frame.error = reports.join('\n');
     if (frame.error.isEmpty() && !request.outputs) {
         frame.pla = kept.pla.rows();
@@ -189,7 +197,7 @@ Frame renderFrame(const FrameRequest &request)
     // asked for under what the refresh drew before it stopped, and is drawn again with it.
     Frame frame = drawFrame(request, false);
     const bool resized = (request.displaySize && *request.displaySize != FrameProgram::displayStartSize()) ||
-                         request.eyesSize != eyesStartSize;
+                         request.eyesSize != QSize(eyesStartSize.width, eyesStartSize.height);
     if (frame.error.isEmpty() || !resized) return frame;
     FrameRequest again = request;
     again.outputs = nullptr; // the rows of a frame that stops are nobody's

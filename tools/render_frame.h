@@ -7,7 +7,6 @@
 #include "render/display/export_row.h"
 #include "render/display_list.h"
 
-#include <QImage>
 #include <QSize>
 #include <QString>
 #include <optional>
@@ -28,7 +27,7 @@ struct FrameRequest {
     quelm::format::Bytes settings;    // the settings file's bytes; empty: every key at its default
     std::string separator = ".";      // the decimal separator (UTF-8) the program writes numbers with
     std::optional<QSize> displaySize; // none: the size the settings give the display
-    QSize eyesSize = quelm::chain::eyesStartSize;
+    QSize eyesSize{quelm::chain::eyesStartSize.width, quelm::chain::eyesStartSize.height};
     bool exportRows = false; // the refresh is an export, as the display's key "s" makes one
     // Where its rows go, which the caller commits once the frame stands; none: into the frame's
     // pla and epi.
@@ -39,7 +38,7 @@ struct FrameRequest {
 };
 
 struct FramePicture {
-    QImage bitmap;                   // RGB32, the window's client size
+    quelm::render::Bitmap bitmap;    // the window's client size
     quelm::render::DisplayList list; // the primitives it was drawn from, for SVG
     QString title;                   // the window's caption, an SVG's title
 };
@@ -78,13 +77,13 @@ class FrameProgram : public quelm::chain::ProgramCore {
     // The display window's size as it is made.
     static QSize displayStartSize();
     QSize display;
-    QSize eyes = quelm::chain::eyesStartSize;
+    QSize eyes{quelm::chain::eyesStartSize.width, quelm::chain::eyesStartSize.height};
     // A display size given with the request, which the settings' stored size does not change.
     bool displayHeld = false;
 
   protected:
-    QSize displayClient() const override { return display; }
-    QSize eyesClient() const override { return eyes; }
+    quelm::render::Size displayClient() const override { return {display.width(), display.height()}; }
+    quelm::render::Size eyesClient() const override { return {eyes.width(), eyes.height()}; }
     void placeWindows(const quelm::format::SettingsDocument &document) override;
 };
 

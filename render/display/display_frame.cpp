@@ -6,12 +6,12 @@ namespace quelm::render {
 
 using namespace quelm::model;
 
-DisplayFrame setUpFrame(QSize clientSize, double displayScale, const EyePair &currentAngles,
+DisplayFrame setUpFrame(Size clientSize, double displayScale, const EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list)
 {
     DisplayFrame f;
-    f.width = clientSize.width();
-    f.height = clientSize.height();
+    f.width = clientSize.width;
+    f.height = clientSize.height;
     list.resize(f.width, f.height);
 
     // The half of the smaller side, not rounded: 627 / 2 is 313.5.

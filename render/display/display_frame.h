@@ -4,7 +4,6 @@
 #include "model/floor_int.h"
 #include "render/display_list.h"
 
-#include <QSize>
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -65,7 +64,7 @@ struct FrameAlignment {
 
 // Sizes the bitmap to the client area, clears it black and works out scale, centre and the
 // alignment offsets (taken from the right eye).
-DisplayFrame setUpFrame(QSize clientSize, double displayScale, const model::EyePair &currentAngles,
+DisplayFrame setUpFrame(Size clientSize, double displayScale, const model::EyePair &currentAngles,
                         FrameAlignment alignment, DisplayList &list);
 
 // Half the side of a dot's square.

@@ -44,7 +44,7 @@ struct EpipolarPass {
         double vertical = 0.0;
         // The eye frame's lateral and vertical axes, as rows against the plane's direction.
         double a1 = 0.0, a2 = 0.0, a3 = 0.0, b1 = 0.0, b2 = 0.0, b3 = 0.0;
-        QRgb colour = 0;
+        Rgb colour = 0;
     };
     std::array<EyeAxes, 2> eyes;
 
@@ -196,7 +196,7 @@ void drawEpipolar(const EpipolarLayers &layers, const EyePair &currentAngles, co
         });
     for (std::size_t b = 0; b < blocks; ++b) {
         list.append(results[b].left);
-        if (epiLines) epiLines->append(results[b].rows);
+        if (epiLines) epiLines->insert(epiLines->end(), results[b].rows.begin(), results[b].rows.end());
     }
 }
 

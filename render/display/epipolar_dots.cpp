@@ -44,7 +44,8 @@ void drawEpipolarDot(EpiPoint sample, const EpiLine &rightLine, EpiDotOptions op
 
     const EpiPoint match = matchOnRightLine(sample, rightLine);
     if (epiLines)
-        epiLines->append(epipolarRow(i, j, {sample.dx * 90, -sample.dy * 90, match.dx * 90, -match.dy * 90}));
+        epiLines->push_back(
+            epipolarRow(i, j, {sample.dx * 90, -sample.dy * 90, match.dx * 90, -match.dy * 90}));
 
     const PixelPos at = frame.mapToPixel(sample.dx, sample.dy);
     const PixelPos matched = frame.mapToPixel(match.dx, match.dy);

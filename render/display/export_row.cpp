@@ -58,11 +58,11 @@ void RowText::grow(std::size_t bytes)
     capacity_ = capacity;
 }
 
-QString exportRow(double a, double b, double c, double d)
+std::string exportRow(double a, double b, double c, double d)
 {
     std::string out;
     appendExportRow(out, {a, b, c, d}, ".");
-    return QString::fromStdString(out);
+    return out;
 }
 
 struct RowStream::State {

@@ -3,8 +3,6 @@
 #include "format/number_format.h"
 #include "model/vector3.h"
 
-#include <QList>
-#include <QString>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -17,7 +15,7 @@ namespace quelm::render {
 
 // One row of the ".pla" or ".epi" file: four angles in degrees written with "##.000", two blanks
 // after the first, three after the second and the third, nothing before or after. With a point.
-QString exportRow(double a, double b, double c, double d);
+std::string exportRow(double a, double b, double c, double d);
 
 // Four angles in degrees: the left eye's horizontal and vertical, then the right eye's; vertical
 // positive upwards.
@@ -60,7 +58,7 @@ class RowText {
 // A row as the repaint builds it: the numbers its text is written from, so that other formats can
 // give the same rows at full precision, and the text is made only where it is written.
 struct ExportRow {
-    QString text() const { return exportRow(fields[0], fields[1], fields[2], fields[3]); }
+    std::string text() const { return exportRow(fields[0], fields[1], fields[2], fields[3]); }
     RowAngles fields{}; // the four numbers of the text, before "##.000" rounds them
     RowAngles exact{};  // the same angles unrounded; a ".pla" row's left-eye fields come from a pixel
     // ".pla": the dot's column i and row j. ".epi": sample i (-30 … 30) of epipolar plane j.
@@ -68,7 +66,7 @@ struct ExportRow {
     int j = 0;
     model::Vector3 position{}; // ".pla" only: the dot in the head frame, centimetres
 };
-using ExportRows = QList<ExportRow>;
+using ExportRows = std::vector<ExportRow>;
 
 // Where the rows of an export go as a stage makes them: a block at a time, in the files' order.
 // format() turns rows into what the sink takes (the texts of its files, one each, or the rows

@@ -35,12 +35,12 @@ constexpr int blockDots = 4096;
 
 } // namespace
 
-void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3> *planeDots,
-              QSize clientSize, DisplayList &list)
+void drawEyes(const EyePair &currentAngles, bool alignPlanes, const Grid<Vector3> *planeDots, Size clientSize,
+              DisplayList &list)
 {
-    list.resize(clientSize.width(), clientSize.height());
-    const int width = clientSize.width();
-    const int height = clientSize.height();
+    list.resize(clientSize.width, clientSize.height);
+    const int width = clientSize.width;
+    const int height = clientSize.height;
 
     // The eye radius R is the size unit of the whole drawing; both views fit side by side.
     double R = height / 1.1;

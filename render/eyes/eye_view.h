@@ -5,14 +5,12 @@
 #include "render/display_list.h"
 #include "render/grid.h"
 
-#include <QSize>
-
 namespace quelm::render {
 
 // The drawing of the two eyes from above and from the side, with the fan of epipolar planes
 // (turned by the left eye's elevation when alignPlanes is set) and the target plane's dots when
 // there are any to show (null: none), recorded for a bitmap of the given client size.
 void drawEyes(const model::EyePair &currentAngles, bool alignPlanes, const Grid<model::Vector3> *planeDots,
-              QSize clientSize, DisplayList &list);
+              Size clientSize, DisplayList &list);
 
 } // namespace quelm::render

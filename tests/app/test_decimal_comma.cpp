@@ -2,6 +2,7 @@
 // test), as a session with LC_ALL set starts it. Texts with a point, from a settings file written
 // under C or typed by the user, are read as they are meant; every text the form starts with is
 // written with the locale's comma.
+#include "desktop/bitmap_image.h"
 #include "panel/eye_position_page.h"
 #include "panel/reference_page.h"
 #include "support/program.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 
 using namespace quelm::format;
+using namespace quelm::desktop;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
@@ -114,7 +116,7 @@ class TestDecimalComma : public QObject {
         QTest::keyClicks(e, "1.05");
         QCOMPARE(e->text(), QString("1.05"));
         QCOMPARE(p.reports, QStringList());
-        const QImage typed = p.main().displayBitmap;
+        const Bitmap typed = p.main().displayBitmap;
 
         p.act([&] { setStoreText(p.c(), Ctl::MagLEX, "1"); });
         QVERIFY(p.main().displayBitmap != typed);

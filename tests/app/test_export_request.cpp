@@ -3,6 +3,7 @@
 // two files that one repaint writes.
 #include "app/export_dialog.h"
 #include "chain/export_files.h"
+#include "desktop/bitmap_image.h"
 #include "support/file_size_limit.h"
 #include "support/program.h"
 
@@ -406,7 +407,7 @@ class TestExportRequest : public QObject {
         dialog.answer = out.filePath("run");
         dialog.install(p);
         QTest::keyClick(display(p), 's');
-        QCOMPARE(p.main().displayBitmap.size(), QSize(600, 500));
+        QCOMPARE(quelm::desktop::qSize(p.main().displayBitmap.size()), QSize(600, 500));
         const QStringList pla = rows(readAll(out.filePath("run.pla")));
         QCOMPARE(pla.size(), 100);
         QCOMPARE(pla.first(), QString("-7.776  24.264   -37.694   19.782"));

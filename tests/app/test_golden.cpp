@@ -7,6 +7,7 @@
 // exists a difference picture, go to golden-out/ in the test's folder, and the message names the
 // first pixel or primitive that moved. A change that means to alter the output records the new
 // references with QUELM_GOLDEN_WRITE=1 and says why in its commit.
+#include "desktop/bitmap_image.h"
 #include "support/golden_configs.h"
 #include "support/program.h"
 
@@ -217,7 +218,7 @@ QList<Output> render(const Config &config, const QTemporaryDir &out)
     const bool failed = !p.reports.isEmpty();
 
     QList<Output> outputs;
-    auto picture = [&](const QString &name, const DisplayList &list, const QImage &bitmap,
+    auto picture = [&](const QString &name, const DisplayList &list, const Bitmap &bitmap,
                        const QString &title) {
         const QString path = out.filePath(name);
         savePicture(path, list, bitmap, title);

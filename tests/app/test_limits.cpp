@@ -2,6 +2,7 @@
 // plane too large to build is refused with a message, a huge window from the file is kept on the
 // screen, extreme numbers in any text end in a message or a picture, never in an overflow, and a
 // plane a world away is drawn without wrapping pixel coordinates round.
+#include "desktop/bitmap_image.h"
 #include "support/program.h"
 
 #include <QClipboard>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::desktop;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
@@ -169,7 +171,7 @@ class TestLimits : public QObject {
                      outer.height() <= std::max(desktop.height(), 250),
                  qPrintable(where));
         QVERIFY2(desktop.contains(p.main().pos()), qPrintable(where));
-        QCOMPARE(p.main().displayBitmap.size(), display->size());
+        QCOMPARE(qSize(p.main().displayBitmap.size()), display->size());
         QCOMPARE(p.reports, QStringList());
     }
 
@@ -247,7 +249,7 @@ class TestLimits : public QObject {
         const QString planeX = qText(p.c(), Ctl::PlaneX);
         QVERIFY2(planeX.endsWith(".00") && std::abs(planeX.toDouble() / distance - 1) < 1e-9,
                  qPrintable(planeX));
-        const QImage &bitmap = p.main().displayBitmap;
+        const Bitmap &bitmap = p.main().displayBitmap;
         const QPoint centre(bitmap.width() / 2, bitmap.height() / 2);
         int white = 0;
         for (int y = 0; y < bitmap.height(); ++y)
@@ -259,7 +261,7 @@ class TestLimits : public QObject {
                 }
         QVERIFY(white > 0);
         QVERIFY(p.state().eyesRepaints > eyes);
-        QCOMPARE(p.main().eyesBitmap.size(), p.windows->eyes->size());
+        QCOMPARE(qSize(p.main().eyesBitmap.size()), p.windows->eyes->size());
     }
 };
 

@@ -3,6 +3,7 @@
 // the clipboard, "Help" opens the help, "About Quelm…" tells the version and the settings file.
 #include "app/about.h"
 #include "app/help_window.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/picture_file.h"
 #include "support/program.h"
 
@@ -123,7 +124,7 @@ class TestPictureMenu : public QObject {
         else
             p.windows->eyes->picturePrompt = std::move(prompt);
     }
-    const QImage &bitmap(Program &p, const QString &which)
+    const Bitmap &bitmap(Program &p, const QString &which)
     {
         return which == "display" ? p.main().displayBitmap : p.main().eyesBitmap;
     }
@@ -158,9 +159,9 @@ class TestPictureMenu : public QObject {
         QCOMPARE(asked, 1);
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
         if (pictureFormatOf(name) == PictureFormat::Png)
-            QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), bitmap(p, which));
+            QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), imageOf(bitmap(p, which)));
         else
-            QCOMPARE(svgSize(path), bitmap(p, which).size());
+            QCOMPARE(svgSize(path), qSize(bitmap(p, which).size()));
     }
 
     // The Menu key and Shift+F10 open the menu over the picture, as the platform's request from the
@@ -244,7 +245,7 @@ class TestPictureMenu : public QObject {
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
         QVERIFY(!bitmap(p, which).isNull());
         QCOMPARE(QGuiApplication::clipboard()->image().convertToFormat(QImage::Format_RGB32),
-                 bitmap(p, which));
+                 imageOf(bitmap(p, which)));
     }
 
     // A clipboard that refuses the picture: one message, and the picture and the settings as they were.
@@ -252,7 +253,7 @@ class TestPictureMenu : public QObject {
     {
         Program p;
         p.windows->eyes->pictureClipboard = [](const QImage &) { return false; };
-        const QImage before = p.main().eyesBitmap;
+        const Bitmap before = p.main().eyesBitmap;
         const QString version = qText(p.c(), Ctl::HorVer);
         p.reports.clear();
         contextMenu(p.windows->eyes.get(), QContextMenuEvent::Mouse,

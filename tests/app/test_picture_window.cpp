@@ -1,11 +1,13 @@
 // The picture windows show what their bitmaps hold, also after a repaint that stopped part-way,
 // and a failed repaint runs nothing of the chain beyond its own window.
+#include "desktop/bitmap_image.h"
 #include "support/program.h"
 
 #include <QScreen>
 #include <QtTest>
 
 using namespace quelm::format;
+using namespace quelm::desktop;
 using namespace quelm::model;
 using namespace quelm::render;
 using namespace quelm::chain;
@@ -46,8 +48,8 @@ class TestPictureWindow : public QObject {
             p.act([&] { setStoreText(p.c(), Ctl::SquareDist, "0"); });
         QVERIFY2(p.reports.isEmpty(), qPrintable(p.reports.join('\n')));
         QCoreApplication::processEvents();
-        const QImage before = p.main().displayBitmap;
-        QCOMPARE(shown(display), before);
+        const Bitmap before = p.main().displayBitmap;
+        QCOMPARE(shown(display), imageOf(before));
         const int eyesRepaints = p.state().eyesRepaints;
 
         if (squaresFirst)
@@ -56,9 +58,9 @@ class TestPictureWindow : public QObject {
             p.act([&] { p.c().setTicked(Ctl::DrSquares, true); });
         QCOMPARE(p.reports.size(), 1);
         QVERIFY(p.main().displayBitmap != before);
-        QCOMPARE(shown(display), p.main().displayBitmap);
+        QCOMPARE(shown(display), imageOf(p.main().displayBitmap));
         QCoreApplication::processEvents();
-        QCOMPARE(shown(display), p.main().displayBitmap);
+        QCOMPARE(shown(display), imageOf(p.main().displayBitmap));
         QCOMPARE(p.state().eyesRepaints, eyesRepaints);
     }
 };

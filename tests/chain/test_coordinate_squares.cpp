@@ -60,7 +60,7 @@ class TestCoordinateSquares : public QObject {
         const std::vector<Prim> &p = list.prims();
         QVERIFY(!p.empty());
         QCOMPARE(p[0].kind, PrimKind::SetBrush);
-        QCOMPARE(p[0].color, qRgb(128, 128, 128));
+        QCOMPARE(p[0].color, rgb(128, 128, 128));
         QList<int> drawn;
         for (std::size_t k = 1; k < p.size(); ++k) {
             QCOMPARE(p[k].kind, PrimKind::FrameRect);

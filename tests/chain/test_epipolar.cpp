@@ -20,15 +20,15 @@ namespace {
 QStringList texts(const ExportRows &rows)
 {
     QStringList out;
-    for (const ExportRow &row : rows) out << row.text();
+    for (const ExportRow &row : rows) out << QString::fromStdString(row.text());
     return out;
 }
 
-constexpr QRgb green = qRgb(0, 128, 0);
-constexpr QRgb red = qRgb(255, 0, 0);
-constexpr QRgb silver = qRgb(192, 192, 192);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb black = qRgb(0, 0, 0);
+constexpr Rgb green = rgb(0, 128, 0);
+constexpr Rgb red = rgb(255, 0, 0);
+constexpr Rgb silver = rgb(192, 192, 192);
+constexpr Rgb white = rgb(255, 255, 255);
+constexpr Rgb black = rgb(0, 0, 0);
 
 double deg(double d)
 {
@@ -43,7 +43,7 @@ std::vector<Stroke> replay(const DisplayList &list)
 }
 
 // The polylines drawn in one colour: a move-to starts one, each line-to adds a point.
-std::vector<std::vector<QPoint>> polylines(const std::vector<Stroke> &strokes, QRgb colour)
+std::vector<std::vector<QPoint>> polylines(const std::vector<Stroke> &strokes, Rgb colour)
 {
     std::vector<std::vector<QPoint>> lines;
     for (const Stroke &s : strokes) {
@@ -54,7 +54,7 @@ std::vector<std::vector<QPoint>> polylines(const std::vector<Stroke> &strokes, Q
     return lines;
 }
 
-int countOf(const std::vector<Stroke> &strokes, PrimKind kind, QRgb pen)
+int countOf(const std::vector<Stroke> &strokes, PrimKind kind, Rgb pen)
 {
     return static_cast<int>(std::count_if(strokes.begin(), strokes.end(),
                                           [&](const Stroke &s) { return s.kind == kind && s.pen == pen; }));
@@ -192,7 +192,7 @@ class TestEpipolar : public QObject {
         DisplayList list;
         drawEpipolar(c, state, frame403(), list, nullptr);
         const std::vector<Stroke> strokes = replay(list);
-        for (QRgb colour : {red, green}) {
+        for (Rgb colour : {red, green}) {
             const auto lines = polylines(strokes, colour);
             QCOMPARE(static_cast<int>(lines.size()), 2 * n + 1);
             for (int j = -n; j <= n; ++j) {
@@ -309,8 +309,8 @@ class TestEpipolar : public QObject {
         DisplayList list;
         KeptRows rows;
         drawEpipolar(c, state, frame403(), list, &rows);
-        QCOMPARE(rows.size(), 35 * 59);
-        for (int r = 0; r < rows.size(); ++r) {
+        QCOMPARE(rows.size(), std::size_t(35 * 59));
+        for (int r = 0; r < int(rows.size()); ++r) {
             const int j = r / 59 - 17, i = r % 59 - 29;
             QCOMPARE(rows[r].text(), exportRow(3.0 * i, 5.0 * j, 3.0 * i, 5.0 * j));
             QCOMPARE(QList<int>({rows[r].i, rows[r].j}), QList<int>({i, j}));
@@ -330,7 +330,7 @@ class TestEpipolar : public QObject {
         drawEpipolar(c, state, frame403(right.horizontal, -right.vertical), list, &rows);
         QVERIFY(rows.size() > 1000);
         for (const ExportRow &row : rows) {
-            const QStringList parts = row.text().split(' ', Qt::SkipEmptyParts);
+            const QStringList parts = QString::fromStdString(row.text()).split(' ', Qt::SkipEmptyParts);
             QCOMPARE(parts.size(), 4);
             QCOMPARE(parts[2], parts[0]);
             QCOMPARE(parts[3], parts[1]);

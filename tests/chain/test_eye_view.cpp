@@ -9,15 +9,17 @@
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
+
+Q_DECLARE_METATYPE(Size)
 using namespace quelm::chain;
 
 namespace {
 
-constexpr QRgb black = qRgb(0, 0, 0);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb silver = qRgb(192, 192, 192);
-constexpr QRgb green = qRgb(0, 128, 0);
-constexpr QRgb red = qRgb(255, 0, 0);
+constexpr Rgb black = rgb(0, 0, 0);
+constexpr Rgb white = rgb(255, 255, 255);
+constexpr Rgb silver = rgb(192, 192, 192);
+constexpr Rgb green = rgb(0, 128, 0);
+constexpr Rgb red = rgb(255, 0, 0);
 
 double rad(double degrees)
 {
@@ -25,7 +27,7 @@ double rad(double degrees)
 }
 
 struct Segment {
-    QRgb pen;
+    Rgb pen;
     QPoint from, to;
 };
 
@@ -70,7 +72,7 @@ class TestEyeView : public QObject {
         state.planeDots.at(0, 0) = {11, 0, 0};
         state.planeDots.at(1, 0) = {11, -5, -5};
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
 
         // R = 123 / 1.1, r = 0.07 R, centre (150, 61).
         DisplayList expected;
@@ -141,25 +143,25 @@ class TestEyeView : public QObject {
 
     void sizeUnit_data()
     {
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Size>("size");
         QTest::addColumn<QRect>("topBox");
         // Wide: R = H / 1.1.
-        QTest::newRow("wide 400 x 100") << QSize(400, 100) << QRect(QPoint(104, 4), QPoint(195, 95));
-        QTest::newRow("wide 1000 x 300") << QSize(1000, 300) << QRect(QPoint(213, 13), QPoint(486, 286));
+        QTest::newRow("wide 400 x 100") << Size{400, 100} << QRect(QPoint(104, 4), QPoint(195, 95));
+        QTest::newRow("wide 1000 x 300") << Size{1000, 300} << QRect(QPoint(213, 13), QPoint(486, 286));
         // Narrow: R = W / 2.2.
-        QTest::newRow("narrow 300 x 200") << QSize(300, 200) << QRect(QPoint(6, 31), QPoint(143, 168));
+        QTest::newRow("narrow 300 x 200") << Size{300, 200} << QRect(QPoint(6, 31), QPoint(143, 168));
     }
     void sizeUnit()
     {
-        QFETCH(QSize, size);
+        QFETCH(Size, size);
         QFETCH(QRect, topBox);
         TestStore c;
         ProgramState state;
         DisplayList list;
         drawEyes(c, state, size, list);
         QCOMPARE(list.prims().front().kind, PrimKind::Resize);
-        QCOMPARE(list.prims().front().x1, size.width());
-        QCOMPARE(list.prims().front().y1, size.height());
+        QCOMPARE(list.prims().front().x1, size.width);
+        QCOMPARE(list.prims().front().y1, size.height);
         QCOMPARE(box(ofKind(list, PrimKind::Rectangle).first()), topBox);
     }
 
@@ -194,7 +196,7 @@ class TestEyeView : public QObject {
         state.currentAngles[LeftEye].vertical = rad(leftVertical);
         state.currentAngles[RightEye].vertical = rad(rightVertical);
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         const Segment s = fanLine(list, k);
         QCOMPARE(s.from == QPoint(166, 5) && s.to == QPoint(166, 116), vertical);
         if (!vertical) {
@@ -209,7 +211,7 @@ class TestEyeView : public QObject {
         ProgramState state;
         state.currentAngles[LeftEye].vertical = rad(10.0);
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         // -80 degrees: tan = -5.6713, times 0.9 R and -0.1 R about row 61.
         QCOMPARE(fanLine(list, -18).from, QPoint(267, -510));
         QCOMPARE(fanLine(list, -18).to, QPoint(155, 124));
@@ -244,7 +246,7 @@ class TestEyeView : public QObject {
         state.currentAngles[LeftEye] = {rad(leftH), rad(vertical), 0.0};
         state.currentAngles[RightEye] = {rad(rightH), rad(vertical), 0.0};
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         const QList<Segment> lines = segments(list);
         auto sign = [](int v) { return (v > 0) - (v < 0); };
         QCOMPARE(sign(lines[37].to.x() - lines[37].from.x()), leftTopDx);
@@ -276,7 +278,7 @@ class TestEyeView : public QObject {
         ProgramState state;
         state.planeDots.resize(3, 2);
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         QCOMPARE(ofKind(list, PrimKind::FillRect).size(), fills);
     }
 
@@ -287,7 +289,7 @@ class TestEyeView : public QObject {
         state.planeDots.resize(1, 1);
         state.planeDots.at(0, 0) = {1e15, -1e15, 1e15};
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         const QList<Prim> fills = ofKind(list, PrimKind::FillRect);
         QCOMPARE(fills.size(), 3);
         // The floor saturates and the centre is added without wrapping round.
@@ -302,7 +304,7 @@ class TestEyeView : public QObject {
         TestStore c;
         ProgramState state;
         DisplayList list;
-        drawEyes(c, state, QSize(300, 123), list);
+        drawEyes(c, state, Size{300, 123}, list);
         QCOMPARE(ofKind(list, PrimKind::FillRect).size(), 1);
     }
 };

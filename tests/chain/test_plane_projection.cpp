@@ -16,11 +16,11 @@ using namespace quelm::chain;
 
 namespace {
 
-constexpr QRgb green = qRgb(0, 128, 0);
-constexpr QRgb red = qRgb(255, 0, 0);
-constexpr QRgb white = qRgb(255, 255, 255);
-constexpr QRgb yellow = qRgb(255, 255, 0);
-constexpr QRgb black = qRgb(0, 0, 0);
+constexpr Rgb green = rgb(0, 128, 0);
+constexpr Rgb red = rgb(255, 0, 0);
+constexpr Rgb white = rgb(255, 255, 255);
+constexpr Rgb yellow = rgb(255, 255, 0);
+constexpr Rgb black = rgb(0, 0, 0);
 
 // A bitmap of 600 × 500 at scale 5: K = 250 × 5, centre (300, 250).
 DisplayFrame frame600x500()
@@ -94,9 +94,9 @@ class TestPlaneProjection : public QObject {
         KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 0, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 100);
-        QCOMPARE(rows.first().text(), QString("-7.776  24.264   -37.694   19.782"));
+        QCOMPARE(rows.first().text(), "-7.776  24.264   -37.694   19.782");
         // Dot (11, 5, 5): left pixel (823, 524); right eye at h = atan(1.5 / 11), v = atan(cos h · 5 / 11).
-        QCOMPARE(rows.last().text(), QString("37.656  -19.728   7.765   -24.246"));
+        QCOMPARE(rows.last().text(), "37.656  -19.728   7.765   -24.246");
         // Beside the text: the dot, the numbers before rounding, and the left eye's exact angles
         // rather than its pixel's: h = atan(-1.5 / 11), v = atan(cos h · -5 / 11), vertical upwards.
         const ExportRow &dot = rows.first();
@@ -289,7 +289,7 @@ class TestPlaneProjection : public QObject {
         KeptRows rows;
         projectTargetPlane(c, state, squarePlane({11, 3.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 64);
-        const QStringList f = fields(rows[i * 8 + j].text());
+        const QStringList f = fields(QString::fromStdString(rows[i * 8 + j].text()));
         QCOMPARE(f[2], h);
         QCOMPARE(f[3], v);
     }
@@ -357,7 +357,7 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({20, y, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         for (const ExportRow &exported : rows) {
-            const QString &row = exported.text();
+            const QString row = QString::fromStdString(exported.text());
             QCOMPARE(fields(row)[2], rightH);
             QCOMPARE(fields(row)[3], QString(".000"));
         }
@@ -423,8 +423,8 @@ class TestPlaneProjection : public QObject {
         projectTargetPlane(c, state, squarePlane({10, 13.5, 0}), frame600x500(), list, &rows);
         QCOMPARE(rows.size(), 4);
         // Head-frame (45, 0) shifted by (+10, +5); v is written upwards.
-        QCOMPARE(fields(rows[0].text())[2], QString("55.000"));
-        QCOMPARE(fields(rows[0].text())[3], QString("-5.000"));
+        QCOMPARE(fields(QString::fromStdString(rows[0].text()))[2], QString("55.000"));
+        QCOMPARE(fields(QString::fromStdString(rows[0].text()))[3], QString("-5.000"));
         if (!hh) {
             // atan(1.7) + 10 degrees = 69.534 degrees; 5 degrees down.
             QCOMPARE(state.planeDotPixels.at(0, 0).x, 1265);

@@ -116,8 +116,9 @@ class TestSettingsApplier : public QObject {
         QFETCH(QByteArray, settings);
         QFETCH(QSize, desktop);
         QFETCH(QSize, expected);
-        QCOMPARE(quelm::chain::storedDisplaySize(SettingsDocument(settings.toStdString()), desktop),
-                 expected);
+        const quelm::render::Size stored = quelm::chain::storedDisplaySize(
+            SettingsDocument(settings.toStdString()), {desktop.width(), desktop.height()});
+        QCOMPARE(QSize(stored.width, stored.height), expected);
     }
 
     // Within a posture section the torsion law comes first, whatever the file's order, so that a

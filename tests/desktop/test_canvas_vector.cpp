@@ -1,3 +1,4 @@
+#include "desktop/bitmap_image.h"
 #include "desktop/canvas_vector.h"
 #include "render/canvas_raster.h"
 
@@ -73,17 +74,18 @@ class TestCanvasVector : public QObject {
         l.moveTo(25, 7);
         l.lineTo(8, 7);
 
-        QImage expected;
+        Bitmap expected;
         rasterize(l, expected);
-        QImage painted(listSize(l), QImage::Format_RGB32);
+        const QSize size = qSize(*listSize(l));
+        QImage painted(size, QImage::Format_RGB32);
         painted.fill(Qt::black);
         if (throughSvg) {
             QBuffer svg;
             svg.open(QIODevice::WriteOnly);
             QSvgGenerator generator;
             generator.setOutputDevice(&svg);
-            generator.setSize(listSize(l));
-            generator.setViewBox(QRect(QPoint(0, 0), listSize(l)));
+            generator.setSize(size);
+            generator.setViewBox(QRect(QPoint(0, 0), size));
             QPainter painter(&generator);
             paintVector(l, painter);
             painter.end();

@@ -1,5 +1,6 @@
 // Saving a window's picture: PNG is the bitmap pixel for pixel, SVG the same primitives as
 // vectors; the same inputs give the same bytes.
+#include "desktop/bitmap_image.h"
 #include "desktop/picture_file.h"
 #include "format/file_error.h"
 #include "render/canvas_raster.h"
@@ -40,9 +41,9 @@ DisplayList scene()
     return l;
 }
 
-QImage rasterized(const DisplayList &l)
+Bitmap rasterized(const DisplayList &l)
 {
-    QImage image;
+    Bitmap image;
     rasterize(l, image);
     return image;
 }
@@ -137,7 +138,7 @@ class TestPictureFile : public QObject {
     void pngIsTheBitmap()
     {
         const DisplayList l = scene();
-        const QImage bitmap = rasterized(l);
+        const Bitmap bitmap = rasterized(l);
         const QString path = dir.filePath("display.png");
         savePicture(path, l, bitmap, "Eye Spy");
         const QByteArray bytes = contents(path);
@@ -145,7 +146,7 @@ class TestPictureFile : public QObject {
         QImage back;
         QVERIFY(back.loadFromData(bytes, "PNG"));
         QCOMPARE(back.size(), QSize(12, 7));
-        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), bitmap);
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), imageOf(bitmap));
 
         savePicture(path, l, bitmap, "Eye Spy");
         QCOMPARE(contents(path), bytes);
@@ -154,18 +155,18 @@ class TestPictureFile : public QObject {
     // The bitmap is what the window shows, also where the list would draw something else.
     void pngTakesTheBitmapNotTheList()
     {
-        QImage bitmap(5, 4, QImage::Format_RGB32);
+        Bitmap bitmap(Size{5, 4});
         bitmap.fill(Pen);
         const QString path = dir.filePath("bitmap.png");
         savePicture(path, scene(), bitmap, "Eye Spy");
         QImage back(path);
-        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), bitmap);
+        QCOMPARE(back.convertToFormat(QImage::Format_RGB32), imageOf(bitmap));
     }
 
     void svgIsTheListAsVectors()
     {
         const DisplayList l = scene();
-        const QImage bitmap = rasterized(l);
+        const Bitmap bitmap = rasterized(l);
         const QString path = dir.filePath("display.svg");
         savePicture(path, l, bitmap, "The Geometry is Out There");
         const QByteArray bytes = contents(path);
@@ -180,7 +181,7 @@ class TestPictureFile : public QObject {
         QCOMPARE(svg.elements.value("image"), 0);
         QVERIFY(svg.elements.value("rect") >= 2);
 
-        QCOMPARE(renderedBack(path, QSize(12, 7)), bitmap);
+        QCOMPARE(renderedBack(path, QSize(12, 7)), imageOf(bitmap));
         savePicture(path, l, bitmap, "The Geometry is Out There");
         QCOMPARE(contents(path), bytes);
     }
@@ -190,7 +191,7 @@ class TestPictureFile : public QObject {
     void svgWithoutListSizeHoldsTheBitmap()
     {
         DisplayList unsized;
-        const QImage bitmap = rasterized(scene());
+        const Bitmap bitmap = rasterized(scene());
         const QString path = dir.filePath("unsized.svg");
         savePicture(path, unsized, bitmap, "Eye Spy");
         const Svg svg = parsed(contents(path));
@@ -198,7 +199,7 @@ class TestPictureFile : public QObject {
         QCOMPARE(svg.root.value("width"), QString("12"));
         QCOMPARE(svg.root.value("height"), QString("7"));
         QCOMPARE(svg.elements.value("image"), 1);
-        QCOMPARE(renderedBack(path, QSize(12, 7)), bitmap);
+        QCOMPARE(renderedBack(path, QSize(12, 7)), imageOf(bitmap));
     }
 
     void titleIsEscaped()
@@ -214,7 +215,7 @@ class TestPictureFile : public QObject {
     void replacesAnExistingFile()
     {
         const DisplayList l = scene();
-        const QImage bitmap = rasterized(l);
+        const Bitmap bitmap = rasterized(l);
         const QString path = dir.filePath("again.png");
         {
             QFile f(path);
@@ -222,7 +223,7 @@ class TestPictureFile : public QObject {
             f.write(QByteArray(100000, 'x'));
         }
         savePicture(path, l, bitmap, "Eye Spy");
-        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), bitmap);
+        QCOMPARE(QImage(path).convertToFormat(QImage::Format_RGB32), imageOf(bitmap));
     }
 
     // A disk that fills up while the picture is written leaves the earlier picture whole.
@@ -244,7 +245,7 @@ class TestPictureFile : public QObject {
             f.write(earlier);
         }
         const DisplayList l = scene();
-        const QImage bitmap = rasterized(l);
+        const Bitmap bitmap = rasterized(l);
         try {
             const FileSizeLimit full(16);
             savePicture(path, l, bitmap, "Eye Spy");
@@ -276,7 +277,7 @@ class TestPictureFile : public QObject {
         const QString path = dir.filePath(name);
         const DisplayList l = scene();
         try {
-            savePicture(path, l, nullBitmap ? QImage() : rasterized(l), "Eye Spy");
+            savePicture(path, l, nullBitmap ? Bitmap() : rasterized(l), "Eye Spy");
             QFAIL("no error");
         } catch (const FileError &e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(path), e.what());

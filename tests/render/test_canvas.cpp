@@ -14,14 +14,16 @@ using namespace quelm::render;
 // rounded away from the start. So a line and its reverse need not cover the same pixels.
 
 Q_DECLARE_METATYPE(DisplayList)
+Q_DECLARE_METATYPE(Bitmap)
+Q_DECLARE_METATYPE(Size)
 
 namespace {
 
-constexpr QRgb Background = qRgb(0, 0, 128);
-constexpr QRgb Pen = qRgb(255, 0, 0);
-constexpr QRgb Brush = qRgb(0, 255, 0);
-constexpr QRgb Black = qRgb(0, 0, 0);
-constexpr QRgb White = qRgb(255, 255, 255);
+constexpr Rgb Background = rgb(0, 0, 128);
+constexpr Rgb Pen = rgb(255, 0, 0);
+constexpr Rgb Brush = rgb(0, 255, 0);
+constexpr Rgb Black = rgb(0, 0, 0);
+constexpr Rgb White = rgb(255, 255, 255);
 constexpr int Far = 2000000000;
 
 // Every case starts on a 10 × 10 bitmap cleared to the background, with the pen and brush set.
@@ -36,8 +38,8 @@ DisplayList canvas10()
     return l;
 }
 
-QStringList picture(const QImage &image,
-                    const QHash<QRgb, QChar> &names = {{Background, '.'}, {Pen, 'p'}, {Brush, 'b'}})
+QStringList picture(const Bitmap &image,
+                    const QHash<Rgb, QChar> &names = {{Background, '.'}, {Pen, 'p'}, {Brush, 'b'}})
 {
     QStringList rows;
     for (int y = 0; y < image.height(); ++y) {
@@ -61,9 +63,9 @@ QStringList everyRow(const QString &row)
     return QStringList(10, row);
 }
 
-QImage rasterized(const DisplayList &l)
+Bitmap rasterized(const DisplayList &l)
 {
-    QImage image;
+    Bitmap image;
     rasterize(l, image);
     return image;
 }
@@ -389,7 +391,7 @@ class TestCanvas : public QObject {
         l.setPen(Pen);
         l.setBrush(Brush);
         l.ellipse(box.left(), box.top(), box.right() + 1, box.bottom() + 1);
-        const QImage image = rasterized(l);
+        const Bitmap image = rasterized(l);
         auto in = [&](int x, int y) {
             return x >= 0 && y >= 0 && x < 20 && y < 20 && image.pixel(x, y) != Background;
         };
@@ -422,7 +424,7 @@ class TestCanvas : public QObject {
         l.fillRect(0, 0, 5, 5);
         l.rectangle(1, 1, 4, 4);
         l.lineTo(0, 4);
-        const QHash<QRgb, QChar> names = {{Black, 'k'}, {White, 'w'}};
+        const QHash<Rgb, QChar> names = {{Black, 'k'}, {White, 'w'}};
         QCOMPARE(picture(rasterized(l), names), QStringList({"kwwww", "kkkkw", "kkwkw", "kkkkw", "wwwww"}));
     }
 
@@ -433,13 +435,13 @@ class TestCanvas : public QObject {
         first.setPen(Pen);
         first.setBrush(Brush);
         first.moveTo(4, 4);
-        QImage image;
+        Bitmap image;
         rasterize(first, image);
         DisplayList second;
         second.fillRect(0, 0, 5, 5);
         second.lineTo(2, 0);
         rasterize(second, image);
-        const QHash<QRgb, QChar> names = {{Black, 'k'}, {White, 'w'}};
+        const QHash<Rgb, QChar> names = {{Black, 'k'}, {White, 'w'}};
         QCOMPARE(picture(image, names), QStringList({"kkwww", "wwwww", "wwwww", "wwwww", "wwwww"}));
     }
 
@@ -451,64 +453,64 @@ class TestCanvas : public QObject {
         l.setBrush(0x1200ff00);
         l.fillRect(1, 0, 2, 1);
         l.lineTo(1, 0);
-        const QImage image = rasterized(l);
-        const auto *row = reinterpret_cast<const quint32 *>(image.constScanLine(0));
+        const Bitmap image = rasterized(l);
+        const Rgb *row = image.row(0);
         QCOMPARE(row[0], 0xffff0000u);
         QCOMPARE(row[1], 0xff00ff00u);
     }
 
     void resizeGivesTheSize_data()
     {
-        QTest::addColumn<QImage>("before");
+        QTest::addColumn<Bitmap>("before");
         QTest::addColumn<DisplayList>("list");
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<Size>("size");
         DisplayList six;
         six.resize(6, 2);
-        QTest::newRow("from null") << QImage() << six << QSize(6, 2);
-        QTest::newRow("from another size") << QImage(4, 3, QImage::Format_RGB32) << six << QSize(6, 2);
-        QTest::newRow("from another format") << QImage(6, 2, QImage::Format_Grayscale8) << six << QSize(6, 2);
+        QTest::newRow("from null") << Bitmap() << six << Size{6, 2};
+        QTest::newRow("from another size") << Bitmap(Size{4, 3}) << six << Size{6, 2};
+        QTest::newRow("from the same size") << Bitmap(Size{6, 2}) << six << Size{6, 2};
         DisplayList twice;
         twice.resize(3, 3);
         twice.fillRect(0, 0, 3, 3);
         twice.resize(4, 2);
-        QTest::newRow("the last one counts") << QImage() << twice << QSize(4, 2);
+        QTest::newRow("the last one counts") << Bitmap() << twice << Size{4, 2};
         DisplayList none;
         none.resize(0, 7);
         none.fillRect(0, 0, 5, 5);
         none.lineTo(5, 5);
-        QTest::newRow("to nothing") << QImage(4, 3, QImage::Format_RGB32) << none << QSize(0, 0);
+        QTest::newRow("to nothing") << Bitmap(Size{4, 3}) << none << Size{0, 0};
         DisplayList negative;
         negative.resize(-3, -3);
         negative.ellipse(0, 0, 4, 4);
-        QTest::newRow("negative") << QImage(4, 3, QImage::Format_RGB32) << negative << QSize(0, 0);
+        QTest::newRow("negative") << Bitmap(Size{4, 3}) << negative << Size{0, 0};
     }
     void resizeGivesTheSize()
     {
-        QFETCH(QImage, before);
+        QFETCH(Bitmap, before);
         QFETCH(DisplayList, list);
-        QFETCH(QSize, size);
-        QImage image = before;
+        QFETCH(Size, size);
+        Bitmap image = before;
         rasterize(list, image);
         QCOMPARE(image.size(), size);
-        if (!size.isEmpty()) QCOMPARE(image.format(), QImage::Format_RGB32);
+        QCOMPARE(image.isNull(), size.empty());
     }
 
     void resizeToTheSameSizeKeepsTheBuffer()
     {
-        QImage image(10, 10, QImage::Format_RGB32);
+        Bitmap image(Size{10, 10});
         image.fill(Background);
-        const uchar *buffer = image.constBits();
+        const Rgb *buffer = image.bits();
         DisplayList l;
         l.resize(10, 10);
         l.fillRect(0, 0, 1, 1);
         rasterize(l, image);
-        QCOMPARE(image.constBits(), buffer);
+        QCOMPARE(image.bits(), buffer);
         QCOMPARE(image.pixel(0, 0), White);
     }
 
     void withoutResizeDrawsOnTheBitmap()
     {
-        QImage image(10, 10, QImage::Format_RGB32);
+        Bitmap image(Size{10, 10});
         image.fill(Background);
         DisplayList l;
         l.setBrush(Brush);
@@ -517,15 +519,14 @@ class TestCanvas : public QObject {
         QCOMPARE(picture(image), rows(2, {"..bb......", "..bb......"}));
     }
 
-    void withoutResizeKeepsAnotherFormatsPicture()
+    void withoutResizeKeepsThePictureAround()
     {
-        QImage image(3, 2, QImage::Format_Grayscale8);
-        image.fill(255);
+        Bitmap image(Size{3, 2});
+        image.fill(White);
         DisplayList l;
         l.setBrush(Brush);
         l.fillRect(0, 0, 1, 1);
         rasterize(l, image);
-        QCOMPARE(image.format(), QImage::Format_RGB32);
         QCOMPARE(picture(image, {{White, 'w'}, {Brush, 'b'}}), QStringList({"bww", "www"}));
     }
 
@@ -537,7 +538,7 @@ class TestCanvas : public QObject {
         l.frameRect(0, 0, 5, 5);
         l.ellipse(0, 0, 5, 5);
         l.lineTo(5, 5);
-        QImage image;
+        Bitmap image;
         rasterize(l, image);
         QVERIFY(image.isNull());
     }
@@ -545,11 +546,11 @@ class TestCanvas : public QObject {
     void listSizeIsTheLastResize()
     {
         DisplayList l;
-        QVERIFY(!listSize(l).isValid());
+        QVERIFY(!listSize(l));
         l.resize(3, 4);
         l.fillRect(0, 0, 1, 1);
         l.resize(7, 5);
-        QCOMPARE(listSize(l), QSize(7, 5));
+        QCOMPARE(listSize(l), std::optional(Size{7, 5}));
     }
 };
 

@@ -13,13 +13,13 @@ using namespace quelm::render;
 namespace {
 
 constexpr int W = 40, H = 30;
-constexpr QRgb Background = qRgb(0, 0, 0), Pen = qRgb(255, 255, 255);
+constexpr Rgb Background = rgb(0, 0, 0), Pen = rgb(255, 255, 255);
 
 __extension__ typedef __int128 Int128;
 
-QImage expectedLine(long long x0, long long y0, long long x1, long long y1)
+Bitmap expectedLine(long long x0, long long y0, long long x1, long long y1)
 {
-    QImage image(W, H, QImage::Format_RGB32);
+    Bitmap image(Size{W, H});
     image.fill(Background);
     const long long adx = std::llabs(x1 - x0), ady = std::llabs(y1 - y0);
     const bool xMajor = adx >= ady;
@@ -32,7 +32,7 @@ QImage expectedLine(long long x0, long long y0, long long x1, long long y1)
         if (k < 0 || k >= n) continue;
         const long long offset = static_cast<long long>((Int128(2) * k * d + n) / (Int128(2) * n));
         const long long x = xMajor ? m : x0 + sx * offset, y = xMajor ? y0 + sy * offset : m;
-        if (x >= 0 && x < W && y >= 0 && y < H) image.setPixel(int(x), int(y), Pen);
+        if (x >= 0 && x < W && y >= 0 && y < H) image.row(int(y))[x] = Pen;
     }
     return image;
 }
@@ -94,9 +94,9 @@ class TestCanvasLine : public QObject {
         l.setPen(Pen);
         l.moveTo(line.x1(), line.y1());
         l.lineTo(line.x2(), line.y2());
-        QImage image;
+        Bitmap image;
         rasterize(l, image);
-        const QImage expected = expectedLine(line.x1(), line.y1(), line.x2(), line.y2());
+        const Bitmap expected = expectedLine(line.x1(), line.y1(), line.x2(), line.y2());
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
                 QVERIFY2(image.pixel(x, y) == expected.pixel(x, y),

@@ -18,16 +18,16 @@ namespace {
 constexpr int W = 203, H = 157; // odd sizes, so that no tile edge falls on a shape's edge by design
 constexpr int Far = 2000000000;
 
-QRgb colour(int i)
+Rgb colour(int i)
 {
-    return qRgb(37 * i % 256, 91 * i % 256, 53 * i % 256);
+    return rgb(37 * i % 256, 91 * i % 256, 53 * i % 256);
 }
 
 DisplayList frame(bool resize = true)
 {
     DisplayList l;
     if (resize) l.resize(W, H);
-    l.setBrush(qRgb(0, 0, 40));
+    l.setBrush(rgb(0, 0, 40));
     l.fillRect(0, 0, W, H);
     return l;
 }
@@ -77,7 +77,7 @@ DisplayList shapes()
                 l.fillRect(x, y, x + w, y + h);
             }
         }
-    l.setBrush(qRgb(1, 2, 3));
+    l.setBrush(rgb(1, 2, 3));
     l.rectangle(-Far, 40, Far, 44);
     l.ellipse(20, -Far, 60, Far);
     return l;
@@ -89,12 +89,12 @@ DisplayList columnsOfDots()
     DisplayList l = frame();
     for (int i = 0; i < 60; ++i)
         for (int j = 0; j < 70; ++j) {
-            l.setPen(i % 2 ? qRgb(0, 128, 0) : qRgb(255, 0, 0));
-            l.setBrush(qRgb(255, 255, 255));
+            l.setPen(i % 2 ? rgb(0, 128, 0) : rgb(255, 0, 0));
+            l.setBrush(rgb(255, 255, 255));
             const int x = 5 + i * 3 + j / 20, y = j * 2 + i % 5;
             l.rectangle(x - 2, y - 2, x + 2, y + 2);
             if ((i * 70 + j) % 9 == 0) {
-                l.setPen(qRgb(255, 255, 0));
+                l.setPen(rgb(255, 255, 0));
                 l.moveTo(x, y);
                 l.lineTo(x + 40 - j, y + (i % 7) - 3);
             }
@@ -107,9 +107,9 @@ DisplayList columnsOfDots()
 DisplayList stateFromFarBack()
 {
     DisplayList l = frame();
-    l.setPen(qRgb(200, 10, 10));
+    l.setPen(rgb(200, 10, 10));
     l.moveTo(10, 150);
-    l.setBrush(qRgb(10, 200, 10));
+    l.setBrush(rgb(10, 200, 10));
     for (int k = 0; k < 3000; ++k) l.fillRect(k % 200, 5 + k % 3, k % 200 + 1, 6 + k % 3);
     l.lineTo(190, 12);
     l.lineTo(40, 140);
@@ -193,7 +193,7 @@ DisplayList squaresAgainInTurn()
 DisplayList withoutResize()
 {
     DisplayList l;
-    l.setPen(qRgb(9, 9, 9));
+    l.setPen(rgb(9, 9, 9));
     for (int k = 0; k < 200; ++k) {
         l.moveTo(k, 0);
         l.lineTo(W - k, H);
@@ -206,7 +206,7 @@ DisplayList resizedTwice()
 {
     DisplayList l = shapes();
     l.resize(W, H);
-    l.setPen(qRgb(250, 250, 250));
+    l.setPen(rgb(250, 250, 250));
     l.moveTo(0, 0);
     l.lineTo(W, H);
     return l;
@@ -246,10 +246,10 @@ void add(DisplayList &l, const Prim &p)
     }
 }
 
-QImage start()
+Bitmap start()
 {
-    QImage image(W, H, QImage::Format_RGB32);
-    image.fill(qRgb(90, 60, 30));
+    Bitmap image(Size{W, H});
+    image.fill(rgb(90, 60, 30));
     return image;
 }
 
@@ -279,12 +279,12 @@ class TestCanvasRaster : public QObject {
     void bandsMatchOneThread()
     {
         QFETCH(DisplayList, list);
-        QImage expected = start();
+        Bitmap expected = start();
         rasterize(list, expected, 1);
         for (int workers : {2, 3, 8, 16}) {
-            QImage image = start();
+            Bitmap image = start();
             rasterize(list, image, workers);
-            QCOMPARE(image.size(), QSize(W, H));
+            QCOMPARE(image.size(), (Size{W, H}));
             QVERIFY2(image == expected, qPrintable(QStringLiteral("%1 workers").arg(workers)));
         }
     }
@@ -297,14 +297,14 @@ class TestCanvasRaster : public QObject {
     void piecesMatchTheWhole()
     {
         QFETCH(DisplayList, list);
-        QImage expected = start();
+        Bitmap expected = start();
         rasterize(list, expected, 1);
         const std::vector<Prim> &prims = list.prims();
         // Pieces of one primitive and of several, on one thread; of a few runs and of many, in tiles.
         const std::pair<std::size_t, int> cuts[] = {{1, 1}, {7, 1}, {100, 1}, {100, 4}, {1500, 4}};
         for (const bool joined : {false, true})
             for (const auto &[piece, workers] : cuts) {
-                QImage image = start();
+                Bitmap image = start();
                 ListPainter painter(image);
                 DisplayList growing, part;
                 for (std::size_t k = 0; k < prims.size(); ++k) {

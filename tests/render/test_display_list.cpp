@@ -14,7 +14,7 @@ namespace {
 std::vector<std::function<void(DisplayList &)>> steps()
 {
     std::vector<std::function<void(DisplayList &)>> out;
-    const QRgb colours[] = {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 0), qRgb(255, 255, 255)};
+    const Rgb colours[] = {rgb(255, 0, 0), rgb(0, 128, 0), rgb(0, 0, 0), rgb(255, 255, 255)};
     for (int k = 0; k < 300; ++k) {
         const int x = (k * 37) % 190 - 5, y = (k * 53) % 150 - 5;
         switch (k % 9) {
@@ -69,22 +69,22 @@ class TestDisplayList : public QObject {
     {
         DisplayList list;
         list.resize(8, 8);
-        list.setPen(qRgb(255, 0, 0));
-        list.setBrush(qRgb(255, 255, 255));
+        list.setPen(rgb(255, 0, 0));
+        list.setBrush(rgb(255, 255, 255));
         list.rectangle(0, 0, 4, 4);
-        list.setPen(qRgb(255, 0, 0));
-        list.setBrush(qRgb(255, 255, 255));
+        list.setPen(rgb(255, 0, 0));
+        list.setBrush(rgb(255, 255, 255));
         list.rectangle(4, 4, 8, 8);
-        list.setPen(qRgb(0, 128, 0));
+        list.setPen(rgb(0, 128, 0));
         int colours = 0;
         for (const Prim &p : list.prims())
             colours += p.kind == PrimKind::SetPen || p.kind == PrimKind::SetBrush;
         QCOMPARE(colours, 3);
 
-        QImage bitmap;
+        Bitmap bitmap;
         rasterize(list, bitmap);
-        QCOMPARE(bitmap.pixel(4, 4), qRgb(255, 0, 0));
-        QCOMPARE(bitmap.pixel(5, 5), qRgb(255, 255, 255));
+        QCOMPARE(bitmap.pixel(4, 4), rgb(255, 0, 0));
+        QCOMPARE(bitmap.pixel(5, 5), rgb(255, 255, 255));
     }
 
     // A list joined from parts recorded apart is, cell for cell, the list written in one piece, and
@@ -104,9 +104,9 @@ class TestDisplayList : public QObject {
         DisplayList whole;
         start(whole);
         play(whole, 0, n);
-        whole.setPen(qRgb(0, 128, 0));
+        whole.setPen(rgb(0, 128, 0));
         whole.rectangle(10, 10, 14, 14);
-        QImage expected;
+        Bitmap expected;
         rasterize(whole, expected, 1);
         for (std::size_t a = 0; a <= n; a += 13) {
             for (std::size_t b = a; b <= n; b += 29) {
@@ -117,7 +117,7 @@ class TestDisplayList : public QObject {
                 play(second, b, n);
                 joined.append(first);
                 joined.append(second);
-                joined.setPen(qRgb(0, 128, 0));
+                joined.setPen(rgb(0, 128, 0));
                 joined.rectangle(10, 10, 14, 14);
                 const QString where = QStringLiteral("cut at %1 and %2").arg(a).arg(b);
                 QVERIFY2(joined.size() == whole.size(), qPrintable(where));
@@ -125,7 +125,7 @@ class TestDisplayList : public QObject {
                          qPrintable(where));
                 QVERIFY2(marksCutIntoRuns(joined), qPrintable(where));
                 for (int workers : {1, 8}) {
-                    QImage bitmap;
+                    Bitmap bitmap;
                     rasterize(joined, bitmap, workers);
                     QVERIFY2(bitmap == expected, qPrintable(where));
                 }
@@ -163,7 +163,7 @@ class TestDisplayList : public QObject {
             DisplayList one, batch;
             for (DisplayList *l : {&one, &batch}) {
                 l->resize(200, 160);
-                l->setBrush(qRgb(0, 0, 255));
+                l->setBrush(rgb(0, 0, 255));
                 l->fillRect(0, 0, 200, 160); // every pixel drawn, so that the bitmaps compare whole
                 for (int k = 0; k < before - 3; ++k) l->fillRect(k, k, k + 3, k + 1);
             }
@@ -176,7 +176,7 @@ class TestDisplayList : public QObject {
             QCOMPARE(batch.size(), one.size());
             QVERIFY(std::equal(batch.begin(), batch.end(), one.begin(), one.end()));
             QCOMPARE(batch.marks(), one.marks());
-            QImage expected, bitmap;
+            Bitmap expected, bitmap;
             rasterize(one, expected, 1);
             rasterize(batch, bitmap, 8);
             QVERIFY(bitmap == expected);
@@ -212,7 +212,7 @@ class TestDisplayList : public QObject {
                                       : Point{(k * 37) % 210 - 5, (k * 53) % 170 - 5});
         DisplayList one, batch;
         for (DisplayList *l : {&one, &batch}) {
-            l->setPen(qRgb(0, 0, 255));
+            l->setPen(rgb(0, 0, 255));
             for (int k = 0; k < before - 2; ++k) l->fillRect(k, k, k + 3, k + 1);
             if (before > 0) l->moveTo(17, 23);
         }
@@ -249,9 +249,9 @@ class TestDisplayList : public QObject {
     void clearForgetsTheColours()
     {
         DisplayList list;
-        list.setPen(qRgb(255, 0, 0));
+        list.setPen(rgb(255, 0, 0));
         list.clear();
-        list.setPen(qRgb(255, 0, 0));
+        list.setPen(rgb(255, 0, 0));
         QCOMPARE(list.prims().size(), std::size_t(1));
     }
 
@@ -323,7 +323,7 @@ class TestDisplayList : public QObject {
         QFETCH(int, cells);
         DisplayList list;
         list.resize(640, 480);
-        list.setPen(qRgb(1, 2, 3));
+        list.setPen(rgb(1, 2, 3));
         switch (PrimKind(kind)) {
         case PrimKind::FillRect:
             list.fillRect(x1, y1, x2, y2);
@@ -344,19 +344,19 @@ class TestDisplayList : public QObject {
             list.lineTo(x1, y1);
             break;
         }
-        list.setBrush(qRgb(4, 5, 6));
+        list.setBrush(rgb(4, 5, 6));
         const std::vector<Prim> &p = list.prims();
         QCOMPARE(p.size(), std::size_t(4));
         QCOMPARE(list.size(), std::size_t(4));
         QCOMPARE(p[0].kind, PrimKind::Resize);
         QCOMPARE(QList<int>({p[0].x1, p[0].y1}), QList<int>({640, 480}));
         QCOMPARE(p[1].kind, PrimKind::SetPen);
-        QCOMPARE(p[1].color, qRgb(1, 2, 3));
+        QCOMPARE(p[1].color, rgb(1, 2, 3));
         QCOMPARE(int(p[2].kind), kind);
-        QCOMPARE(p[2].color, QRgb(0));
+        QCOMPARE(p[2].color, Rgb(0));
         QCOMPARE(QList<int>({p[2].x1, p[2].y1, p[2].x2, p[2].y2}), expected);
         QCOMPARE(p[3].kind, PrimKind::SetBrush);
-        QCOMPARE(p[3].color, qRgb(4, 5, 6));
+        QCOMPARE(p[3].color, rgb(4, 5, 6));
         // The size and the two colours take four cells.
         QCOMPARE(list.end() - list.begin(), 4 + cells);
     }
@@ -378,18 +378,18 @@ class TestDisplayList : public QObject {
         QFETCH(int, y);
         DisplayList list;
         list.resize(8, 8);
-        list.setBrush(qRgb(0, 0, 255));
+        list.setBrush(rgb(0, 0, 255));
         list.fillRect(0, 0, 8, 8);
-        list.setPen(qRgb(255, 0, 0));
-        list.setBrush(qRgb(255, 255, 255));
+        list.setPen(rgb(255, 0, 0));
+        list.setBrush(rgb(255, 255, 255));
         list.rectangle(x - 2, y - 2, x + 2, y + 2);
-        QImage bitmap;
+        Bitmap bitmap;
         rasterize(list, bitmap);
         for (int v = 0; v < 8; ++v)
             for (int u = 0; u < 8; ++u) {
                 const bool in = u >= x - 2 && u < x + 2 && v >= y - 2 && v < y + 2;
                 const bool edge = u == x - 2 || u == x + 1 || v == y - 2 || v == y + 1;
-                const QRgb want = !in ? qRgb(0, 0, 255) : edge ? qRgb(255, 0, 0) : qRgb(255, 255, 255);
+                const Rgb want = !in ? rgb(0, 0, 255) : edge ? rgb(255, 0, 0) : rgb(255, 255, 255);
                 QCOMPARE(bitmap.pixel(u, v), want);
             }
     }

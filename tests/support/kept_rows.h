@@ -8,8 +8,8 @@ struct KeptRows : quelm::render::RowSink, quelm::render::ExportRows {
     {
         block.rows.insert(block.rows.end(), rows.begin(), rows.end());
     }
-    void put(Block &block) override
-    {
-        append(quelm::render::ExportRows(block.rows.begin(), block.rows.end()));
-    }
+    void put(Block &block) override { insert(end(), block.rows.begin(), block.rows.end()); }
+    bool isEmpty() const { return empty(); }
+    const quelm::render::ExportRow &first() const { return front(); }
+    const quelm::render::ExportRow &last() const { return back(); }
 };

@@ -9,8 +9,8 @@
 // the position it starts from (where a line begins). Colours and sizes are not listed themselves.
 struct Drawn {
     quelm::render::PrimKind kind;
-    QRgb pen;
-    QRgb brush;
+    quelm::render::Rgb pen;
+    quelm::render::Rgb brush;
     QPoint from;
     int x1, y1, x2, y2;
     QPoint centre() const { return {(x1 + x2) / 2, (y1 + y2) / 2}; }

@@ -15,6 +15,7 @@
 #include "app/main_form.h"
 #include "app/start_up.h"
 #include "chain/controls.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/qt_text.h"
 #include "panel/guard.h"
 #include "tools/render_frame.h"
@@ -128,9 +129,9 @@ inline Frame widgetFrame(const FrameRequest &request)
     if (!sizeProblem.isEmpty()) reports << sizeProblem;
 
     const QSize displaySize = w->display->size();
-    if (reports.isEmpty() && main.displayBitmap.size() != displaySize)
+    if (reports.isEmpty() && quelm::desktop::qSize(main.displayBitmap.size()) != displaySize)
         reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(displaySize));
-    if (reports.isEmpty() && main.eyesBitmap.size() != request.eyesSize)
+    if (reports.isEmpty() && quelm::desktop::qSize(main.eyesBitmap.size()) != request.eyesSize)
         reports << QStringLiteral("cannot make a picture of %1 pixels").arg(sizeString(request.eyesSize));
 
     frame.display = {main.displayBitmap, main.displayList, w->display->windowTitle()};

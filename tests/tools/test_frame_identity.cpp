@@ -9,6 +9,7 @@
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
 #include "chain/settings_keys.h"
+#include "desktop/bitmap_image.h"
 #include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
 #include "format/settings_document.h"
@@ -60,8 +61,8 @@ QByteArray readAll(const QString &path)
 // The stored display size, when it is small enough to draw as it is at no great cost.
 std::optional<QSize> smallStoredSize(const QByteArray &settings)
 {
-    const QSize size = storedDisplaySize(SettingsDocument(bytesOf(settings)),
-                                         QSize(largestWindowExtent, largestWindowExtent));
+    const QSize size = qSize(storedDisplaySize(SettingsDocument(bytesOf(settings)),
+                                               Size{largestWindowExtent, largestWindowExtent}));
     if (size.width() <= 800 && size.height() <= 700) return size;
     return std::nullopt;
 }
@@ -155,12 +156,13 @@ void compareRows(QStringList &out, const char *what, const ExportRows &store, co
         out << QStringLiteral("%1: %2 rows, the widgets' %3").arg(what).arg(store.size()).arg(widgets.size());
         return;
     }
-    for (qsizetype r = 0; r < store.size(); ++r)
+    for (std::size_t r = 0; r < store.size(); ++r)
         if (!sameRow(store[r], widgets[r])) {
             out << QStringLiteral("%1: row %2 is %3, the widgets' %4")
                        .arg(what)
                        .arg(r)
-                       .arg(store[r].text(), widgets[r].text());
+                       .arg(QString::fromStdString(store[r].text()),
+                            QString::fromStdString(widgets[r].text()));
             return;
         }
 }
@@ -245,7 +247,7 @@ Frame withResizeRedraws(Frame frame, const FrameRequest &request)
     if (!frame.error.isEmpty()) return frame;
     if (request.displaySize && *request.displaySize != FrameProgram::displayStartSize())
         ++frame.displayRefreshes;
-    if (request.eyesSize != quelm::chain::eyesStartSize) ++frame.eyesRefreshes;
+    if (request.eyesSize != qSize(quelm::chain::eyesStartSize)) ++frame.eyesRefreshes;
     return frame;
 }
 

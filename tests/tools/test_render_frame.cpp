@@ -1,10 +1,12 @@
 // One frame drawn in memory: what it costs in refreshes, and what it gives back.
+#include "desktop/bitmap_image.h"
 #include "tools/render_frame.h"
 
 #include <QCoreApplication>
 #include <QTest>
 
 using namespace quelm::model;
+using namespace quelm::desktop;
 using namespace quelm::render;
 
 class TestRenderFrame : public QObject {
@@ -35,11 +37,11 @@ class TestRenderFrame : public QObject {
         QVERIFY2(frame.error.isEmpty(), qPrintable(frame.error));
         QCOMPARE(frame.displayRefreshes, 2ul);
         QCOMPARE(frame.eyesRefreshes, 2ul);
-        QCOMPARE(frame.eyes.bitmap.size(), QSize(240, 130));
-        if (sizeGiven) QCOMPARE(frame.display.bitmap.size(), QSize(150, 90));
+        QCOMPARE(frame.eyes.bitmap.size(), (Size{240, 130}));
+        if (sizeGiven) QCOMPARE(frame.display.bitmap.size(), (Size{150, 90}));
         // 9 × 7 dots, and the epipolar samples' rows.
         QCOMPARE(frame.pla.size(), exporting ? 63 : 0);
-        QCOMPARE(frame.epi.isEmpty(), !exporting);
+        QCOMPARE(frame.epi.empty(), !exporting);
     }
 
     // A text that does not convert stops the plane before the display is set up: the program's
@@ -51,8 +53,8 @@ class TestRenderFrame : public QObject {
         QVERIFY2(frame.error.startsWith(QLatin1String("'x' is not a valid integer")),
                  qPrintable(frame.error));
         QVERIFY(!frame.display.bitmap.isNull());
-        QCOMPARE(frame.eyes.bitmap.size(), QSize(300, 160));
-        QVERIFY(frame.pla.isEmpty() && frame.epi.isEmpty());
+        QCOMPARE(frame.eyes.bitmap.size(), (Size{300, 160}));
+        QVERIFY(frame.pla.empty() && frame.epi.empty());
     }
 };
 

@@ -1,6 +1,7 @@
 // quelm-render as a user runs it: its arguments and messages, and its pictures and export files
 // against the program's own, started in this process from the same settings file.
 #include "app/export_dialog.h"
+#include "desktop/bitmap_image.h"
 #include "support/program.h"
 #include "support/render_run.h"
 
@@ -524,8 +525,8 @@ class TestRenderTool : public QObject {
         if (displaySize.isValid()) p.windows->display->resize(displaySize);
         if (eyesSize.isValid()) p.windows->eyes->resize(eyesSize);
         p.act([&] { p.main().FullRefresh(); });
-        QCOMPARE(image(path("tool-display.png")), p.main().displayBitmap);
-        QCOMPARE(image(path("tool-eyes.png")), p.main().eyesBitmap);
+        QCOMPARE(image(path("tool-display.png")), quelm::desktop::imageOf(p.main().displayBitmap));
+        QCOMPARE(image(path("tool-eyes.png")), quelm::desktop::imageOf(p.main().eyesBitmap));
 
         p.main().exportPrompt = [&] { return exportToFiles(path("program")); };
         QTest::keyClick(p.windows->display.get(), 's');
