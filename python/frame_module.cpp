@@ -5,6 +5,7 @@
 #include "python/frame_module.h"
 
 #include "format/file_error.h"
+#include "python/kept_pages.h"
 #include "render/parallel.h"
 #include "render/picture_file.h"
 #include "tools/frame_arrays.h"
@@ -12,6 +13,7 @@
 #include "tools/render_options.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -39,7 +41,7 @@ enum Status { Done = 0, Failed = 1, Refused = 2 };
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::unique_ptr<std::uint8_t[]> rgb;
+    OwnedPages rgb;
 };
 
 Pixels pixelsOf(const QImage &bitmap)
@@ -50,26 +52,40 @@ Pixels pixelsOf(const QImage &bitmap)
         bitmap.format() == QImage::Format_RGB32 ? bitmap : bitmap.convertToFormat(QImage::Format_RGB32);
     out.width = image.width();
     out.height = image.height();
-    out.rgb.reset(new std::uint8_t[std::size_t(out.width) * std::size_t(out.height) * 3]);
-    std::uint8_t *to = out.rgb.get();
-    for (int y = 0; y < out.height; ++y) {
-        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < out.width; ++x) {
-            *to++ = static_cast<std::uint8_t>(qRed(row[x]));
-            *to++ = static_cast<std::uint8_t>(qGreen(row[x]));
-            *to++ = static_cast<std::uint8_t>(qBlue(row[x]));
+    out.rgb = OwnedPages(std::size_t(out.width) * std::size_t(out.height) * 3);
+    // A picture of megapixels is copied in bands of rows on the pool.
+    constexpr int bandRows = 64;
+    const auto bands = static_cast<std::size_t>((out.height + bandRows - 1) / bandRows);
+    const std::size_t rowBytes = std::size_t(out.width) * 3;
+    parallel::forEachIndex(bands, parallel::usableCores(), [&](std::size_t band) {
+        const int first = static_cast<int>(band) * bandRows;
+        for (int y = first; y < std::min(out.height, first + bandRows); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            std::uint8_t *to = out.rgb.data() + std::size_t(y) * rowBytes;
+            for (int x = 0; x < out.width; ++x) {
+                *to++ = static_cast<std::uint8_t>(qRed(row[x]));
+                *to++ = static_cast<std::uint8_t>(qGreen(row[x]));
+                *to++ = static_cast<std::uint8_t>(qBlue(row[x]));
+            }
         }
-    }
+    });
     return out;
 }
 
-// Memory of the frame's handed to numpy as the array's own, freed with it.
+// Pages handed to numpy as the array's own, kept for the next frame when numpy frees it.
+py::array keptArray(OwnedPages pages, std::vector<py::ssize_t> shape)
+{
+    auto owned = std::make_unique<OwnedPages>(std::move(pages));
+    std::uint8_t *data = owned->data();
+    py::capsule owner(owned.get(), [](void *p) { delete static_cast<OwnedPages *>(p); });
+    owned.release();
+    return py::array_t<std::uint8_t>(std::move(shape), data, owner);
+}
+
 py::object pixelArray(Pixels &pixels)
 {
     if (!pixels.rgb) return py::none();
-    std::uint8_t *data = pixels.rgb.release();
-    py::capsule owner(data, [](void *p) { delete[] static_cast<std::uint8_t *>(p); });
-    return py::array_t<std::uint8_t>({pixels.height, pixels.width, 3}, data, owner);
+    return keptArray(std::move(pixels.rgb), {pixels.height, pixels.width, 3});
 }
 
 py::object byteArray(MappedBytes::Mapping memory)
@@ -296,12 +312,27 @@ void addFrames(py::module_ &m)
           py::arg("eyes_path") = "", py::arg("plane") = py::none(), py::arg("epipolar") = py::none(),
           py::arg("epipolar_records") = false);
     m.def("index_ranges", &indexRanges, py::arg("settings"));
-    // What the process's heaps hold free goes back to the system: a sweep's frames were made and
-    // let go on threads of their own, whose heaps would keep it.
+    // Bytes for a frame's array of rows, in pages that are kept for the next frame once it is freed.
+    m.def(
+        "frame_bytes",
+        [](std::size_t size) {
+            OwnedPages pages;
+            {
+                py::gil_scoped_release unlocked;
+                pages = OwnedPages(size);
+            }
+            return keptArray(std::move(pages), {static_cast<py::ssize_t>(size)});
+        },
+        py::arg("size"));
+    // The pages kept for the next frame's arrays and what the process's heaps hold free go back to
+    // the system: a sweep's frames were made and let go on threads of their own, whose heaps would
+    // keep it.
     m.def("give_back_memory", [] {
         py::gil_scoped_release unlocked;
+        giveBackPages();
         malloc_trim(0);
     });
+    m.def("kept_bytes", &keptPageBytes);
     m.def("export_text", &exportText, py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"));
     m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
     m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;
