@@ -6,6 +6,7 @@
 
 #include "format/file_error.h"
 #include "python/kept_pages.h"
+#include "python/store_chunks.h"
 #include "render/parallel.h"
 #include "render/picture_file.h"
 #include "tools/frame_arrays.h"
@@ -72,14 +73,21 @@ Pixels pixelsOf(const QImage &bitmap)
     return out;
 }
 
-// Pages handed to numpy as the array's own, kept for the next frame when numpy frees it.
+// Memory handed to numpy as the array's own, in `owner`, which goes when numpy frees the array:
+// kept pages are kept for the next frame.
+template <class Owner>
+py::array ownedArray(Owner owner, const std::uint8_t *data, std::vector<py::ssize_t> shape)
+{
+    auto owned = std::make_unique<Owner>(std::move(owner));
+    py::capsule gone(owned.get(), [](void *p) { delete static_cast<Owner *>(p); });
+    owned.release();
+    return py::array_t<std::uint8_t>(std::move(shape), data, gone);
+}
+
 py::array keptArray(OwnedPages pages, std::vector<py::ssize_t> shape)
 {
-    auto owned = std::make_unique<OwnedPages>(std::move(pages));
-    std::uint8_t *data = owned->data();
-    py::capsule owner(owned.get(), [](void *p) { delete static_cast<OwnedPages *>(p); });
-    owned.release();
-    return py::array_t<std::uint8_t>(std::move(shape), data, owner);
+    const std::uint8_t *data = pages.data();
+    return ownedArray(std::move(pages), data, std::move(shape));
 }
 
 py::object pixelArray(Pixels &pixels)
@@ -289,6 +297,25 @@ py::bytes exportText(const py::array_t<double> &a, const py::array_t<double> &b,
     return py::bytes(out);
 }
 
+// A chunk of a Zarr array as numcodecs' Blosc codec compresses it: its bytes.
+py::array compressedChunk(const py::array &values, const std::string &cname, int clevel, int shuffle,
+                          std::size_t blocksize)
+{
+    if (!(values.flags() & py::array::c_style))
+        throw py::value_error("a chunk's values must be C-contiguous");
+    const BloscCodec codec{cname, clevel, shuffle, blocksize};
+    const auto bytes = static_cast<std::size_t>(values.nbytes());
+    const auto typesize = static_cast<std::size_t>(values.itemsize());
+    CompressedChunk chunk;
+    {
+        py::gil_scoped_release unlocked;
+        chunk = CompressedChunk(values.data(), bytes, typesize, codec);
+    }
+    const std::uint8_t *data = chunk.data();
+    const auto size = static_cast<py::ssize_t>(chunk.size());
+    return ownedArray(std::move(chunk), data, {size});
+}
+
 // The indices a frame's rows may have (frameIndexRanges): (dots across, dots down, epipolar planes on
 // each side of the middle one, samples on each side of the middle one).
 py::tuple indexRanges(const py::bytes &settings)
@@ -333,6 +360,8 @@ void addFrames(py::module_ &m)
         malloc_trim(0);
     });
     m.def("kept_bytes", &keptPageBytes);
+    m.def("compressed_chunk", &compressedChunk, py::arg("values"), py::arg("cname"), py::arg("clevel"),
+          py::arg("shuffle"), py::arg("blocksize"));
     m.def("export_text", &exportText, py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"));
     m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
     m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;

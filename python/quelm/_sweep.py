@@ -259,6 +259,40 @@ def _identity(base, axes, display_size, eyes_size):
     return h.hexdigest()
 
 
+# Blosc with LZ4 on the values' shuffled bytes, zarr's own default: about half the bytes of a
+# frame's variables, fast to write and to read.
+_CHUNK_CODEC = {"cname": "lz4", "clevel": 5, "shuffle": 1, "blocksize": 0}
+
+
+def _chunk_codec():
+    import numcodecs
+
+    return numcodecs.Blosc(**_CHUNK_CODEC)
+
+
+class _ChunkWriter:
+    """Writes a frame's chunk of one of the store's arrays, whole: compressed by the module with the
+    array's own Blosc parameters, as numcodecs' codec compresses it, and given to the store as those
+    bytes. numcodecs would take every writing thread two buffers of the chunk's size, which its
+    heap keeps: the memory of a sweep would not stay within three frames' arrays."""
+
+    def __init__(self, array, path):
+        self.array = array
+        config = array.compressor.get_config() if array.compressor is not None else {}
+        if config.get("id") != "blosc":
+            raise StoreError(f"the store '{path}' holds {array.path} compressed otherwise than with Blosc")
+        self.codec = {k: config[k] for k in _CHUNK_CODEC}
+        described = json.loads(array.store[f"{array.path}/.zarray"])
+        self.separator = described.get("dimension_separator") or "."
+
+    def write(self, index, values):
+        chunk = _quelm.compressed_chunk(numpy.ascontiguousarray(values), **self.codec)
+        # The chunk's key, as the store's format names it: its place on every axis, the frame's
+        # own on the axes of the sweep and the only one on the others.
+        place = tuple(index) + (0,) * (self.array.ndim - len(index))
+        self.array.chunk_store[f"{self.array.path}/{self.separator.join(map(str, place))}"] = chunk
+
+
 class _Store:
     """The Dataset's variables in a Zarr store on disk, one chunk a frame, each frame written as it
     comes; a frame counts as written once its mark is in the store's folder of finished frames, so
@@ -272,6 +306,7 @@ class _Store:
         self.layout = layout
         self.group = zarr.open_group(self.path, mode="r+")
         self.arrays = {v: self.group[v] for v, _ in PLANE_VARIABLES + EPIPOLAR_VARIABLES}
+        self.chunks = {v: _ChunkWriter(a, self.path) for v, a in self.arrays.items()}
         self.marks = os.path.join(self.path, _DONE_FOLDER)
 
     @classmethod
@@ -302,12 +337,8 @@ class _Store:
             for table, dims, shape in ((PLANE_VARIABLES, ["i", "j"], layout.plane_shape()),
                                        (EPIPOLAR_VARIABLES, ["plane", "sample"], layout.epipolar_shape())):
                 for v, _ in table:
-                    # A frame's chunk is its array's bytes as they stand, written from the array
-                    # itself: a compressor takes each writing thread buffers of the chunk's size
-                    # twice over, which its heap keeps, and the frames' memory would not stay
-                    # within three frames' arrays while the next frame is drawn.
                     a = group.create(v, shape=layout.lengths + list(shape), chunks=frame_chunks + list(shape),
-                                     dtype="<f8", fill_value=numpy.nan, compressor=None)
+                                     dtype="<f8", fill_value=numpy.nan, compressor=_chunk_codec())
                     a.attrs["_ARRAY_DIMENSIONS"] = layout.dims + dims
             for name, (dims, values) in coords.items():
                 values = numpy.asarray(values)
@@ -349,10 +380,7 @@ class _Store:
 
     def _write(self, index, variable, values):
         try:
-            # The frame's chunk as a whole (a slice of one on each axis), which zarr writes as it
-            # stands; at an index it would first make a chunk of its own and copy the values in.
-            whole = tuple(slice(k, k + 1) for k in index)
-            self.arrays[variable][whole] = values[(numpy.newaxis,) * len(index)]
+            self.chunks[variable].write(index, values)
         except OSError as e:
             raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
 
