@@ -6,12 +6,15 @@
 
 #include "desktop/picture_file.h"
 #include "format/file_error.h"
+#include "python/kept_pages.h"
+#include "python/store_chunks.h"
 #include "render/parallel.h"
 #include "tools/frame_arrays.h"
 #include "tools/render_frame.h"
 #include "tools/render_options.h"
 
 #include <QFile>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -40,7 +43,7 @@ enum Status { Done = 0, Failed = 1, Refused = 2 };
 struct Pixels {
     int width = 0;
     int height = 0;
-    std::unique_ptr<std::uint8_t[]> rgb;
+    OwnedPages rgb;
 };
 
 Pixels pixelsOf(const Bitmap &bitmap)
@@ -49,26 +52,47 @@ Pixels pixelsOf(const Bitmap &bitmap)
     if (bitmap.isNull()) return out;
     out.width = bitmap.width();
     out.height = bitmap.height();
-    out.rgb.reset(new std::uint8_t[std::size_t(out.width) * std::size_t(out.height) * 3]);
-    std::uint8_t *to = out.rgb.get();
-    for (int y = 0; y < out.height; ++y) {
-        const Rgb *row = bitmap.row(y);
-        for (int x = 0; x < out.width; ++x) {
-            *to++ = static_cast<std::uint8_t>(redOf(row[x]));
-            *to++ = static_cast<std::uint8_t>(greenOf(row[x]));
-            *to++ = static_cast<std::uint8_t>(blueOf(row[x]));
+    out.rgb = OwnedPages(std::size_t(out.width) * std::size_t(out.height) * 3);
+    // A picture of megapixels is copied in bands of rows on the pool.
+    constexpr int bandRows = 64;
+    const auto bands = static_cast<std::size_t>((out.height + bandRows - 1) / bandRows);
+    const std::size_t rowBytes = std::size_t(out.width) * 3;
+    parallel::forEachIndex(bands, parallel::usableCores(), [&](std::size_t band) {
+        const int first = static_cast<int>(band) * bandRows;
+        for (int y = first; y < std::min(out.height, first + bandRows); ++y) {
+            const Rgb *row = bitmap.row(y);
+            std::uint8_t *to = out.rgb.data() + std::size_t(y) * rowBytes;
+            for (int x = 0; x < out.width; ++x) {
+                *to++ = static_cast<std::uint8_t>(redOf(row[x]));
+                *to++ = static_cast<std::uint8_t>(greenOf(row[x]));
+                *to++ = static_cast<std::uint8_t>(blueOf(row[x]));
+            }
         }
-    }
+    });
     return out;
 }
 
-// Memory of the frame's handed to numpy as the array's own, freed with it.
+// Memory handed to numpy as the array's own, in `owner`, which goes when numpy frees the array:
+// kept pages are kept for the next frame.
+template <class Owner>
+py::array ownedArray(Owner owner, const std::uint8_t *data, std::vector<py::ssize_t> shape)
+{
+    auto owned = std::make_unique<Owner>(std::move(owner));
+    py::capsule gone(owned.get(), [](void *p) { delete static_cast<Owner *>(p); });
+    owned.release();
+    return py::array_t<std::uint8_t>(std::move(shape), data, gone);
+}
+
+py::array keptArray(OwnedPages pages, std::vector<py::ssize_t> shape)
+{
+    const std::uint8_t *data = pages.data();
+    return ownedArray(std::move(pages), data, std::move(shape));
+}
+
 py::object pixelArray(Pixels &pixels)
 {
     if (!pixels.rgb) return py::none();
-    std::uint8_t *data = pixels.rgb.release();
-    py::capsule owner(data, [](void *p) { delete[] static_cast<std::uint8_t *>(p); });
-    return py::array_t<std::uint8_t>({pixels.height, pixels.width, 3}, data, owner);
+    return keptArray(std::move(pixels.rgb), {pixels.height, pixels.width, 3});
 }
 
 py::object byteArray(MappedBytes::Mapping memory)
@@ -271,6 +295,25 @@ py::bytes exportText(const py::array_t<double> &a, const py::array_t<double> &b,
     return py::bytes(out);
 }
 
+// A chunk of a Zarr array as numcodecs' Blosc codec compresses it: its bytes.
+py::array compressedChunk(const py::array &values, const std::string &cname, int clevel, int shuffle,
+                          std::size_t blocksize)
+{
+    if (!(values.flags() & py::array::c_style))
+        throw py::value_error("a chunk's values must be C-contiguous");
+    const BloscCodec codec{cname, clevel, shuffle, blocksize};
+    const auto bytes = static_cast<std::size_t>(values.nbytes());
+    const auto typesize = static_cast<std::size_t>(values.itemsize());
+    CompressedChunk chunk;
+    {
+        py::gil_scoped_release unlocked;
+        chunk = CompressedChunk(values.data(), bytes, typesize, codec);
+    }
+    const std::uint8_t *data = chunk.data();
+    const auto size = static_cast<py::ssize_t>(chunk.size());
+    return ownedArray(std::move(chunk), data, {size});
+}
+
 // The indices a frame's rows may have (frameIndexRanges): (dots across, dots down, epipolar planes on
 // each side of the middle one, samples on each side of the middle one).
 py::tuple indexRanges(const py::bytes &settings)
@@ -293,12 +336,29 @@ void addFrames(py::module_ &m)
           py::arg("eyes_path") = "", py::arg("plane") = py::none(), py::arg("epipolar") = py::none(),
           py::arg("epipolar_records") = false);
     m.def("index_ranges", &indexRanges, py::arg("settings"));
-    // What the process's heaps hold free goes back to the system: a sweep's frames were made and
-    // let go on threads of their own, whose heaps would keep it.
+    // Bytes for a frame's array of rows, in pages that are kept for the next frame once it is freed.
+    m.def(
+        "frame_bytes",
+        [](std::size_t size) {
+            OwnedPages pages;
+            {
+                py::gil_scoped_release unlocked;
+                pages = OwnedPages(size);
+            }
+            return keptArray(std::move(pages), {static_cast<py::ssize_t>(size)});
+        },
+        py::arg("size"));
+    // The pages kept for the next frame's arrays and what the process's heaps hold free go back to
+    // the system: a sweep's frames were made and let go on threads of their own, whose heaps would
+    // keep it.
     m.def("give_back_memory", [] {
         py::gil_scoped_release unlocked;
+        giveBackPages();
         malloc_trim(0);
     });
+    m.def("kept_bytes", &keptPageBytes);
+    m.def("compressed_chunk", &compressedChunk, py::arg("values"), py::arg("cname"), py::arg("clevel"),
+          py::arg("shuffle"), py::arg("blocksize"));
     m.def("export_text", &exportText, py::arg("a"), py::arg("b"), py::arg("c"), py::arg("d"));
     m.attr("PLANE_RECORD_BYTES") = planeRecordBytes;
     m.attr("EPIPOLAR_RECORD_BYTES") = epipolarRecordBytes;

@@ -1,8 +1,8 @@
 # Shared set-up of run.sh, test.sh and bench.sh: installs the Debian packages that are missing and
 # builds with a preset of CMakePresets.json. Sourced, not run.
 
-# What building and running the programs and the Python module need (numpy: the module's arrays);
-# ./run.sh installs these alone.
+# What building and running the programs and the Python module need (numpy: the module's arrays;
+# Blosc: the chunks of a sweep's Zarr store); ./run.sh installs these alone.
 QUELM_PACKAGES=(
     cmake
     g++
@@ -17,6 +17,7 @@ QUELM_PACKAGES=(
     pybind11-dev
     python3-dev
     python3-numpy
+    libblosc-dev
 )
 
 # What ./test.sh adds: the benchmark's library (the suite builds the benchmark too); a private X

@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -98,31 +101,46 @@ GridRows::GridRows(Table table, long long extentA, long long extentB, long long 
     const std::size_t count = table == Table::Plane ? planeCsvTable.size() : epipolarCsvTable.size();
     if (columns_.size() != count)
         throw std::invalid_argument("a grid of rows needs a target for every column");
+    const auto record = static_cast<std::ptrdiff_t>(8 * count);
+    bool records =
+        columns_[0].data && columns_[0].strideB == record && columns_[0].strideA == record * extentB;
+    for (std::size_t c = 1; records && c < count; ++c)
+        records = columns_[c].data == columns_[0].data + 8 * c &&
+                  columns_[c].strideA == columns_[0].strideA && columns_[c].strideB == record;
+    // Records past the caches' size only push the caches' lines out; those are written whole
+    // without the line being read first.
+    constexpr long long streamedBytes = 32LL << 20;
+    if (records && extentA * extentB * record >= streamedBytes) records_ = columns_[0].data;
 }
 
 namespace {
 
-// A column's value, the column known when compiling, so that the loop over a row's columns is
-// unrolled into plain loads and stores.
-template <auto &table, std::size_t c> void putColumn(const ExportRow &row, char *at)
+// A column's value written by `write` (8 bytes), the column known when compiling, so that the
+// loop over a row's columns is unrolled into plain loads and stores.
+template <auto &table, std::size_t c, class Write> void putColumn(const ExportRow &row, char *at, Write write)
 {
     constexpr CsvColumn column = table[c];
     if constexpr (column.value == CsvValue::I || column.value == CsvValue::J) {
         const std::int64_t index = column.value == CsvValue::I ? row.i : row.j;
-        std::memcpy(at, &index, 8);
+        write(at, &index);
     } else {
         const double value = csvValue(column, row);
-        std::memcpy(at, &value, 8);
+        write(at, &value);
     }
+}
+
+void copyWord(char *at, const void *value)
+{
+    std::memcpy(at, value, 8);
 }
 
 template <auto &table, std::size_t... c>
 void putRow(const ExportRow &row, long long a, long long b, const ColumnTarget *targets,
             std::index_sequence<c...>)
 {
-    ((targets[c].data
-          ? putColumn<table, c>(row, targets[c].data + a * targets[c].strideA + b * targets[c].strideB)
-          : void()),
+    ((targets[c].data ? putColumn<table, c>(
+                            row, targets[c].data + a * targets[c].strideA + b * targets[c].strideB, copyWord)
+                      : void()),
      ...);
 }
 
@@ -139,14 +157,55 @@ bool placeRows(std::span<const ExportRow> rows, bool plane, long long extentA, l
     return true;
 }
 
+// An 8-byte value stored past the caches.
+void streamWord(char *at, const void *value)
+{
+#if defined(__SSE2__)
+    long long word;
+    std::memcpy(&word, value, 8);
+    _mm_stream_si64(reinterpret_cast<long long *>(at), word);
+#else
+    std::memcpy(at, value, 8);
+#endif
+}
+
+template <auto &table, std::size_t... c>
+bool streamRecords(std::span<const ExportRow> rows, bool plane, long long extentA, long long extentB,
+                   long long offsetA, long long offsetB, char *records, std::index_sequence<c...>)
+{
+    bool fits = true;
+    for (const ExportRow &row : rows) {
+        const long long a = (plane ? row.i : row.j) + offsetA;
+        const long long b = (plane ? row.j : row.i) + offsetB;
+        if (a < 0 || a >= extentA || b < 0 || b >= extentB) {
+            fits = false;
+            break;
+        }
+        char *record = records + (a * extentB + b) * static_cast<long long>(8 * table.size());
+        (putColumn<table, c>(row, record + 8 * c, streamWord), ...);
+    }
+#if defined(__SSE2__)
+    // The streamed stores are seen by whoever sees the count of rows placed that follows.
+    _mm_sfence();
+#endif
+    return fits;
+}
+
 } // namespace
 
 void GridRows::place(std::span<const ExportRow> rows)
 {
+    const bool plane = table_ == Table::Plane;
     const bool fits =
-        table_ == Table::Plane
-            ? placeRows<planeCsvTable>(rows, true, extentA_, extentB_, offsetA_, offsetB_, columns_)
-            : placeRows<epipolarCsvTable>(rows, false, extentA_, extentB_, offsetA_, offsetB_, columns_);
+        records_
+            ? (plane
+                   ? streamRecords<planeCsvTable>(rows, true, extentA_, extentB_, offsetA_, offsetB_,
+                                                  records_, std::make_index_sequence<planeCsvTable.size()>())
+                   : streamRecords<epipolarCsvTable>(rows, false, extentA_, extentB_, offsetA_, offsetB_,
+                                                     records_,
+                                                     std::make_index_sequence<epipolarCsvTable.size()>()))
+        : plane ? placeRows<planeCsvTable>(rows, true, extentA_, extentB_, offsetA_, offsetB_, columns_)
+                : placeRows<epipolarCsvTable>(rows, false, extentA_, extentB_, offsetA_, offsetB_, columns_);
     if (!fits) misfit_.store(true, std::memory_order_relaxed);
     placed_.fetch_add(static_cast<long long>(rows.size()), std::memory_order_relaxed);
 }

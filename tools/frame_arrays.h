@@ -72,6 +72,9 @@ class GridRows final : public quelm::chain::RowPlacer {
     Table table_;
     long long extentA_, extentB_, offsetA_, offsetB_;
     std::vector<ColumnTarget> columns_;
+    // Where every column is kept in one array of whole records of the table's columns in order,
+    // place (a, b) the record a × extentB + b: the records' start, else none.
+    char *records_ = nullptr;
     std::atomic<long long> placed_{0};
     std::atomic<bool> misfit_{false};
 };

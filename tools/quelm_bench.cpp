@@ -267,8 +267,8 @@ void exportFigure(benchmark::State &state, bool csv)
 // plane-1M's refresh (as the chain figures) with an export whose plane rows GridRows puts into
 // one array of records and whose epipolar rows go to records in memory: the work a frame of
 // quelm.render asks of the core, without what the module adds (the core made, the settings
-// applied, the pictures copied). The records are new memory every time, as numpy.empty's are:
-// fresh pages from the system, advised to be huge as numpy advises an array of megabytes.
+// applied, the pictures copied). The records are new memory every time, as a frame's first records
+// are: fresh pages from the system, advised to be huge as numpy advises an array of megabytes.
 void planeRows(benchmark::State &state)
 {
     Bench &b = bench("plane-1M");

@@ -98,7 +98,8 @@ def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, dis
     plane = columns = None
     if rows:
         across, down, _, _ = _quelm.index_ranges(settings_bytes)
-        plane = numpy.empty(across * down, dtype=PLANE_DTYPE)
+        # Pages kept from an earlier frame's arrays, which every row placed overwrites.
+        plane = _quelm.frame_bytes(across * down * PLANE_DTYPE.itemsize).view(PLANE_DTYPE)
         grid = plane.reshape(across, down)
         columns = {name: grid[name] for name in PLANE_COLUMNS}
     status, message, display, eyes, placed, misfit, _, _, epipolar = _quelm.draw(
@@ -112,7 +113,8 @@ def frame(settings_bytes, display_size, eyes_size, pictures=True, rows=True, dis
     out.display, out.eyes = display, eyes
     if rows:
         _check_placed("plane", placed, misfit, len(plane))
-        out.plane = plane if placed else plane[:0]
+        # Without rows the records were never written: none of them is shown.
+        out.plane = plane if placed else numpy.empty(0, dtype=PLANE_DTYPE)
         out.epipolar = _records(epipolar, EPIPOLAR_DTYPE)
     return out
 

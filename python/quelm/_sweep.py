@@ -259,6 +259,40 @@ def _identity(base, axes, display_size, eyes_size):
     return h.hexdigest()
 
 
+# Blosc with LZ4 on the values' shuffled bytes, zarr's own default: about half the bytes of a
+# frame's variables, fast to write and to read.
+_CHUNK_CODEC = {"cname": "lz4", "clevel": 5, "shuffle": 1, "blocksize": 0}
+
+
+def _chunk_codec():
+    import numcodecs
+
+    return numcodecs.Blosc(**_CHUNK_CODEC)
+
+
+class _ChunkWriter:
+    """Writes a frame's chunk of one of the store's arrays, whole: compressed by the module with the
+    array's own Blosc parameters, as numcodecs' codec compresses it, and given to the store as those
+    bytes. numcodecs would take every writing thread two buffers of the chunk's size, which its
+    heap keeps: the memory of a sweep would not stay within three frames' arrays."""
+
+    def __init__(self, array, path):
+        self.array = array
+        config = array.compressor.get_config() if array.compressor is not None else {}
+        if config.get("id") != "blosc":
+            raise StoreError(f"the store '{path}' holds {array.path} compressed otherwise than with Blosc")
+        self.codec = {k: config[k] for k in _CHUNK_CODEC}
+        described = json.loads(array.store[f"{array.path}/.zarray"])
+        self.separator = described.get("dimension_separator") or "."
+
+    def write(self, index, values):
+        chunk = _quelm.compressed_chunk(numpy.ascontiguousarray(values), **self.codec)
+        # The chunk's key, as the store's format names it: its place on every axis, the frame's
+        # own on the axes of the sweep and the only one on the others.
+        place = tuple(index) + (0,) * (self.array.ndim - len(index))
+        self.array.chunk_store[f"{self.array.path}/{self.separator.join(map(str, place))}"] = chunk
+
+
 class _Store:
     """The Dataset's variables in a Zarr store on disk, one chunk a frame, each frame written as it
     comes; a frame counts as written once its mark is in the store's folder of finished frames, so
@@ -272,6 +306,7 @@ class _Store:
         self.layout = layout
         self.group = zarr.open_group(self.path, mode="r+")
         self.arrays = {v: self.group[v] for v, _ in PLANE_VARIABLES + EPIPOLAR_VARIABLES}
+        self.chunks = {v: _ChunkWriter(a, self.path) for v, a in self.arrays.items()}
         self.marks = os.path.join(self.path, _DONE_FOLDER)
 
     @classmethod
@@ -303,7 +338,7 @@ class _Store:
                                        (EPIPOLAR_VARIABLES, ["plane", "sample"], layout.epipolar_shape())):
                 for v, _ in table:
                     a = group.create(v, shape=layout.lengths + list(shape), chunks=frame_chunks + list(shape),
-                                     dtype="<f8", fill_value=numpy.nan)
+                                     dtype="<f8", fill_value=numpy.nan, compressor=_chunk_codec())
                     a.attrs["_ARRAY_DIMENSIONS"] = layout.dims + dims
             for name, (dims, values) in coords.items():
                 values = numpy.asarray(values)
@@ -336,15 +371,16 @@ class _Store:
         return {tuple(int(k) for k in n.split("-")) for n in names if not n.startswith(".")}
 
     def draw(self, index, settings, label, display_size, eyes_size, ranges):
-        """Draws the frame; gives its writes, one a variable, each a call that writes its chunk."""
+        """Draws the frame; gives its writes, one a variable, each (its bytes, a call that writes its
+        chunk)."""
         arrays = {**_new_plane(self.layout), **_new_epipolar(self.layout)}
         _draw_into(settings, label, display_size, eyes_size, ranges, self.layout,
                    {v: arrays[v] for v, _ in PLANE_VARIABLES}, {v: arrays[v] for v, _ in EPIPOLAR_VARIABLES})
-        return [functools.partial(self._write, index, v, arrays.pop(v)) for v in list(arrays)]
+        return [(arrays[v].nbytes, functools.partial(self._write, index, v, arrays.pop(v))) for v in list(arrays)]
 
     def _write(self, index, variable, values):
         try:
-            self.arrays[variable][index] = values
+            self.chunks[variable].write(index, values)
         except OSError as e:
             raise StoreError(f"cannot write frame {index} into the store '{self.path}': {e.strerror or e}") from e
 
@@ -386,7 +422,7 @@ def store_frame(path, index, settings, label, display_size, eyes_size, ranges):
     described = zarr.open_group(os.fspath(path), mode="r").attrs["quelm_sweep"]["layout"]
     store = _Store(path, _Layout.described(described))
     index = tuple(index)
-    for write in store.draw(index, settings, label, display_size, eyes_size, ranges):
+    for _, write in store.draw(index, settings, label, display_size, eyes_size, ranges):
         write()
     store.mark(index)
     return index
@@ -431,11 +467,16 @@ def _frame_bytes(layout):
 # What drawing a plane's dot takes in the program's core beside the frame's variables: its place
 # in space and in pixels, its angles and its primitives in the pictures' lists, in bytes.
 _DRAWING_BYTES_PER_DOT = 160
-# Threads that write a store's chunks: compressing a frame's variables on these keeps up with its
-# drawing, and each thread's heap keeps the buffers of the chunks it wrote.
-_WRITERS = 3
+# Threads that write a store's chunks, which the disk's writing keeps busy: four write a frame's
+# variables in about half the time the next frame takes to draw.
+_WRITERS = 4
 # Frames drawn while earlier ones are still being written.
 _AHEAD = 1
+# A frame is drawn while the earlier frames' chunks still to write hold at most this part of the
+# frames' arrays drawn at once: a frame's rows come after the first quarter or so of its drawing,
+# by when the writers have written those, so that the arrays of no more than about one frame
+# beyond those drawn take memory at once.
+_UNWRITTEN = 0.5
 # The memory the frames being drawn and written may take together.
 _BUDGET = 256 << 20
 
@@ -492,9 +533,10 @@ class _Threads:
 def _run_here(target, todo, frames, display_size, eyes_size, bar):
     """The frames on this machine's cores, handed out in the grid's order: a few drawn at once, and
     each drawn frame's variables written into the store on other threads while the next frames are
-    drawn, at most one frame's more than are drawn. A frame that fails stops the sweep once the
-    frames under way are done, and the first failing frame in the grid's order is the one reported;
-    an interruption lets the frames under way finish (and be written) and starts no other.
+    drawn, at most one frame's more than are drawn, whose chunks are written half before the next
+    frame starts. A frame that fails stops the sweep once the frames under way are done, and the
+    first failing frame in the grid's order is the one reported; an interruption lets the frames
+    under way finish (and be written) and starts no other.
 
     The frames are handed out by a thread of their own: a Ctrl-C, which Python raises in this
     thread wherever it is, must never fall between a frame's hand-out and its count."""
@@ -510,22 +552,24 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
         waiting = iter(todo)
         drawing = 0
         writing = {}  # index: the writes of its variables not yet done
+        unwritten = 0  # the bytes of those writes
+        most_unwritten = _UNWRITTEN * at_once * target.frame_arrays
         outstanding = 0
         try:
             while True:
-                while (drawing < at_once and drawing + len(writing) < at_once + _AHEAD and not failed
-                       and not stop.is_set()):
+                while (drawing < at_once and drawing + len(writing) < at_once + _AHEAD
+                       and unwritten <= most_unwritten and not failed and not stop.is_set()):
                     index = next(waiting, None)
                     if index is None:
                         break
                     settings, label, ranges = frames[index]
-                    drawers.calls.put((("draw", index), functools.partial(
+                    drawers.calls.put((("draw", index, 0), functools.partial(
                         target.draw, index, settings, label, display_size, eyes_size, ranges)))
                     drawing += 1
                     outstanding += 1
                 if not outstanding:
                     break
-                (kind, index), result, error = outcomes.get()
+                (kind, index, size), result, error = outcomes.get()
                 outstanding -= 1
                 if kind == "draw":
                     drawing -= 1
@@ -535,12 +579,16 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
                     writes = [] if stop.is_set() else (result or [])
                     writing[index] = len(writes)
                     for k in range(len(writes)):
-                        writers.calls.put((("write", index), writes[k]))
+                        size, write = writes[k]
+                        writers.calls.put((("write", index, size), write))
+                        unwritten += size
                         outstanding += 1
+                    write = None
                     # The frame's arrays are the writes' alone, let go as each is written.
                     result = writes = None
                 else:
                     writing[index] -= 1
+                    unwritten -= size
                     if error is not None:
                         failed.setdefault(index, error)
                 if writing[index] == 0:

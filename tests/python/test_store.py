@@ -1,10 +1,12 @@
 """quelm.sweep into a Zarr store: the Dataset read lazily from the store equals the one gathered in
 memory; the store's shape stands before the first frame; a store of another sweep, or anything
 else at the path, is refused; an interrupted sweep leaves a store whole up to its last finished
-frame and nothing in TMPDIR, and the same sweep run again completes it."""
+frame and nothing in TMPDIR, and the same sweep run again completes it; a frame is drawn while at
+most half of the chunks before it are still to be written."""
 import os
 import random
 import signal
+import threading
 
 import numpy
 import pytest
@@ -12,7 +14,7 @@ import xarray
 import zarr
 
 import quelm
-from quelm import _quelm
+from quelm import _quelm, _sweep
 
 SIZE = (160, 120)
 AXES = {"eye_position.HG": [0, 6, 12, 18], "target_plane.plane_num_x": [3, 5]}
@@ -132,3 +134,32 @@ def test_the_shape_stands_before_the_first_frame(tmp_path, monkeypatch):
     assert group["x_cm"].shape == (4, 2, 5, 4)
     assert group["epi_left_h"].shape[:2] == (4, 2)
     assert _finished(path) == []
+
+
+def test_a_frame_starts_once_half_the_chunks_before_it_are_written(tmp_path, monkeypatch):
+    monkeypatch.setattr(_sweep, "_BUDGET", 1)  # one frame drawn at a time, as of a million dots
+    lock = threading.Lock()
+    unwritten = []  # the bytes still to write as each frame starts
+    counts = {"drawn": 0, "written": 0}
+    draw, write = _sweep._Store.draw, _sweep._Store._write
+
+    def drawing(self, *args):
+        with lock:
+            unwritten.append(counts["drawn"] - counts["written"])
+        writes = draw(self, *args)
+        with lock:
+            counts["drawn"] += sum(size for size, _ in writes)
+        return writes
+
+    def writing(self, index, variable, values):
+        write(self, index, variable, values)
+        with lock:
+            counts["written"] += values.nbytes
+
+    monkeypatch.setattr(_sweep._Store, "draw", drawing)
+    monkeypatch.setattr(_sweep._Store, "_write", writing)
+    quelm.sweep(base(), AXES, display_size=SIZE, store=tmp_path / "s.zarr", progress=False)
+    group = zarr.open_group(str(tmp_path / "s.zarr"), mode="r")
+    frame = sum(8 * numpy.prod(group[v].chunks) for v, _ in _sweep.PLANE_VARIABLES + _sweep.EPIPOLAR_VARIABLES)
+    assert len(unwritten) == 8 and unwritten[0] == 0
+    assert max(unwritten) <= frame / 2
