@@ -55,7 +55,7 @@ KeptPages newPages(std::size_t size)
         if (const std::size_t tail = static_cast<std::size_t>(at + mapped - (aligned + size)); tail > 0)
             munmap(aligned + size, tail);
         at = aligned;
-        quelm::format::adviseHugePages(at, static_cast<qsizetype>(size));
+        quelm::format::adviseHugePages(at, size);
     }
     return {at, size};
 }

@@ -11,6 +11,7 @@ import mmap
 import os
 import queue
 import shutil
+import signal
 import sys
 import threading
 import uuid
@@ -530,6 +531,21 @@ class _Threads:
             t.join()
 
 
+def _start_uninterrupted(thread):
+    """Starts THREAD with the process's signals held back until it runs: an interruption that
+    Python raised inside Thread.start() would leave the thread started but its start unfinished
+    (its lock released twice), and the sweep running on behind the caller's back. A signal that
+    comes meanwhile is raised once the thread stands, where the caller waits for it."""
+    if threading.current_thread() is not threading.main_thread():
+        thread.start()  # Python raises a signal's exception in the main thread alone
+        return
+    held = signal.pthread_sigmask(signal.SIG_BLOCK, signal.valid_signals())
+    try:
+        thread.start()
+    finally:
+        signal.pthread_sigmask(signal.SIG_SETMASK, held)
+
+
 def _run_here(target, todo, frames, display_size, eyes_size, bar):
     """The frames on this machine's cores, handed out in the grid's order: a few drawn at once, and
     each drawn frame's variables written into the store on other threads while the next frames are
@@ -603,8 +619,12 @@ def _run_here(target, todo, frames, display_size, eyes_size, bar):
             writers.close()
 
     handing = threading.Thread(target=hand_out, name="quelm.sweep", daemon=True)
-    handing.start()
     interrupted = None
+    try:
+        _start_uninterrupted(handing)
+    except BaseException as e:  # noqa: B902 - raised as the mask is lifted: the thread stands
+        interrupted = e
+        stop.set()
     while handing.is_alive():
         try:
             handing.join()
