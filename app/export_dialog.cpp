@@ -1,6 +1,7 @@
 #include "app/export_dialog.h"
 
 #include "chain/export_files.h"
+#include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
 
 #include <QFileDialog>
@@ -50,18 +51,19 @@ std::optional<QString> askExportBase(const ExportNameDialog &dialog, const Repla
     for (;;) {
         const QString typed = dialog(proposed);
         if (typed.isEmpty()) return std::nullopt;
-        const ExportChoice choice =
-            chooseExport(typed, [](const QString &path) { return QFileInfo::exists(path); });
-        if (!choice.existing.isEmpty()) {
-            const ReplaceAnswer answer = question(choice.existing);
+        const ExportChoice choice = chooseExport(typed.toStdString(), [](const std::string &path) {
+            return QFileInfo::exists(QString::fromStdString(path));
+        });
+        if (!choice.existing.empty()) {
+            const ReplaceAnswer answer = question(desktop::qStrings(choice.existing));
             if (answer == ReplaceAnswer::Cancel) return std::nullopt;
             if (answer == ReplaceAnswer::Back) {
                 proposed = typed;
                 continue;
             }
         }
-        last = choice.base;
-        return choice.base;
+        last = QString::fromStdString(choice.base);
+        return last;
     }
 }
 

@@ -8,11 +8,6 @@ namespace quelm::chain {
 
 using namespace quelm::format;
 
-QString qText(const ControlStore &controls, Ctl control)
-{
-    return QString::fromStdString(controls.text(control));
-}
-
 // Read from the store's own UTF-8, since a text read from a file may be megabytes.
 double readFloat(const ControlStore &controls, Ctl control)
 {
@@ -29,24 +24,24 @@ std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control)
     return tryParseFloat(controls.text(control), controls.separator());
 }
 
-QString describeFailure(const std::exception_ptr &error, bool withPlace)
+std::string describeFailure(const std::exception_ptr &error, bool withPlace)
 {
-    QString message;
+    std::string message;
     std::string place;
     try {
         std::rethrow_exception(error);
     } catch (const std::bad_alloc &) {
-        message = QStringLiteral("Out of memory");
+        message = "Out of memory";
     } catch (const ControlTextError &e) {
-        message = QString::fromStdString(e.what());
+        message = e.what();
         place = fieldPlace(e.control());
     } catch (const std::exception &e) {
-        message = QString::fromStdString(e.what());
+        message = e.what();
     } catch (...) {
-        message = QStringLiteral("Unknown error");
+        message = "Unknown error";
     }
     if (!withPlace || place.empty()) return message;
-    return message + QLatin1Char('\n') + QString::fromStdString(place);
+    return message + '\n' + place;
 }
 
 std::string numberText(const ControlStore &controls, const char *pattern, double value)

@@ -3,8 +3,9 @@
 #include "chain/control_store.h"
 #include "format/conversion_error.h"
 
-#include <QString>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace quelm::chain {
 
@@ -42,13 +43,11 @@ int readInt(const ControlStore &controls, Ctl control);
 // The same, quiet, where a text that does not convert has a meaning of its own.
 std::optional<double> tryReadFloat(const ControlStore &controls, Ctl control);
 
-// A control's text, and a number written into one in a pattern of formatFloat with the store's
-// separator.
-QString qText(const ControlStore &controls, Ctl control);
+// A number written into a control's text in a pattern of formatFixed with the store's separator.
 std::string numberText(const ControlStore &controls, const char *pattern, double value);
 
-// The message a failure is reported with: its own words and, for a text of a field that the
-// program could not use, where the field stands (fieldPlace) on a line of its own.
-QString describeFailure(const std::exception_ptr &error, bool withPlace = true);
+// The message a failure is reported with (UTF-8): its own words and, for a text of a field that
+// the program could not use, where the field stands (fieldPlace) on a line of its own.
+std::string describeFailure(const std::exception_ptr &error, bool withPlace = true);
 
 } // namespace quelm::chain

@@ -14,8 +14,8 @@ using namespace quelm::render;
 
 namespace {
 
-const QLatin1String plaExtension(".pla");
-const QLatin1String epiExtension(".epi");
+const std::string_view plaExtension(".pla");
+const std::string_view epiExtension(".epi");
 
 } // namespace
 
@@ -23,7 +23,7 @@ struct RowOutputs::File {
     std::unique_ptr<TextTarget> out; // none once the file is given up
     RowMemory *memory = nullptr;     // rows in memory instead; none once given up
     RowFormat rows;
-    QString failure;
+    std::string failure;
     // Read by the threads that format, so that a file given up costs no more formatting.
     std::atomic<bool> going{true};
 };
@@ -39,7 +39,7 @@ void RowOutputs::addFile(const OpenTarget &open, const std::string &path, std::s
         file->out = open(path);
         file->out->write(header.data(), header.size());
     } catch (const FileError &e) {
-        file->failure = QString::fromStdString(e.what());
+        file->failure = e.what();
         file->out.reset();
         file->going = false;
     }
@@ -104,31 +104,31 @@ void RowOutputs::put(Block &block)
             else
                 file.out->write(block.texts[f].data(), block.texts[f].size());
         } catch (const FileError &e) {
-            file.failure = QString::fromStdString(e.what());
+            file.failure = e.what();
             file.out.reset();
             file.going = false;
         } catch (const std::bad_alloc &) {
-            file.failure = QStringLiteral("not enough memory for the export's rows");
+            file.failure = "not enough memory for the export's rows";
             file.memory = nullptr;
             file.going = false;
         }
     }
 }
 
-QStringList RowOutputs::commit()
+std::vector<std::string> RowOutputs::commit()
 {
-    QStringList failures;
+    std::vector<std::string> failures;
     for (const std::unique_ptr<File> &file : files_) {
         if (file->out) {
             try {
                 file->out->commit();
             } catch (const FileError &e) {
-                file->failure = QString::fromStdString(e.what());
+                file->failure = e.what();
             }
             file->out.reset();
             file->going = false;
         }
-        if (!file->failure.isEmpty()) failures << file->failure;
+        if (!file->failure.empty()) failures.push_back(file->failure);
     }
     return failures;
 }
@@ -136,36 +136,40 @@ QStringList RowOutputs::commit()
 void ExportOutputs::addExportFiles(const OpenTarget &open, const std::string &base,
                                    const std::string &separator)
 {
-    const QStringList files = exportFileNames(QString::fromStdString(base));
-    pla.addExportFile(open, files[0].toStdString(), separator);
-    epi.addExportFile(open, files[1].toStdString(), separator);
+    const std::vector<std::string> files = exportFileNames(base);
+    pla.addExportFile(open, files[0], separator);
+    epi.addExportFile(open, files[1], separator);
 }
 
-QStringList ExportOutputs::commit()
+std::vector<std::string> ExportOutputs::commit()
 {
-    return pla.commit() + epi.commit();
+    std::vector<std::string> failures = pla.commit();
+    for (std::string &f : epi.commit()) failures.push_back(std::move(f));
+    return failures;
 }
 
-QStringList exportFileNames(const QString &base)
+std::vector<std::string> exportFileNames(const std::string &base)
 {
-    return {base + plaExtension, base + epiExtension};
+    return {base + std::string(plaExtension), base + std::string(epiExtension)};
 }
 
-QString exportBaseName(const QString &typed)
+std::string exportBaseName(const std::string &typed)
 {
-    const qsizetype nameStart = typed.lastIndexOf(QLatin1Char('/')) + 1;
-    for (const QLatin1String &extension : {plaExtension, epiExtension}) {
-        if (typed.endsWith(extension) && typed.size() - extension.size() > nameStart)
-            return typed.chopped(extension.size());
+    const std::size_t slash = typed.rfind('/');
+    const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    for (const std::string_view extension : {plaExtension, epiExtension}) {
+        if (typed.ends_with(extension) && typed.size() - extension.size() > nameStart)
+            return typed.substr(0, typed.size() - extension.size());
     }
     return typed;
 }
 
-ExportChoice chooseExport(const QString &typed, const std::function<bool(const QString &path)> &exists)
+ExportChoice chooseExport(const std::string &typed,
+                          const std::function<bool(const std::string &path)> &exists)
 {
     ExportChoice choice{exportBaseName(typed), {}};
-    for (const QString &file : exportFileNames(choice.base))
-        if (exists(file)) choice.existing << file;
+    for (const std::string &file : exportFileNames(choice.base))
+        if (exists(file)) choice.existing.push_back(file);
     return choice;
 }
 

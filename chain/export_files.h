@@ -3,12 +3,11 @@
 #include "format/text_target.h"
 #include "render/display/export_row.h"
 
-#include <QString>
-#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quelm::chain {
@@ -70,9 +69,9 @@ class RowOutputs : public render::RowSink {
     void format(std::span<const render::ExportRow> rows, Block &block) const override;
     void put(Block &block) override;
 
-    // Every file written whole takes its target's place; gives the messages of the ones that
-    // could not be written, in the order they were added.
-    QStringList commit();
+    // Every file written whole takes its target's place; gives the messages (UTF-8) of the ones
+    // that could not be written, in the order they were added.
+    std::vector<std::string> commit();
 
   private:
     struct File;
@@ -90,24 +89,25 @@ struct ExportOutputs {
     void addExportFiles(const format::OpenTarget &open, const std::string &base,
                         const std::string &separator);
     // Both kinds' files; the failures of all.
-    QStringList commit();
+    std::vector<std::string> commit();
 };
 
 // The two files one export writes for a base name: BASE.pla, then BASE.epi.
-QStringList exportFileNames(const QString &base);
+std::vector<std::string> exportFileNames(const std::string &base);
 
 // The base name for a name typed in the save dialog. Users often type the name of one of the two
 // files they mean ("run.pla"), so one ".pla" or ".epi" at its end, exactly so, is dropped; any
 // other ending stays part of the base ("data.txt" gives data.txt.pla), as does the whole name
 // when nothing would be left of it.
-QString exportBaseName(const QString &typed);
+std::string exportBaseName(const std::string &typed);
 
 // What the save dialog makes of a typed name: the base, and those of its two files that exist
 // already, which the user is asked about once before both are written.
 struct ExportChoice {
-    QString base;
-    QStringList existing;
+    std::string base;
+    std::vector<std::string> existing;
 };
-ExportChoice chooseExport(const QString &typed, const std::function<bool(const QString &path)> &exists);
+ExportChoice chooseExport(const std::string &typed,
+                          const std::function<bool(const std::string &path)> &exists);
 
 } // namespace quelm::chain

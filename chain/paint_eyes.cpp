@@ -1,9 +1,8 @@
 #include "chain/paint_eyes.h"
 
+#include "chain/scope_guard.h"
 #include "render/canvas_raster.h"
 #include "render/eyes/eye_view.h"
-
-#include <QScopeGuard>
 
 namespace quelm::chain {
 
@@ -26,7 +25,7 @@ void paintEyes(ControlStore &controls, ProgramState &state, Size clientSize, Bit
     BusyMark busy(state.paintingEyes);
     ++state.eyesRepaints;
     list.clear();
-    auto flush = qScopeGuard([&] { rasterize(list, eyesBitmap); });
+    const ScopeGuard flush([&] { rasterize(list, eyesBitmap); });
     drawEyes(controls, state, clientSize, list);
 }
 

@@ -2,11 +2,10 @@
 
 #include "chain/display_stages.h"
 #include "chain/export_files.h"
+#include "chain/scope_guard.h"
 #include "chain/target_plane.h"
 #include "format/file_error.h"
 #include "render/canvas_raster.h"
-
-#include <QScopeGuard>
 
 namespace quelm::chain {
 
@@ -43,9 +42,12 @@ std::unique_ptr<ExportRun> startExport(ControlStore &controls, const ExportPromp
 // never leaves the export pending for the next repaint.
 void exportFiles(ControlStore &controls, ExportRun &run)
 {
-    const QStringList failures = run.own.commit();
+    const std::vector<std::string> failures = run.own.commit();
     controls.setTicked(Ctl::WriteFile, false);
-    if (!failures.isEmpty()) throw FileError(failures.join('\n').toStdString());
+    if (failures.empty()) return;
+    std::string message = failures.front();
+    for (std::size_t i = 1; i < failures.size(); ++i) message += '\n' + failures[i];
+    throw FileError(message);
 }
 
 } // namespace
@@ -60,12 +62,12 @@ void paintLines(ControlStore &controls, ProgramState &state, Size clientSize, Bi
     // The list is drawn as far as it stands whenever a stage has time to spare, and the rest at
     // the end, however the repaint ends.
     ListPainter painter(displayBitmap);
-    auto flush = qScopeGuard([&] { painter.draw(list); });
+    ScopeGuard flush([&] { painter.draw(list); });
 
     std::unique_ptr<ExportRun> run = startExport(controls, prompt);
     // A repaint that fails part-way ends the export request too; otherwise the next repaint of
     // any kind would ask for a file name again.
-    auto endRequest = qScopeGuard([&] {
+    ScopeGuard endRequest([&] {
         if (!run) return;
         try {
             controls.setTicked(Ctl::WriteFile, false);

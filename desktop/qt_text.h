@@ -4,8 +4,11 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelm::desktop {
 
@@ -20,6 +23,20 @@ inline std::u16string_view utf16(const QString &text)
 inline std::string_view viewOf(const QByteArray &bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+inline QStringList qStrings(const std::vector<std::string> &texts)
+{
+    QStringList out;
+    for (const std::string &t : texts) out << QString::fromStdString(t);
+    return out;
+}
+
+inline std::vector<std::string> utf8Strings(const QStringList &texts)
+{
+    std::vector<std::string> out;
+    for (const QString &t : texts) out.push_back(t.toStdString());
+    return out;
 }
 
 inline QByteArray qBytes(std::string_view bytes)

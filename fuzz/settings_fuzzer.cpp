@@ -43,7 +43,7 @@ template <class Step> void attempt(Step step)
     try {
         step();
     } catch (...) {
-        checkReport(describeFailure(std::current_exception()));
+        checkReport(QString::fromStdString(describeFailure(std::current_exception())));
     }
 }
 

@@ -82,7 +82,7 @@ const Fields *setFields(const Fields *f)
 QString describe(const std::exception_ptr &error)
 {
     // The place comes from the table of controls, which the fields take their captions from.
-    return describeFailure(error, fields != nullptr && failedField(error) != nullptr);
+    return QString::fromStdString(describeFailure(error, fields != nullptr && failedField(error) != nullptr));
 }
 
 void rethrowPending()

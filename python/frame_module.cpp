@@ -5,6 +5,7 @@
 #include "python/frame_module.h"
 
 #include "desktop/picture_file.h"
+#include "desktop/qt_text.h"
 #include "format/file_error.h"
 #include "python/kept_pages.h"
 #include "python/store_chunks.h"
@@ -145,7 +146,7 @@ void drawFrame(Drawn &out, const FrameRequest &request, bool pictures, const QSt
         return;
     }
     if (outputs) {
-        if (const QStringList failures = outputs->commit(); !failures.isEmpty()) {
+        if (const QStringList failures = qStrings(outputs->commit()); !failures.isEmpty()) {
             out.status = Refused;
             out.message = failures.join('\n');
             return;

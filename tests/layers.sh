@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Fails on any include that points up a layer. A layer may include its own headers and those of
 # the layers below it: app → panel → chain → render → model, with format at the bottom beside
-# model, and desktop (the core's files and locale through Qt) on render, below panel. Widgets belong to panel and app alone; the other executables (tools/, python/, fuzz/)
-# stand on chain and below (the fuzz target of the whole program's start stands with the tests that
-# start it, in tests/app/). The store of the
-# program's state includes no Qt header, however far its includes go. Each binary named after the
-# source folder must not link Qt Widgets.
+# model, and desktop (the core's files and locale through Qt) on render, below panel. Widgets
+# belong to panel and app alone; the other executables (tools/, python/, fuzz/) stand on chain,
+# desktop and below (the fuzz target of the whole program's start stands with the tests that start
+# it, in tests/app/). The core (format, model, render, chain) includes no Qt header and links no
+# Qt. Each binary named after the source folder must not link Qt Widgets.
 #   tests/layers.sh [SOURCE [BINARY...]]
 set -uo pipefail
 cd "${1:-"$(dirname "$0")/.."}" || exit 2
@@ -19,24 +19,32 @@ while IFS= read -r line; do
 done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("(app|panel)/|<QtWidgets|<Q(Application|Widget|MainWindow|Dialog|LineEdit|ScrollBar|CheckBox|Label)>)' \
     --include='*.h' --include='*.cpp' tools python fuzz 2>/dev/null)
 
-# The store and what it includes, followed through the project's headers.
-store=(chain/ctl.h chain/control_table.h chain/control_store.h chain/control_store.cpp chain/control_values.h
-    chain/control_values.cpp format/fixed_number.h format/fixed_number.cpp)
-declare -A seen=()
-queue=("${store[@]}")
-while [ ${#queue[@]} -gt 0 ]; do
-    file=${queue[0]}
-    queue=("${queue[@]:1}")
-    [ -n "${seen[$file]:-}" ] && continue
-    seen[$file]=1
-    [ -f "$file" ] || continue
-    if grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' "$file" >/dev/null; then
-        echo "$file: includes a Qt header, which the store of the program's state goes without" >&2
-        status=1
-    fi
-    while IFS= read -r header; do queue+=("$header"); done < <(
-        sed -nE 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/p' "$file")
-done
+# The core (format, model, render, chain) builds on the standard library alone: none of its sources
+# includes a Qt header, and none of its libraries links Qt or a library above the core. The build
+# gives each core library's direct links (QUELM_CORE_LINKS: "library:link,link|..."); the core's
+# libraries link only each other, so a Qt library anywhere below one is one of these.
+while IFS= read -r line; do
+    echo "$line: the core includes no Qt header" >&2
+    status=1
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*<Q' --include='*.h' --include='*.cpp' \
+    format model render chain 2>/dev/null)
+core=" quelm_format quelm_model quelm_render quelm_chain "
+if [ -n "${QUELM_CORE_LINKS:-}" ]; then
+    IFS='|' read -ra entries <<<"$QUELM_CORE_LINKS"
+    for entry in "${entries[@]}"; do
+        library=${entry%%:*}
+        IFS=',' read -ra links <<<"${entry#*:}"
+        for link in "${links[@]}"; do
+            case "$link" in
+            "") ;;
+            *Qt*) echo "$library: links $link; the core links no Qt" >&2 && status=1 ;;
+            quelm_*) [[ "$core" == *" $link "* ]] || { echo "$library: links $link, above the core" >&2 && status=1; } ;;
+            esac
+        done
+    done
+else
+    echo "QUELM_CORE_LINKS not given: the core's links are not checked" >&2
+fi
 
 for binary in "$@"; do
     if readelf -d "$binary" 2>/dev/null | grep -q 'NEEDED.*libQt6Widgets'; then

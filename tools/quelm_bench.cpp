@@ -81,7 +81,7 @@ template <class Step> void attempt(Step step)
     try {
         step();
     } catch (...) {
-        reports << describeFailure(std::current_exception());
+        reports << QString::fromStdString(describeFailure(std::current_exception()));
     }
 }
 
@@ -236,7 +236,8 @@ double repaint(Bench &b, bool exporting, bool csv)
         main.paintLines();
         // quelm-render's files stand once it commits them.
         if (exporting && csv)
-            if (const QStringList failures = outputs.commit(); !failures.isEmpty()) reports << failures;
+            if (const QStringList failures = qStrings(outputs.commit()); !failures.isEmpty())
+                reports << failures;
     });
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     main.exportPrompt = dialog;
@@ -298,7 +299,8 @@ void planeRows(benchmark::State &state)
         attempt([&] {
             main.controls().setTicked(Ctl::WriteFile, true);
             b.chain();
-            if (const QStringList failures = outputs.commit(); !failures.isEmpty()) reports << failures;
+            if (const QStringList failures = qStrings(outputs.commit()); !failures.isEmpty())
+                reports << failures;
         });
         if (grid.placed() != across * down || grid.misfit())
             reports << QStringLiteral("%1 of %2 plane rows placed").arg(grid.placed()).arg(across * down);

@@ -202,7 +202,7 @@ void renderFrame(const RenderOptions &o, const SettingsDocument &settings)
         attempt([&] { savePicture(o.eyes, frame.eyes.list, frame.eyes.bitmap, frame.eyes.title); });
     if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
     // Every export file is attempted even when one fails.
-    failures = outputs.commit();
+    failures = qStrings(outputs.commit());
     if (!failures.isEmpty()) throw RenderFailure(failures.join('\n'));
 }
 

@@ -102,7 +102,7 @@ Frame drawFrame(const FrameRequest &request, bool redrawResized)
         try {
             step();
         } catch (...) {
-            reports << describeFailure(std::current_exception());
+            reports << QString::fromStdString(describeFailure(std::current_exception()));
         }
     };
     ExportOutputs kept;

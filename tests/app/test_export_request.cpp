@@ -4,6 +4,7 @@
 #include "app/export_dialog.h"
 #include "chain/export_files.h"
 #include "desktop/bitmap_image.h"
+#include "desktop/qt_text.h"
 #include "support/file_size_limit.h"
 #include "support/program.h"
 
@@ -22,6 +23,7 @@ using namespace quelm::render;
 using namespace quelm::chain;
 using namespace quelm::panel;
 using namespace quelm::app;
+using namespace quelm::desktop;
 
 Q_DECLARE_METATYPE(ReplaceAnswer)
 
@@ -218,11 +220,12 @@ class TestExportRequest : public QObject {
         QFETCH(QStringList, present);
         QFETCH(QString, base);
         QFETCH(QStringList, existing);
-        const ExportChoice choice =
-            chooseExport(typed, [&](const QString &path) { return present.contains(path); });
-        QCOMPARE(choice.base, base);
-        QCOMPARE(choice.existing, existing);
-        QCOMPARE(exportFileNames(base), (QStringList{base + ".pla", base + ".epi"}));
+        const ExportChoice choice = chooseExport(typed.toStdString(), [&](const std::string &path) {
+            return present.contains(QString::fromStdString(path));
+        });
+        QCOMPARE(QString::fromStdString(choice.base), base);
+        QCOMPARE(qStrings(choice.existing), existing);
+        QCOMPARE(qStrings(exportFileNames(base.toStdString())), (QStringList{base + ".pla", base + ".epi"}));
     }
 
     // From the key to the files: the names the dialogs give, the files there beforehand, the

@@ -6,6 +6,7 @@
 #include "app/start_up.h"
 #include "chain/controls.h"
 #include "panel/guard.h"
+#include "support/store_text.h"
 
 #include <QDir>
 #include <QStringList>

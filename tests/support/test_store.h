@@ -4,6 +4,7 @@
 #include "chain/control_values.h"
 #include "chain/controls.h"
 #include "format/fixed_number.h"
+#include "support/store_text.h"
 
 #include <QList>
 #include <QString>
@@ -22,7 +23,7 @@ inline QString shownValue(const quelm::chain::ControlStore &c, quelm::chain::Ctl
     case ValueKind::Choice:
         return c.ticked(control) ? "1" : "0";
     default:
-        return quelm::chain::qText(c, control);
+        return qText(c, control);
     }
 }
 
@@ -52,7 +53,7 @@ class TestStore : public quelm::chain::ControlStore {
         arrange([&] { setPosition(c, p); });
     }
 
-    QString text(quelm::chain::Ctl c) const { return quelm::chain::qText(*this, c); }
+    QString text(quelm::chain::Ctl c) const { return qText(*this, c); }
     using ControlStore::setText;
     void setText(quelm::chain::Ctl c, const QString &t) { ControlStore::setText(c, t.toStdString()); }
 
@@ -86,7 +87,7 @@ class TestStore : public quelm::chain::ControlStore {
             if (arranging_) return;
             switch (aspect) {
             case quelm::chain::Aspect::Text:
-                writes.push_back({c, quelm::chain::qText(*this, c)});
+                writes.push_back({c, qText(*this, c)});
                 break;
             case quelm::chain::Aspect::Position:
                 writes.push_back({c, QString::number(position(c))});

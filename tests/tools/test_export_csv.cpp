@@ -94,7 +94,7 @@ class TestExportCsv : public QObject {
             ExportOutputs outputs;
             addExportCsv(outputs, base);
             putRows(outputs.pla, rows);
-            QCOMPARE(outputs.commit(), QStringList());
+            QCOMPARE(outputs.commit(), std::vector<std::string>());
         }
         QFile file(base + "-plane.csv");
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -130,7 +130,7 @@ class TestExportCsv : public QObject {
             ExportOutputs outputs;
             addExportCsv(outputs, base);
             putRows(outputs.epi, rows);
-            QCOMPARE(outputs.commit(), QStringList());
+            QCOMPARE(outputs.commit(), std::vector<std::string>());
         }
         std::string expected = "plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,left_h,left_v,"
                                "right_h,right_v,disparity_h,disparity_v\r\n";

@@ -234,7 +234,7 @@ void exported(Exported &e, FrameRequest request, const std::function<Frame(const
     addExportCsv(outputs, base);
     request.outputs = &outputs;
     e.frame = draw(request);
-    if (e.frame.error.isEmpty()) e.commitFailures = outputs.commit();
+    if (e.frame.error.isEmpty()) e.commitFailures = qStrings(outputs.commit());
 }
 
 } // namespace
