@@ -6,13 +6,17 @@
 #     benchmark process it would be the high-water mark of all figures, and of plane-1M's export
 #     (".pla", CSV) beside the same run without output, and of quelm-render and Python's
 #     Settings.read reading settings files of 64 MiB of the costliest kinds of lines, against the
-#     same with an empty file.
+#     same with an empty file;
+#  3. the Python module's figures (scripts/bench_python.sh) and the web page's redraws in headless
+#     Chromium beside one native thread (scripts/bench_web.sh).
 # Arguments go to the benchmark (e.g. --benchmark_repetitions=30 or --benchmark_filter=plane).
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-quelm_install_packages "${QUELM_BENCH_PACKAGES[@]}"
+quelm_install_packages "${QUELM_BENCH_PACKAGES[@]}" "${QUELM_WEB_PACKAGES[@]}"
+quelm_web_test_tools
 quelm_build release
+quelm_build web
 
 echo "== machine: $(nproc) cores, $(uptime | sed 's/.*load average/load average/')"
 echo "== every core"
@@ -73,4 +77,5 @@ for file in blank notes headers keys keys-cr one-key long-value long-line; do
         $((p / 1024)) "$(above "$p" "$pythonEmpty" "$size")"
 done
 scripts/bench_python.sh
+scripts/bench_web.sh
 echo "== machine after: $(uptime | sed 's/.*load average/load average/')"

@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with warnings as errors, and runs the whole suite through CTest;
-# then builds and runs it a second time with AddressSanitizer and UndefinedBehaviorSanitizer, and
-# fails on any report of theirs.
+# Installs what is missing, builds with warnings as errors, and runs the whole suite through CTest,
+# the web page's tests in headless Chromium among them; then builds and runs it a second time with
+# AddressSanitizer and UndefinedBehaviorSanitizer, and fails on any report of theirs.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/setup.sh
-quelm_install_packages "${QUELM_TEST_PACKAGES[@]}"
+quelm_install_packages "${QUELM_TEST_PACKAGES[@]}" "${QUELM_WEB_PACKAGES[@]}"
+quelm_web_test_tools
 quelm_build release
+# The page before the release's tests: the Debian package carries it.
+quelm_build web
 ctest --preset release -j "$(nproc)"
+ctest --preset web
 
 # The asan test preset runs the suite so that every report ends the process that makes it (no
 # recovery) and is also kept as a file in $reports, so that a report in a program that a test

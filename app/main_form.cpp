@@ -13,6 +13,7 @@
 #include "app/window_frame.h"
 #include "chain/control_values.h"
 #include "chain/settings_applier.h"
+#include "chain/settings_open.h"
 #include "desktop/bitmap_image.h"
 #include "desktop/locale_numbers.h"
 #include "desktop/qt_text.h"
@@ -110,22 +111,10 @@ void TFormMain::OpenSettings()
     const FocusReturn back;
     const QString path = openSettingsDialog ? openSettingsDialog() : QString();
     if (path.isEmpty()) return;
-    using Outcome = SettingsFileRead::Outcome;
     // Everything is checked before a control changes, so that a file refused leaves the settings
     // as they were.
-    const SettingsFileRead read = readSettingsFile(path.toStdString());
-    if (read.outcome != Outcome::Read)
-        throw FileError(
-            QStringLiteral("The settings file '%1' is not read: %2. The settings stay as they are.")
-                .arg(path, read.outcome == Outcome::Missing ? QStringLiteral("it is not there")
-                                                            : QString::fromStdString(read.reason))
-                .toStdString());
-    const SettingsDocument document(read.bytes);
-    if (!holdsSettings(document))
-        throw FileError(
-            QStringLiteral("The file '%1' holds no settings of Quelm. The settings stay as they are.")
-                .arg(path)
-                .toStdString());
+    const SettingsDocument document =
+        documentToOpen(path.toStdString(), readSettingsFile(path.toStdString()));
     // As at start, the box names the file and the values it cannot read.
     try {
         LoadPreset(document);

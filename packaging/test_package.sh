@@ -69,6 +69,11 @@ for doc in settings.md python.md; do
 done
 difference=$(diff -r "$docs/cluster" "$root/share/doc/quelm/cluster" 2>&1) ||
     fail "/usr/share/doc/quelm/cluster is not docs/cluster: $difference"
+# The web page as the web preset built it, when it was built.
+if [ -f "$docs/../build-web/web/index.html" ]; then
+    difference=$(diff -r "$docs/../build-web/web" "$root/share/quelm/web" 2>&1) ||
+        fail "/usr/share/quelm/web is not the web page of build-web/web: $difference"
+fi
 executables=$(find "$root/share/doc" -type f -perm /111)
 [ -z "$executables" ] || fail "the documents hold executables: $executables"
 head -n 1 "$root/share/doc/quelm/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||

@@ -14,7 +14,7 @@
 #include "format/number_parse.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
-#include "tools/export_csv.h"
+#include "chain/export_csv.h"
 #include "tools/render_options.h"
 #include "tools/sweep.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "chain/export_csv.h"
 #include "chain/export_files.h"
 #include "format/bytes.h"
-#include "tools/export_csv.h"
 
 #include <QByteArray>
 #include <atomic>
@@ -79,8 +79,8 @@ class GridRows final : public quelm::chain::RowPlacer {
     std::atomic<bool> misfit_{false};
 };
 
-inline constexpr std::size_t planeRecordBytes = 8 * planeCsvTable.size();
-inline constexpr std::size_t epipolarRecordBytes = 8 * epipolarCsvTable.size();
+inline constexpr std::size_t planeRecordBytes = 8 * quelm::chain::planeCsvTable.size();
+inline constexpr std::size_t epipolarRecordBytes = 8 * quelm::chain::epipolarCsvTable.size();
 
 // The export's epipolar rows go into `epipolar` as records as well, in the order of the file.
 void addEpipolarRecords(quelm::chain::ExportOutputs &outputs, MappedBytes &epipolar);

@@ -6,6 +6,7 @@
 // writing as many bytes to the disk. Run by ./bench.sh;
 // a summary of the medians and the ratios to the references is printed last.
 #include "chain/controls.h"
+#include "chain/export_csv.h"
 #include "chain/settings_applier.h"
 #include "chain/target_plane.h"
 #include "desktop/bitmap_image.h"
@@ -17,7 +18,6 @@
 #include "render/canvas_raster.h"
 #include "render/parallel.h"
 #include "tools/bench/configurations.h"
-#include "tools/export_csv.h"
 #include "tools/frame_arrays.h"
 #include "tools/frame_memory.h"
 #include "tools/render_frame.h"
@@ -226,7 +226,7 @@ double repaint(Bench &b, bool exporting, bool csv)
     const QString base = b.dir.filePath(csv ? QStringLiteral("csv") : QStringLiteral("export"));
     const ExportPrompt dialog = main.exportPrompt;
     ExportOutputs outputs;
-    if (csv) addExportCsv(outputs, base);
+    if (csv) addExportCsv(outputs, openReplacement, base.toStdString());
     main.exportPrompt = [&]() -> std::optional<ExportTarget> {
         return csv ? ExportTarget(outputs) : ExportTarget(base.toStdString(), openReplacement);
     };

@@ -1,6 +1,7 @@
 // quelm-render: the program's two pictures and its export files without a display. The settings
 // file is loaded by the program's own core, through the same controls and reactions, so every
 // derived value is the one the program would show.
+#include "chain/export_csv.h"
 #include "chain/export_files.h"
 #include "chain/settings_applier.h"
 #include "desktop/bitmap_image.h"
@@ -10,7 +11,6 @@
 #include "format/file_error.h"
 #include "format/settings_document.h"
 #include "format/settings_file.h"
-#include "tools/export_csv.h"
 #include "tools/frame_memory.h"
 #include "tools/render_frame.h"
 #include "tools/render_options.h"
@@ -182,7 +182,7 @@ void renderFrame(const RenderOptions &o, const SettingsDocument &settings)
     ExportOutputs outputs;
     if (!o.exportBase.isEmpty())
         outputs.addExportFiles(openReplacement, o.exportBase.toStdString(), separator);
-    if (!o.csvBase.isEmpty()) addExportCsv(outputs, o.csvBase);
+    if (!o.csvBase.isEmpty()) addExportCsv(outputs, openReplacement, o.csvBase.toStdString());
     Frame frame =
         ::renderFrame(FrameRequest{{}, separator, o.displaySize, o.eyesSize, exporting, &outputs, &settings});
     if (!frame.error.isEmpty()) throw RenderFailure(frame.error);

@@ -2,14 +2,17 @@
 
 #include "chain/control_values.h"
 #include "chain/controls.h"
+#include "chain/export_csv.h"
+#include "chain/memory_texts.h"
 #include "chain/picture_sizes.h"
 #include "chain/settings_applier.h"
 #include "chain/settings_open.h"
+#include "format/file_error.h"
 #include "format/settings_file.h"
-#include "tools/export_csv.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <utility>
@@ -27,11 +30,21 @@ void quoted(std::string &out, std::string_view text)
     out += '"';
     for (const char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -73,11 +86,15 @@ void flag(std::string &out, const char *name, bool value)
 const char *kindName(const ControlValue &entry)
 {
     switch (entry.kind) {
-    case ValueKind::Position: return "bar";
-    case ValueKind::Tick: return "tick";
-    case ValueKind::Choice: return "radio";
+    case ValueKind::Position:
+        return "bar";
+    case ValueKind::Tick:
+        return "tick";
+    case ValueKind::Choice:
+        return "radio";
     case ValueKind::Number:
-    case ValueKind::WholeNumber: return entry.unit == Unit::None && !entry.caption ? "label" : "edit";
+    case ValueKind::WholeNumber:
+        return entry.unit == Unit::None && !entry.caption ? "label" : "edit";
     }
     return "edit";
 }
@@ -121,13 +138,6 @@ bool validControl(int control)
     return control >= 0 && static_cast<std::size_t>(control) < controlCount;
 }
 
-// Rows written into memory, each file whole once the export stands.
-class MemoryFile : public RowMemory {
-  public:
-    void write(const char *data, std::size_t size) override { bytes.append(data, size); }
-    std::string bytes;
-};
-
 } // namespace
 
 PageProgram::PageProgram(std::string separator) : ProgramCore(std::move(separator)) {}
@@ -150,7 +160,8 @@ std::string Page::table() const
     std::string out = "{\"pages\":[";
     std::vector<std::string> pages;
     for (const ControlValue &entry : controlTable())
-        if (entry.page && std::find(pages.begin(), pages.end(), entry.page) == pages.end()) pages.push_back(entry.page);
+        if (entry.page && std::find(pages.begin(), pages.end(), entry.page) == pages.end())
+            pages.push_back(entry.page);
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i) out += ',';
         quoted(out, pages[i]);
@@ -262,8 +273,14 @@ void Page::rememberPlaces(const SettingsDocument &document)
     // they were, so that a file carried to the desktop opens its windows where they stood.
     auto number = [&](Placement p) -> std::optional<int> {
         const PlacementValue &entry = placementEntry(p);
-        if (auto v = document.integer(entry.section, entry.key)) return *v;
-        return std::nullopt;
+        const std::optional<std::string> text = document.value(entry.section, entry.key);
+        int number = 0;
+        if (!text) return std::nullopt;
+        const char *end = text->data() + text->size();
+        if (const auto [at, error] = std::from_chars(text->data(), end, number);
+            error != std::errc() || at != end)
+            return std::nullopt;
+        return number;
     };
     places_ = {number(Placement::MainTop), number(Placement::MainLeft), number(Placement::DisplayWidth),
                number(Placement::DisplayHeight)};
@@ -278,7 +295,7 @@ std::string Page::loadSettings(const std::string &bytes, bool byUser)
 {
     return run(
         [&] {
-            const SettingsDocument document{std::string_view(bytes)};
+            const SettingsDocument document{Bytes(bytes)};
             rememberPlaces(document);
             program_->LoadSettings(document);
         },
@@ -287,7 +304,7 @@ std::string Page::loadSettings(const std::string &bytes, bool byUser)
 
 std::size_t Page::settingsLimit() const
 {
-    return maxSettingsFileBytes;
+    return static_cast<std::size_t>(settingsFileLimit);
 }
 
 std::string Page::openSettings(const std::string &bytes, const std::string &name)
@@ -295,13 +312,15 @@ std::string Page::openSettings(const std::string &bytes, const std::string &name
     return run(
         [&] {
             refused_ = true;
-            const SettingsDocument document = openedSettings(name, bytes);
+            const SettingsDocument document = documentToOpen(name, readSettingsBytes(Bytes(bytes)));
             refused_ = false;
             rememberPlaces(document);
             try {
                 program_->LoadPreset(document);
             } catch (...) {
-                throw FileError(settingsFailureMessage(name, {std::current_exception()}, program_->controls()));
+                throw FileError(
+                    settingsFailureMessage(name, {std::current_exception()}, program_->controls(),
+                                           [](const std::exception_ptr &e) { return describeFailure(e); }));
             }
         },
         true);
@@ -311,7 +330,9 @@ std::string Page::settingsFile() const
 {
     SettingsDocument document;
     collectSettings(program_->controls(), places_, document);
-    return document.text();
+    std::string text;
+    document.write([&](const char *data, std::size_t size) { text.append(data, size); });
+    return text;
 }
 
 std::string Page::setText(int control, const std::string &text)
@@ -396,20 +417,23 @@ std::string Page::exportAs(const std::string &name, bool csv)
     downloads_.clear();
     if (name.empty()) {
         // The save dialog cancelled: the repaint asks and hears no name, as on the desktop.
-        return run(
+        std::string result = run(
             [&] {
                 program_->exportPrompt = [] { return std::optional<ExportTarget>(); };
                 program_->controls().setTicked(Ctl::WriteFile, true);
+                program_->refreshDisplay();
             },
             true);
+        program_->exportPrompt = {};
+        return result;
     }
+    // The files are written into memory as the program writes them onto a disk, each taking its
+    // place once the repaint stands, and then handed to the browser to download.
     const std::string base = exportBaseName(name);
+    MemoryTexts files;
     ExportOutputs outputs;
-    MemoryFile pla, epi;
-    std::vector<std::unique_ptr<MemoryFile>> tables;
-    outputs.pla.addMemory(pla, exportRowFormat(program_->controls().separator()));
-    outputs.epi.addMemory(epi, exportRowFormat(program_->controls().separator()));
-    if (csv) addExportCsvMemory(outputs, tables);
+    outputs.addExportFiles(files.opener(), base, program_->controls().separator());
+    if (csv) addExportCsv(outputs, files.opener(), base);
     bool asked = false;
     program_->exportPrompt = [&]() -> std::optional<ExportTarget> {
         if (std::exchange(asked, true)) return std::nullopt;
@@ -417,12 +441,15 @@ std::string Page::exportAs(const std::string &name, bool csv)
     };
     std::string result = run(
         [&] {
+            // As the display's key "s" does: the request, then the display drawn with it.
             program_->controls().setTicked(Ctl::WriteFile, true);
-            // The rows stand once the repaint that asked for them is drawn whole.
+            program_->refreshDisplay();
             if (!asked) return;
-            downloads_.push_back({base + ".pla", "text/plain", std::move(pla.bytes)});
-            downloads_.push_back({base + ".epi", "text/plain", std::move(epi.bytes)});
-            for (auto &table : tables) downloads_.push_back({base + table->suffix, "text/csv", std::move(table->bytes)});
+            if (const std::vector<std::string> failed = outputs.commit(); !failed.empty())
+                throw FileError(failed.front());
+            for (auto &[file, text] : files.take())
+                downloads_.push_back(
+                    {file, file.ends_with(".csv") ? "text/csv" : "text/plain", std::move(text)});
         },
         true);
     program_->exportPrompt = {};

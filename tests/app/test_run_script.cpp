@@ -23,8 +23,9 @@ void writeScript(const QString &path, const QByteArray &body)
 }
 
 // What only the tests or the benchmark use: a private X server and its tools, the locales the tests
-// build, the package's checks, the benchmark's library and its memory measure, and the Python
-// packages that only some of the module's calls and its tests import.
+// build, the package's checks, the benchmark's library and its memory measure, the Python
+// packages that only some of the module's calls and its tests import, and the web page's compiler
+// and the browser its tests drive.
 const QStringList testOnlyPackages{"xvfb",
                                    "xauth",
                                    "openbox",
@@ -43,7 +44,9 @@ const QStringList testOnlyPackages{"xvfb",
                                    "python3-xarray",
                                    "python3-zarr",
                                    "python3-tqdm",
-                                   "python3-pytest"};
+                                   "python3-pytest",
+                                   "emscripten",
+                                   "chromium"};
 // What building and running the programs and the Python module need.
 const QStringList programPackages{"cmake",       "g++",          "make",        "qt6-base-dev",
                                   "qt6-svg-dev", "pybind11-dev", "python3-dev", "python3-numpy"};
@@ -79,7 +82,8 @@ class TestRunScript : public QObject {
         QStringList testPackages = testOnlyPackages;
         testPackages.removeAll("time");
         QTest::newRow("test.sh") << "test.sh"
-                                 << QStringList{"--build --preset release -j N", "--build --preset asan -j N"}
+                                 << QStringList{"--build --preset release -j N", "--build --preset web -j N",
+                                                "--build --preset asan -j N"}
                                  << false << programPackages + testPackages << QStringList{} << true;
     }
     void builds()
@@ -92,7 +96,7 @@ class TestRunScript : public QObject {
         QFETCH(bool, configuresTests);
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkpath("copy/scripts") && QDir(dir.path()).mkpath("copy/build") &&
-                QDir(dir.path()).mkpath("tools"));
+                QDir(dir.path()).mkpath("copy/tests/web") && QDir(dir.path()).mkpath("tools"));
         for (const QString &file : {script, QStringLiteral("scripts/setup.sh")})
             QVERIFY(QFile::copy(repository + '/' + file, dir.filePath("copy/" + file)));
         const QString log = dir.filePath("log");
@@ -108,6 +112,7 @@ class TestRunScript : public QObject {
                                                      log.toUtf8() + "'; else echo \"$*\" >>'" +
                                                      configured.toUtf8() + "'; fi\n");
         writeScript(dir.filePath("tools/ctest"), "true\n");
+        writeScript(dir.filePath("tools/npm"), "true\n");
         writeScript(dir.filePath("copy/build/quelm"), "echo started >>'" + log.toUtf8() + "'\n");
 
         QProcess p;

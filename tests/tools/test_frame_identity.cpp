@@ -7,13 +7,13 @@
 #include "support/widget_frame.h"
 
 #include "chain/control_values.h"
+#include "chain/export_csv.h"
 #include "chain/settings_applier.h"
 #include "chain/settings_keys.h"
 #include "desktop/bitmap_image.h"
 #include "desktop/qt_text.h"
 #include "desktop/replace_file.h"
 #include "format/settings_document.h"
-#include "tools/export_csv.h"
 #include "tools/render_frame.h"
 
 #include <QApplication>
@@ -231,7 +231,7 @@ void exported(Exported &e, FrameRequest request, const std::function<Frame(const
     ExportOutputs outputs;
     const QString base = e.dir.filePath(QStringLiteral("data"));
     outputs.addExportFiles(openReplacement, base.toStdString(), request.separator);
-    addExportCsv(outputs, base);
+    addExportCsv(outputs, openReplacement, base.toStdString());
     request.outputs = &outputs;
     e.frame = draw(request);
     if (e.frame.error.isEmpty()) e.commitFailures = qStrings(outputs.commit());

@@ -74,7 +74,9 @@ const tests = {
           const page = await openPage(browser, server.url, {
             query: `display=${g.display[0]}x${g.display[1]}&eyes=${eyesSize.join('x')}`, downloads });
           assert.equal(await page.evaluate(() => window.quelm.build), isolated ? 'threads' : 'single');
-          await upload(page, join(out, 'settings.ini'));
+          // A file without a key is no settings file to open: the page as it starts is the default.
+          if (g.settings) await upload(page, join(out, 'settings.ini'));
+          assert.equal(await page.$eval('#message', (e) => e.open), false, `${g.name}: a message came up`);
           await samePictures(page, base, g.name);
           await exportByKey(page, 'data');
           await downloaded(downloads, ['data.pla', 'data.epi']);
@@ -90,8 +92,8 @@ const tests = {
     }
   },
 
-  // The keyboard alone: Tab to the horizontal version's scroll bar, arrows to move it; the edit
-  // shows the posture and the display changes, then Ctrl+Z takes the step back.
+  // The keyboard alone: Tab to the horizontal version's scroll bar, arrows and Page Up to move it;
+  // the edit shows the posture and the display changes, and Ctrl+Z takes the last key's step back.
   async keyboard() {
     const server = await serve(webFolder, false);
     await withBrowser(async (browser) => {
@@ -101,18 +103,20 @@ const tests = {
       await page.keyboard.press('Tab');
       assert.equal(await page.evaluate(() => document.activeElement.dataset.control), 'HVScroll');
       for (let i = 0; i < 10; ++i) await page.keyboard.press('ArrowRight');
+      // Ten half degrees.
+      assert.equal(await page.$eval('#control-HorVer', (e) => e.value), '05.0');
+      const turned = await canvasRgb(page, 'display');
+      assert.notEqual(pictureDifference(before, turned), '', 'the display did not change');
+      // One page of eight half degrees more.
       await page.keyboard.press('PageUp');
-      // Ten half degrees and one page of eight: 9 degrees, written as the bar writes it.
       assert.equal(await page.$eval('#control-HorVer', (e) => e.value), '09.0');
-      const after = await canvasRgb(page, 'display');
-      assert.notEqual(pictureDifference(before, after), '', 'the display did not change');
       await page.focus('#display');
       await page.keyboard.down('Control');
       await page.keyboard.press('z');
       await page.keyboard.up('Control');
-      assert.equal(await page.$eval('#control-HorVer', (e) => e.value), '0');
-      assert.equal(pictureDifference(before, await canvasRgb(page, 'display')), '');
-      console.log('keyboard: posture changed, picture changed, undone');
+      assert.equal(await page.$eval('#control-HorVer', (e) => e.value), '05.0');
+      assert.equal(pictureDifference(turned, await canvasRgb(page, 'display')), '');
+      console.log('keyboard: posture changed, picture changed, the last step undone');
     });
     await server.close();
   },
@@ -150,16 +154,17 @@ const tests = {
     const server = await serve(webFolder, false);
     await withBrowser(async (browser) => {
       const page = await openPage(browser, server.url);
-      await page.$eval('#tab-3', (e) => e.click()); // Options
-      await page.click('#control-dEpipolar', { clickCount: 3 });
+      await page.click('#control-HorVer', { clickCount: 3 });
       await page.keyboard.type('x');
       await page.waitForSelector('#message[open]', { timeout: 30000 });
       const text = await page.$eval('#message-text', (e) => e.textContent);
-      assert.match(text, /^'x' is not a valid number/);
-      assert.match(text, /in "Vertical angle between lines" \(Epipolar Options\) on the page "Options"/);
+      assert.equal(text, `'x' is not a valid number\nin "Version" (Horizontal Eye Position) on the page "Eye Position"`);
+      // Elsewhere while the message is up, the focus comes back to the field once it is closed.
+      await page.$eval('#tab-3', (e) => e.click());
       await page.click('#message button');
-      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'control-dEpipolar',
+      await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'control-HorVer',
         { timeout: 30000 });
+      assert.equal(await page.$eval('#control-HorVer', (e) => e.closest('.page').hidden), false);
       console.log('message: ' + text.replace(/\n/g, ' | '));
     });
     await server.close();

@@ -54,14 +54,15 @@
       if (typeof self.createQuelm !== 'function') await loadScript(build === 'threads' ? 'quelm-threads.js' : 'quelm-single.js');
       const options = {
         printErr: (t) => console.warn(t),
-        onAbort: (what) => fail('Quelm stopped: ' + what),
+        onAbort: (what) => fail('Quelm stopped (' + what + '). Reload the page to start it again.'),
       };
       // The page in one file carries its WebAssembly with it.
       if (self.quelmWasmBase64) options.wasmBinary = Uint8Array.from(atob(self.quelmWasmBase64), (c) => c.charCodeAt(0));
       Module = await self.createQuelm(options);
     } catch (e) {
-      fail('Quelm could not start in this browser: ' + (e && e.message ? e.message : e) +
-           '. Reload the page; if it stays like this, the page\'s files may be incomplete on the server.');
+      console.error(e);
+      fail('Quelm could not start in this browser: its program (' + (build === 'threads' ? 'quelm-threads' : 'quelm-single') +
+           '.wasm) did not load. Reload the page; if it stays like this, the page\'s files on the server are incomplete.');
       return;
     }
     try {
@@ -407,7 +408,9 @@
 
     download(files) {
       for (const f of files) {
-        const blob = new Blob([this.core.file(f.index)], { type: f.type || 'application/octet-stream' });
+        // A copy: the module's memory is shared with its threads in the build with threads, and a
+        // file is not made of shared memory.
+        const blob = new Blob([this.core.file(f.index).slice()], { type: f.type || 'application/octet-stream' });
         this.save(blob, f.name);
       }
       this.core.dropFiles();

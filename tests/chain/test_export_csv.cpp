@@ -3,11 +3,10 @@
 // another column of the row (an exact angle equal to a field), over the blocks' and the runs'
 // boundaries, for zero and negative zero, and for the longest texts. Both files have their header
 // row, and a row's values are its columns' numbers in the same order.
+#include "chain/export_csv.h"
+#include "chain/memory_texts.h"
 #include "render/display/export_row.h"
-#include "tools/export_csv.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 #include <array>
 #include <charconv>
@@ -52,13 +51,6 @@ std::string expectedEpipolarRow(const ExportRow &r)
     return out + "\r\n";
 }
 
-std::string fileText(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return {};
-    return file.readAll().toStdString();
-}
-
 } // namespace
 
 class TestExportCsv : public QObject {
@@ -88,17 +80,15 @@ class TestExportCsv : public QObject {
                        r.fields[3], k % 3 ? r.fields[2] : longest, k % 11 ? r.fields[3] : 1e300};
             rows.push_back(r);
         }
-        QTemporaryDir dir;
-        const QString base = dir.filePath("rows");
+        MemoryTexts files;
         {
             ExportOutputs outputs;
-            addExportCsv(outputs, base);
+            addExportCsv(outputs, files.opener(), "rows");
             putRows(outputs.pla, rows);
             QCOMPARE(outputs.commit(), std::vector<std::string>());
         }
-        QFile file(base + "-plane.csv");
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        const std::string text = file.readAll().toStdString();
+        QVERIFY(files.text("rows-plane.csv"));
+        const std::string text = *files.text("rows-plane.csv");
         std::size_t at = text.find("\r\n") + 2;
         for (const ExportRow &r : rows) {
             const std::string expected = expectedRow(r);
@@ -124,19 +114,19 @@ class TestExportCsv : public QObject {
             if (k % 3 == 2) r.exact = {k * 0.125, 7.0, -k * 1e-3, 1e21};
             rows.push_back(r);
         }
-        QTemporaryDir dir;
-        const QString base = dir.filePath("rows");
+        MemoryTexts files;
         {
             ExportOutputs outputs;
-            addExportCsv(outputs, base);
+            addExportCsv(outputs, files.opener(), "rows");
             putRows(outputs.epi, rows);
             QCOMPARE(outputs.commit(), std::vector<std::string>());
         }
         std::string expected = "plane,sample,epi_left_h,epi_left_v,epi_right_h,epi_right_v,left_h,left_v,"
                                "right_h,right_v,disparity_h,disparity_v\r\n";
         for (const ExportRow &r : rows) expected += expectedEpipolarRow(r);
-        QVERIFY(fileText(base + "-epipolar.csv") == expected);
-        QCOMPARE(fileText(base + "-plane.csv"),
+        QVERIFY(files.text("rows-epipolar.csv") && *files.text("rows-epipolar.csv") == expected);
+        QVERIFY(files.text("rows-plane.csv"));
+        QCOMPARE(*files.text("rows-plane.csv"),
                  "i,j,x_cm,y_cm,z_cm,pla_left_h,pla_left_v,pla_right_h,pla_right_v,"
                  "left_h,left_v,right_h,right_v,disparity_h,disparity_v\r\n");
     }

@@ -1,6 +1,6 @@
-#include "tools/export_csv.h"
+#include "chain/export_csv.h"
 
-#include "desktop/replace_file.h"
+#include "format/double_bits.h"
 #include "format/shortest_number.h"
 
 #include <array>
@@ -12,10 +12,11 @@
 #include <string>
 #include <utility>
 
+namespace quelm::chain {
+
 using namespace quelm::format;
 using namespace quelm::model;
 using namespace quelm::render;
-using namespace quelm::chain;
 
 namespace {
 
@@ -116,7 +117,7 @@ template <const auto &table> class Row {
             end_ = std::to_chars(end_, limit_, table[c].value == CsvValue::I ? row.i : row.j).ptr;
         } else {
             const double value = csvValue(table[c], row);
-            const auto bits = std::bit_cast<std::uint64_t>(value);
+            const auto bits = format::bitsOf(value);
             constexpr auto sources = L::sources(c);
             for (std::size_t s = 0; s < sources.size; ++s) {
                 const Field &field = fields_[sources.places[s]];
@@ -195,13 +196,10 @@ template <const auto &table> std::array<double, table.size()> csvValues(const Ex
 
 } // namespace
 
-void addExportCsv(ExportOutputs &outputs, const QString &base)
+void addExportCsv(ExportOutputs &outputs, const OpenTarget &open, const std::string &base)
 {
-    outputs.pla.addFile(quelm::desktop::openReplacement, (base + QLatin1String("-plane.csv")).toStdString(),
-                        header<planeCsvTable>(), csvRows<planeCsvTable>);
-    outputs.epi.addFile(quelm::desktop::openReplacement,
-                        (base + QLatin1String("-epipolar.csv")).toStdString(), header<epipolarCsvTable>(),
-                        csvRows<epipolarCsvTable>);
+    outputs.pla.addFile(open, base + "-plane.csv", header<planeCsvTable>(), csvRows<planeCsvTable>);
+    outputs.epi.addFile(open, base + "-epipolar.csv", header<epipolarCsvTable>(), csvRows<epipolarCsvTable>);
 }
 
 std::array<double, planeCsvTable.size()> planeCsvValues(const ExportRow &row)
@@ -213,3 +211,5 @@ std::array<double, epipolarCsvTable.size()> epipolarCsvValues(const ExportRow &r
 {
     return csvValues<epipolarCsvTable>(row);
 }
+
+} // namespace quelm::chain

@@ -1,18 +1,21 @@
 #pragma once
 
 #include "chain/export_files.h"
+#include "format/text_target.h"
 #include "render/display/export_row.h"
 
-#include <QString>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+namespace quelm::chain {
 
 // An export's rows for programs to read, as BASE-plane.csv and BASE-epipolar.csv: comma-separated,
 // a header row, CR LF after every row (RFC 4180). Numbers always have a point, whatever the
 // locale, and the fewest digits that read back as the same double. The files are added to the
 // export's outputs, which write them as the rows come and replace each whole at their commit.
-void addExportCsv(quelm::chain::ExportOutputs &outputs, const QString &base);
+void addExportCsv(ExportOutputs &outputs, const format::OpenTarget &open, const std::string &base);
 
 // What of a row a column holds; `k` picks which one. The indices are whole numbers, written as
 // such; the position is in centimetres (x, y, z: k 0 to 2), the angles in degrees (the left eye's
@@ -62,7 +65,7 @@ inline constexpr auto epipolarCsvTable = std::to_array<CsvColumn>({
 });
 
 // A column's value in a row, as a double (the indices exactly).
-inline double csvValue(const CsvColumn &column, const quelm::render::ExportRow &row)
+inline double csvValue(const CsvColumn &column, const render::ExportRow &row)
 {
     switch (column.value) {
     case CsvValue::I:
@@ -94,5 +97,7 @@ inline constexpr auto epipolarCsvColumns = csvNames(epipolarCsvTable);
 
 // A row's values in its table's columns, for programs that take the numbers rather than their
 // text.
-std::array<double, planeCsvTable.size()> planeCsvValues(const quelm::render::ExportRow &row);
-std::array<double, epipolarCsvTable.size()> epipolarCsvValues(const quelm::render::ExportRow &row);
+std::array<double, planeCsvTable.size()> planeCsvValues(const render::ExportRow &row);
+std::array<double, epipolarCsvTable.size()> epipolarCsvValues(const render::ExportRow &row);
+
+} // namespace quelm::chain
