@@ -60,8 +60,9 @@ Size storedDisplaySize(const SettingsDocument &document, Size desktop)
 
 bool holdsSettings(const SettingsDocument &document)
 {
-    return std::ranges::any_of(
-        settingKeys(), [&](const SettingKey &k) { return document.valueView(k.section, k.key).has_value(); });
+    const auto &keys = settingKeys();
+    return std::any_of(keys.begin(), keys.end(),
+                       [&](const SettingKey &k) { return document.valueView(k.section, k.key).has_value(); });
 }
 
 std::exception_ptr applySettings(const SettingsDocument &document, ControlStore &controls)

@@ -489,7 +489,8 @@ void SettingsDocument::Index::parse()
             links = links_.grow(length);
             linksEnd = links + length;
         }
-        *links++ = link < std::ptrdiff_t{0xFFFFFFFF} ? std::uint32_t(link) : farLink(link, linkCount);
+        *links++ =
+            std::int64_t{link} < std::int64_t{0xFFFFFFFF} ? std::uint32_t(link) : farLink(link, linkCount);
         ++linkCount;
         lastHead = at;
         if ((at >> 6) != recordIndex) {

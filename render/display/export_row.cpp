@@ -52,7 +52,8 @@ void RowText::append(std::string_view text)
 void RowText::grow(std::size_t bytes)
 {
     const std::size_t capacity = std::max({std::size_t{4096}, 2 * capacity_, size_ + bytes});
-    auto data = std::make_unique_for_overwrite<char[]>(capacity);
+    // Not cleared: the rows are written over it.
+    std::unique_ptr<char[]> data(new char[capacity]);
     if (size_ > 0) std::memcpy(data.get(), data_.get(), size_);
     data_ = std::move(data);
     capacity_ = capacity;
