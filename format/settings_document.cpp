@@ -300,7 +300,7 @@ class Blocks {
             small ? std::malloc(length * sizeof(std::uint32_t))
                   : std::aligned_alloc(largeLength * sizeof(std::uint32_t), length * sizeof(std::uint32_t));
         if (!block) throw std::bad_alloc();
-        if (!small) adviseHugePages(block, std::ptrdiff_t(length * sizeof(std::uint32_t)));
+        if (!small) adviseHugePages(block, length * sizeof(std::uint32_t));
         blocks_.emplace_back(static_cast<std::uint32_t *>(block));
         return blocks_.back().get();
     }

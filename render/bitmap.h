@@ -46,8 +46,8 @@ inline void fillPixels(Rgb *first, long long n, Rgb value)
 
 // The pixels the canvas draws on: 32 bits each as 0xffRRGGBB in the machine's byte order (Qt's
 // RGB32), row after row without a gap. A bitmap of no pixels is null, and so is one larger than the
-// memory holds: nothing is drawn on it, as on the images of Qt the windows had before, and the
-// caller can tell. A new bitmap's pixels are not set.
+// memory holds: nothing is drawn on it, as on the Qt images the pictures once were, and the caller
+// can tell by its size. A new bitmap's pixels are not set.
 class Bitmap {
   public:
     Bitmap() = default;
