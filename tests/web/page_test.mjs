@@ -194,7 +194,43 @@ const tests = {
       assert.equal(text, "The file 'notes.txt' holds no settings of Quelm. The settings stay as they are.");
       assert.match(await page.evaluate(() => localStorage.getItem('quelm.settings')), /plane_width=7\.5/);
       assert.equal(await page.$eval('#control-targetPlaneWidth', (e) => e.value), '7.5');
-      console.log('storage: kept across a reload; a file without settings refused');
+      // Nor one larger than the program reads.
+      await page.click('#message button');
+      const big = join(dir, 'big.ini');
+      await writeFile(big, Buffer.concat([Buffer.from('[target_plane]\nplane_width=3\n'), Buffer.alloc(64 << 20, 0x0a)]));
+      await input.uploadFile(big);
+      await page.waitForSelector('#message[open]', { timeout: 60000 });
+      assert.equal(await page.$eval('#message-text', (e) => e.textContent),
+        "The settings file 'big.ini' is not read: it is larger than 64 MiB. The settings stay as they are.");
+      assert.equal(await page.$eval('#control-targetPlaneWidth', (e) => e.value), '7.5');
+      assert.match(await page.evaluate(() => localStorage.getItem('quelm.settings')), /plane_width=7\.5/);
+      console.log('storage: kept across a reload; a file without settings and one too large refused');
+    });
+    await server.close();
+  },
+
+  // A browser that keeps nothing (a private window, a full storage): the page says so once and
+  // works for the visit.
+  async refused() {
+    const server = await serve(webFolder, false);
+    await withBrowser(async (browser) => {
+      const page = await browser.newPage();
+      const errors = [];
+      page.on('pageerror', (e) => errors.push(String(e)));
+      await page.evaluateOnNewDocument(() => {
+        Storage.prototype.setItem = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+      });
+      await page.goto(server.url + '?display=600x600&eyes=300x160', { waitUntil: 'load' });
+      await page.waitForFunction(() => window.quelm, { timeout: 120000 });
+      const before = await canvasRgb(page, 'display');
+      await page.focus('#control-HGScroll');
+      await page.keyboard.press('PageUp');
+      await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 30000 });
+      assert.match(await page.$eval('#status', (e) => e.textContent), /QuotaExceededError/);
+      assert.equal(await page.$eval('#control-HorVrg', (e) => e.value), '04.0');
+      assert.notEqual(pictureDifference(before, await canvasRgb(page, 'display')), '');
+      assert.deepEqual(errors, []);
+      console.log('refused: ' + (await page.$eval('#status', (e) => e.textContent)));
     });
     await server.close();
   },
