@@ -40,6 +40,8 @@ class Cluster:
         self.folder = folder
         self.processes = []
         self.file = str(folder / "scheduler.json")
+        if os.path.exists(self.file):  # a cluster of the same test before this one
+            os.remove(self.file)
         env = dict(os.environ)
         env["PYTHONPATH"] = os.pathsep.join(p for p in sys.path if p)
         env.pop("DASK_DISTRIBUTED__COMM__TIMEOUTS__CONNECT", None)
@@ -131,40 +133,69 @@ def test_grid_on_the_cluster_equals_the_local_run(cluster):
     assert remote.identical(local)
 
 
+# Many light frames: the grid lasts long enough for a worker to be killed in its middle whatever
+# the speed of the machine, and its arrays stay small.
+KILL_AXES = dict(AXES, **{"eye_position.VV": list(range(-16, 17, 4))})
+
+
 @pytest.mark.parametrize("into", ["memory", "store"])
 def test_a_worker_killed_in_the_middle(cluster, tmp_path, into):
-    # Heavier frames, so that the grid is still running when a worker goes. Into a store, the
-    # workers write their frames themselves, and the frame a killed worker was drawing is drawn
-    # again whole.
-    settings = base(dots=300)
-    local = quelm.sweep(settings, AXES, display_size=SIZE)
+    # Into a store, the workers write their frames themselves, and the frame a killed worker was
+    # drawing is drawn again whole. A grid that a fast machine finishes before the worker could be
+    # killed proves nothing and is run again, on a new cluster, a few times at most.
+    settings = base(dots=100)
+    local = quelm.sweep(settings, KILL_AXES, display_size=SIZE)
+    for attempt in range(3):
+        killed = kill_a_worker_in_the_middle(cluster, tmp_path / f"s{attempt}.zarr" if into == "store" else None,
+                                             settings)
+        if killed is not None:
+            break
+    else:
+        raise AssertionError("the grid was done three times before a worker could be killed in its middle")
+    assert killed.load().identical(local)
+
+
+def kill_a_worker_in_the_middle(cluster, store, settings):
+    """The grid's Dataset after one of two workers was killed in its middle, or None when the grid
+    was done before that could be."""
     c = cluster()
     with connect(c, 2) as client:
-        sweeping, result = sweep_in_background(settings, client,
-                                               tmp_path / "s.zarr" if into == "store" else None)
+        result = {}
+
+        def run():
+            try:
+                result["ds"] = quelm.sweep(settings, KILL_AXES, display_size=SIZE, client=client, store=store,
+                                           progress=False)
+            except BaseException as e:  # noqa: B902 - the test looks at it
+                result["error"] = e
+
+        sweeping = threading.Thread(target=run)
+        sweeping.start()
         victim = c.workers[0]
         address = {}
 
         def busy_and_some_done():
+            if not sweeping.is_alive():
+                return True
             info = client.scheduler_info()["workers"]
             done = client.run_on_scheduler(
                 lambda dask_scheduler: sum(t.state == "memory" for t in dask_scheduler.tasks.values()))
             for a, w in info.items():
                 if w.get("name") == "w0":
                     address["w0"] = a
-            processing = client.processing()
-            if not sweeping.is_alive():
-                raise AssertionError("the grid was done before a worker could be killed in its middle")
-            return done >= 1 and processing.get(address.get("w0"), ())
+            return done >= 1 and client.processing().get(address.get("w0"), ())
 
         wait_for(busy_and_some_done, "worker busy after a finished frame")
+        if not sweeping.is_alive():
+            assert "error" not in result, result.get("error")
+            return None
         victim.send_signal(signal.SIGKILL)
         sweeping.join(timeout=600)
         assert not sweeping.is_alive()
         assert "error" not in result, result.get("error")
         assert victim.wait(timeout=60) == -signal.SIGKILL
         assert address["w0"] not in client.scheduler_info()["workers"]
-    assert result["ds"].load().identical(local)
+    return result["ds"]
 
 
 def test_a_scheduler_that_goes_away(cluster):
