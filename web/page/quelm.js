@@ -376,9 +376,19 @@
       if (canvas.width !== w) canvas.width = w;
       if (canvas.height !== h) canvas.height = h;
       if (w === 0 || h === 0) return;
-      // The core's RGBA bytes, a view into its memory: copied into the canvas, never kept.
+      // The core's RGBA bytes, a view into its memory that is used at once and never kept. A
+      // picture is not made of shared memory, so in the build with threads it is copied first.
       const bytes = this.core.pixels(which);
-      const image = new ImageData(new Uint8ClampedArray(bytes), w, h);
+      let image;
+      if (typeof SharedArrayBuffer === 'function' && bytes.buffer instanceof SharedArrayBuffer) {
+        // Into the picture's own bytes, kept from one drawing to the next at the same size.
+        this.images = this.images || {};
+        image = this.images[which];
+        if (!image || image.width !== w || image.height !== h) image = this.images[which] = new ImageData(w, h);
+        image.data.set(bytes);
+      } else {
+        image = new ImageData(new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, bytes.length), w, h);
+      }
       canvas.getContext('2d').putImageData(image, 0, 0);
     }
 
