@@ -11,13 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-load() { uptime | sed 's/.*load average/load average/'; }
-median() { sed -n "s/^$1 *median *\([0-9.]*\) ms$/\1/p" "$2" | head -n 1; }
-ratio() {
-    awk -v a="$1" -v b="$2" -v what="$3 / $4" -v target="$5" 'BEGIN {
-        if (a == "" || b == "" || b + 0 == 0) printf "ratio %s: not measured (target %s)\n", what, target
-        else printf "ratio %s: %.2f (target %s)\n", what, a / b, target }'
-}
+source scripts/bench_figures.sh
 
 echo "== the page's redraws in Chromium against one native thread ($(load))"
 taskset -c 0 build/tools/quelm-bench --benchmark_filter='^(chain-dense|plane-100k)(/|$)' >"$out/native" 2>&1 ||

@@ -106,13 +106,13 @@ def connect(c, workers):
     return client
 
 
-def sweep_in_background(settings, client, store=None):
+def sweep_in_background(settings, client, store=None, axes=AXES):
     """The grid on a thread of its own; the result gets "ds" or the "error" it raised."""
     result = {}
 
     def run():
         try:
-            result["ds"] = quelm.sweep(settings, AXES, display_size=SIZE, client=client, store=store,
+            result["ds"] = quelm.sweep(settings, axes, display_size=SIZE, client=client, store=store,
                                        progress=False)
         except BaseException as e:  # noqa: B902 - the test looks at it
             result["error"] = e
@@ -160,17 +160,7 @@ def kill_a_worker_in_the_middle(cluster, store, settings):
     was done before that could be."""
     c = cluster()
     with connect(c, 2) as client:
-        result = {}
-
-        def run():
-            try:
-                result["ds"] = quelm.sweep(settings, KILL_AXES, display_size=SIZE, client=client, store=store,
-                                           progress=False)
-            except BaseException as e:  # noqa: B902 - the test looks at it
-                result["error"] = e
-
-        sweeping = threading.Thread(target=run)
-        sweeping.start()
+        sweeping, result = sweep_in_background(settings, client, store, KILL_AXES)
         victim = c.workers[0]
         address = {}
 
